@@ -1,0 +1,5 @@
+file(READ ${IN} hex HEX)
+string(LENGTH "${hex}" n)
+math(EXPR size "${n} / 2")
+string(REGEX REPLACE "([0-9a-f][0-9a-f])" "0x\\1," body "${hex}")
+file(WRITE ${OUT} "#include <cstddef>\nextern const unsigned char w16img_${ID}[] = {${body}0};\nextern const size_t w16img_${ID}_size = ${size};\n")

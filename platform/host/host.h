@@ -1,0 +1,74 @@
+// The host room: the one virtual screen, the presenters (SDL2 window or headless), host input,
+// the host clipboard, PNG snapshots, the automation script, and watched file descriptors.
+// Only the platform uses it.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "windows.h"
+
+namespace w16host {
+
+// The program's screen: 0x00RRGGBB pixels, row-major, W16_SCREEN wide and high (640x480).
+struct Surface {
+    int width = 0, height = 0;
+    std::vector<uint32_t> pixels;
+    uint32_t* row(int y) { return pixels.data() + (size_t)y * width; }
+};
+Surface& screen();
+void markDirty(const RECT& screenRect);   // changed since the last present
+
+enum class EventKind { KeyDown, KeyUp, Text, MouseMove, ButtonDown, ButtonUp, Close };
+enum : unsigned { ModShift = 1, ModCtrl = 2, ModAlt = 4 };
+struct Event {
+    EventKind kind;
+    int vk = 0;             // Windows virtual key (key events)
+    unsigned mods = 0;      // modifiers held
+    bool repeat = false;
+    std::string text;       // UTF-8 (Text), as a host IME or typing delivers it
+    int x = 0, y = 0;       // screen coordinates (mouse events)
+    int button = 0;         // 1 left, 2 right, 3 middle
+};
+
+// The presenter is chosen by W16_PRESENTER (sdl | headless); without it, sdl when a display
+// exists, else headless.
+bool hasDisplay();
+void present();                         // show what changed on the screen
+bool pollEvent(Event& e);               // next input from the presenter or from pushEvent
+void pushEvent(const Event& e);         // injected input (automation, tests)
+void waitEvents(int timeoutMs);         // until input, a watched descriptor, or the timeout (-1)
+void watchFd(int fd, std::function<void()> onReadable);
+void unwatchFd(int fd);
+void beep(UINT type);
+
+// Host clipboard as UTF-8; false when no display (then the platform keeps its own clipboard).
+bool setHostClipboard(const std::string& utf8);
+bool getHostClipboard(std::string& utf8);
+
+// Big5 (code page 950) <-> UTF-8 at the platform's edges. unconvertible counts what had no
+// equivalent ('?' stands for it).
+std::string big5ToUtf8(std::string_view big5);
+std::string utf8ToBig5(std::string_view utf8, int* unconvertible = nullptr);
+// The Unicode code point of one character of Big5 text at p (1 or 2 bytes, in *length).
+uint32_t big5CodePoint(const unsigned char* p, size_t available, int* length);
+
+bool writePng(const std::string& hostPath, const Surface& s);
+
+// The automation channel. The window system registers what only it knows; the host runs the
+// script of W16_SCRIPT, one step each time the program's queue is idle.
+struct AutomationHooks {
+    std::function<std::string()> dumpTree;   // the window tree as JSON
+    // the screen point at the centre of the control with this id (or, id < 0, this text)
+    std::function<bool(int id, const std::string& text, int& x, int& y)> findControl;
+};
+void setAutomationHooks(AutomationHooks hooks);
+// Called by GetMessage when the queue is idle; returns true when a step produced input.
+bool automationIdle();
+// The next moment (GetTickCount) at which automationIdle has work, or -1 for none.
+long automationWakeTime();
+
+}  // namespace w16host

@@ -1,0 +1,54 @@
+// The C run-time's file and DOS services, as a DOS program calls them: every path is a DOS path
+// (C:\DIR\FILE.EXT), mapped through the platform's drive map like every other path.
+#pragma once
+
+#include <cstddef>
+
+struct DOSFILE;   // a buffered stream; text mode drops CR bytes on reading and stops at 0x1A
+
+// mode as for fopen: "r", "w", "a", "r+", "w+", "a+", each with "b" (binary) or "t"/nothing (text)
+DOSFILE* dos_fopen(const char* dosPath, const char* mode);
+int dos_fclose(DOSFILE* f);
+int dos_fgetc(DOSFILE* f);                       // EOF (-1) at the end
+char* dos_fgets(char* buffer, int size, DOSFILE* f);   // reads at most size - 1 bytes, as fgets
+int dos_fputc(int c, DOSFILE* f);
+int dos_fputs(const char* s, DOSFILE* f);
+size_t dos_fread(void* buffer, size_t size, size_t count, DOSFILE* f);
+size_t dos_fwrite(const void* buffer, size_t size, size_t count, DOSFILE* f);
+int dos_feof(DOSFILE* f);
+int dos_ferror(DOSFILE* f);
+int dos_fflush(DOSFILE* f);
+int dos_fseek(DOSFILE* f, long offset, int origin);
+long dos_ftell(DOSFILE* f);
+int dos_fprintf(DOSFILE* f, const char* format, ...);
+
+struct diskfree_t {
+    unsigned total_clusters;
+    unsigned avail_clusters;
+    unsigned sectors_per_cluster;
+    unsigned bytes_per_sector;
+};
+// drive: 0 the current drive, 1 A:, 2 B:, 3 C: ... Returns 0 on success. The four numbers are
+// chosen so that avail_clusters * sectors_per_cluster * bytes_per_sector, computed in 64 bits, is
+// the free space (clamped where it would not fit).
+unsigned _dos_getdiskfree(unsigned drive, diskfree_t* out);
+// Free bytes of a drive (1 A:, 3 C: ...) in 64 bits; -1 when it can't be read.
+long long dos_freebytes(unsigned drive);
+
+int dos_chdir(const char* dosPath);     // 0 on success, -1 on failure; also sets the drive's folder
+int dos_mkdir(const char* dosPath);     // 0 on success, -1 on failure
+int dos_rmdir(const char* dosPath);
+int dos_remove(const char* dosPath);
+int dos_rename(const char* from, const char* to);
+int dos_access(const char* dosPath, int mode);   // 0 when it exists (mode 0) / is writable (2)
+char* dos_getcwd(char* buffer, int size);        // "C:\DIR" of the current drive
+int dos_getdrive();                               // 1 A:, 3 C: ...
+int dos_setdrive(int drive);
+
+#define _MAX_PATH 260
+#define _MAX_DRIVE 3
+#define _MAX_DIR 256
+#define _MAX_FNAME 256
+#define _MAX_EXT 256
+void _splitpath(const char* path, char* drive, char* dir, char* fname, char* ext);
+void _makepath(char* path, const char* drive, const char* dir, const char* fname, const char* ext);

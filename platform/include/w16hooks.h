@@ -1,0 +1,25 @@
+// Hooks for in-process tests and tools: where a person's answer is needed, a test gives it.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "windows.h"
+
+namespace w16 {
+
+struct MessageBoxCall {
+    HWND owner;
+    std::string text;      // Big5 bytes, as passed
+    std::string caption;   // as shown: "Error" when the caller passed null
+    UINT style;
+};
+// While an answerer is set, MessageBox asks it instead of showing a box, and returns its answer.
+using MessageBoxAnswerer = std::function<int(const MessageBoxCall&)>;
+void setMessageBoxAnswerer(MessageBoxAnswerer answerer);
+
+// Starts the platform for this process as the program entry does: the root folder (W16_ROOT),
+// the module path and the instance. Tests call it with their own root; idempotent per root.
+void initPlatform(const char* argv0);
+
+}  // namespace w16

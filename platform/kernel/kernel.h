@@ -1,0 +1,27 @@
+// What the kernel room offers the other rooms of the platform (never the programs).
+#pragma once
+
+#include <string>
+
+#include "windows.h"
+
+namespace w16 {
+
+// The platform root folder (W16_ROOT, else a per-user data folder), laid out on first use with
+// drive C, C:\WINDOWS, C:\WINDOWS\SYSTEM and WIN.INI, and the drive map.
+const std::string& platformRoot();
+// A per-root folder for sockets and locks, short enough for socket paths; programs with
+// different roots never see each other.
+const std::string& runtimeDir();
+
+// DOS path (absolute, drive-relative or relative to the current folder) to a host path; names
+// are matched case-insensitively against what exists. False when the drive is not mapped.
+bool dosToHost(const char* dosPath, std::string& hostPath);
+// Host path to a DOS path on a mapped drive; empty when it lies under no drive.
+std::string hostToDos(const std::string& hostPath);
+
+HINSTANCE programInstance();
+const std::string& moduleDosPath();    // C:\DIR\NAME.EXE of the running executable
+const std::string& moduleName();       // NAME, upper case, no extension
+
+}  // namespace w16

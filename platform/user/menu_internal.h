@@ -1,0 +1,17 @@
+// The seam between the window core (non-client area, keys) and the menus.
+#pragma once
+
+#include "windows.h"
+
+namespace w16menu {
+
+// Height of the menu bar of a window whose bar is this wide, 0 without a menu.
+int barHeight(HWND hwnd, int width);
+// Paints the bar into a window DC (window coordinates) at barRect.
+void paintBar(HWND hwnd, HDC windowDC, const RECT& barRect);
+// A click in the bar (HTMENU) at a screen point, or Alt/F10 (key 0) or Alt+mnemonic: runs the
+// menu loop and sends WM_COMMAND for the chosen item.
+void trackBar(HWND hwnd, POINT screenPt);
+void keyActivate(HWND hwnd, UINT key);
+
+}  // namespace w16menu
