@@ -21,6 +21,7 @@ struct Surface {
 };
 Surface& screen();
 void markDirty(const RECT& screenRect);   // changed since the last present
+RECT takeDirty();                         // what changed since the last call (empty rect: nothing)
 
 enum class EventKind { KeyDown, KeyUp, Text, MouseMove, ButtonDown, ButtonUp, Close };
 enum : unsigned { ModShift = 1, ModCtrl = 2, ModAlt = 4 };

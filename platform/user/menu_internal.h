@@ -1,6 +1,8 @@
 // The seam between the window core (non-client area, keys) and the menus.
 #pragma once
 
+#include <string>
+
 #include "windows.h"
 
 namespace w16menu {
@@ -13,5 +15,9 @@ void paintBar(HWND hwnd, HDC windowDC, const RECT& barRect);
 // menu loop and sends WM_COMMAND for the chosen item.
 void trackBar(HWND hwnd, POINT screenPt);
 void keyActivate(HWND hwnd, UINT key);
+// The menu as JSON for the automation dump: items with text (UTF-8), id, checked, grayed, popup.
+std::string menuJson(HMENU menu);
+// Frees the menu of a window being destroyed (a menu of the class or of the window).
+void destroyWindowMenu(HWND hwnd);
 
 }  // namespace w16menu

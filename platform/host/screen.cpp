@@ -1,0 +1,48 @@
+#include <cstdlib>
+#include <cstdio>
+
+#include "host/host.h"
+
+namespace w16host {
+
+static RECT g_dirty = {0, 0, 0, 0};
+
+Surface& screen() {
+    static Surface s = [] {
+        Surface n;
+        n.width = 640;
+        n.height = 480;
+        if (const char* size = getenv("W16_SCREEN")) {
+            int w = 0, h = 0;
+            if (sscanf(size, "%dx%d", &w, &h) == 2 && w >= 320 && h >= 200 && w <= 4096 &&
+                h <= 4096) {
+                n.width = w;
+                n.height = h;
+            }
+        }
+        n.pixels.assign((size_t)n.width * n.height, 0);
+        return n;
+    }();
+    return s;
+}
+
+void markDirty(const RECT& r) {
+    if (r.right <= r.left || r.bottom <= r.top) return;
+    if (g_dirty.right <= g_dirty.left || g_dirty.bottom <= g_dirty.top) {
+        g_dirty = r;
+        return;
+    }
+    if (r.left < g_dirty.left) g_dirty.left = r.left;
+    if (r.top < g_dirty.top) g_dirty.top = r.top;
+    if (r.right > g_dirty.right) g_dirty.right = r.right;
+    if (r.bottom > g_dirty.bottom) g_dirty.bottom = r.bottom;
+}
+
+// The presenter takes what changed since it last showed the screen.
+RECT takeDirty() {
+    RECT r = g_dirty;
+    g_dirty = {0, 0, 0, 0};
+    return r;
+}
+
+}  // namespace w16host
