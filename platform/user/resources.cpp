@@ -1,0 +1,127 @@
+// The program's resources: the registered sets, name matching, and the string table.
+#include <cctype>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "resources_internal.h"
+
+namespace w16res {
+
+namespace {
+
+std::vector<const Resources*>& sets() {
+    static std::vector<const Resources*> s;
+    return s;
+}
+
+// "#5" names the number 5; any other text is a name.
+bool numberOf(const char* text, int& id) {
+    if (!text || text[0] != '#' || !isdigit((unsigned char)text[1])) return false;
+    char* end = nullptr;
+    long n = strtol(text + 1, &end, 10);
+    if (*end != 0 || n < 0 || n > 0xFFFF) return false;
+    id = (int)n;
+    return true;
+}
+
+}  // namespace
+
+bool Name::matches(LPCSTR name) const {
+    int wanted = -1;
+    if (IS_INTRESOURCE(name)) {
+        if (!name) return false;
+        wanted = LOWORD((uintptr_t)name);
+    } else if (!numberOf(name, wanted)) {
+        return text && !numberOf(text, wanted) && strcasecmp(text, name) == 0;
+    }
+    int mine = id;
+    if (text && !numberOf(text, mine)) return false;
+    return mine >= 0 && mine == wanted;
+}
+
+void registerResources(const Resources* resources) {
+    if (!resources) return;
+    auto& s = sets();
+    for (auto it = s.begin(); it != s.end(); ++it)
+        if (*it == resources) {
+            s.erase(it);
+            break;
+        }
+    s.push_back(resources);
+}
+
+const Resources* programResources() { return sets().empty() ? nullptr : sets().back(); }
+
+// Newest set first, so that a test's own set shadows the program's.
+void forEachSet(const std::function<bool(const Resources&)>& visit) {
+    auto& s = sets();
+    for (auto it = s.rbegin(); it != s.rend(); ++it)
+        if (visit(**it)) return;
+}
+
+const Menu* findMenu(LPCSTR name) {
+    const Menu* found = nullptr;
+    forEachSet([&](const Resources& r) {
+        for (auto& m : r.menus)
+            if (m.name.matches(name)) return (found = &m), true;
+        return false;
+    });
+    return found;
+}
+
+const Dialog* findDialog(LPCSTR name) {
+    const Dialog* found = nullptr;
+    forEachSet([&](const Resources& r) {
+        for (auto& d : r.dialogs)
+            if (d.name.matches(name)) return (found = &d), true;
+        return false;
+    });
+    return found;
+}
+
+const Accelerators* findAccelerators(LPCSTR name) {
+    const Accelerators* found = nullptr;
+    forEachSet([&](const Resources& r) {
+        for (auto& a : r.accelerators)
+            if (a.name.matches(name)) return (found = &a), true;
+        return false;
+    });
+    return found;
+}
+
+const Image* findImage(LPCSTR name, Image::Kind kind) {
+    const Image* found = nullptr;
+    forEachSet([&](const Resources& r) {
+        for (auto& i : r.images)
+            if (i.kind == kind && i.name.matches(name)) return (found = &i), true;
+        return false;
+    });
+    return found;
+}
+
+const char* findString(UINT id) {
+    const char* found = nullptr;
+    forEachSet([&](const Resources& r) {
+        for (auto& s : r.strings)
+            if (s.id == id) return (found = s.text), true;
+        return false;
+    });
+    return found;
+}
+
+}  // namespace w16res
+
+int LoadString(HINSTANCE hInstance, UINT id, LPSTR out, int size) {
+    if (!out || size <= 0) return 0;
+    const char* text = w16res::findString(id);
+    if (!text) {
+        out[0] = 0;
+        return 0;
+    }
+    size_t n = strlen(text);
+    if (n > (size_t)size - 1) n = (size_t)size - 1;
+    memcpy(out, text, n);
+    out[n] = 0;
+    return (int)n;
+}
