@@ -1,0 +1,58 @@
+#include "fileio.h"
+
+#include "report.h"
+#if COMMON_WITH_PROGRESS
+#include "progress_hook.h"
+#endif
+
+HFILE fileOpen(const char* name, int mode) {
+    static const UINT styles[] = {OF_READ, OF_READWRITE, OF_CREATE | OF_READWRITE};
+    OFSTRUCT of;
+    HFILE file = (mode >= 0 && mode <= 2) ? OpenFile(name, &of, styles[mode]) : HFILE_ERROR;
+    if (file == HFILE_ERROR) askContinue("can't open file %s", name);
+    return file;
+}
+
+HFILE fileDelete(const char* name) {
+    OFSTRUCT of;
+    HFILE result = OpenFile(name, &of, OF_DELETE);
+    if (result == HFILE_ERROR) askContinue("can't del. file %s", name);
+    return result;
+}
+
+// The counts print as the 16-bit signed numbers they are, so a failed transfer shows -1.
+UINT fileRead(HFILE file, void* buffer, UINT count) {
+    UINT got = _lread(file, buffer, count);
+#if COMMON_WITH_PROGRESS
+    advanceProgress((DWORD)count);
+#endif
+    if (got != count)
+        askContinue("read %d byte (required %d) for file with handle %d", (int)(int16_t)got,
+                    (int)(int16_t)count, (int)(int16_t)file);
+    return got;
+}
+
+UINT fileWrite(HFILE file, const void* buffer, UINT count) {
+    UINT put = _lwrite(file, buffer, count);
+#if COMMON_WITH_PROGRESS
+    advanceProgress((DWORD)count);
+#endif
+    if (put != count)
+        askContinue("write %d byte (required %d) for file with handle %d", (int)(int16_t)put,
+                    (int)(int16_t)count, (int)(int16_t)file);
+    return put;
+}
+
+LONG fileSeek(HFILE file, LONG offset, int origin) {
+    LONG position = _llseek(file, offset, origin);
+    if (position == -1) askContinue("can't seek for file with handle %d", (int)(int16_t)file);
+    return position;
+}
+
+LONG fileSize(HFILE file) { return fileSeek(file, 0, 2); }
+
+int fileClose(HFILE file) {
+    if (_lclose(file) == HFILE_ERROR)
+        askContinue("can't close file with handle %d", (int)(int16_t)file);
+    return 0;
+}

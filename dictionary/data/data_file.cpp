@@ -1,0 +1,40 @@
+#include "data/data_file.h"
+
+#include <cstring>
+
+int descrambleLine(char* line) {
+    int length = (int)strlen(line);
+    int body = (length > 0 && line[length - 1] == '\n') ? length - 1 : length;
+    for (int i = 0, j = body - 1; i < j; i++, j--) {
+        char c = line[i];
+        line[i] = line[j];
+        line[j] = c;
+    }
+    for (int i = 0; i < body; i++) line[i] = (char)(line[i] ^ scrambleKey);
+    return length;
+}
+
+namespace {
+
+bool isBlank(unsigned char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+bool endsField(char c) { return c == '#' || c == '\n' || c == 0; }
+
+}  // namespace
+
+bool parseDataLine(const char* line, DataLine& out) {
+    if (isBlank((unsigned char)line[0])) return false;
+    const char* p = line;
+    while (!endsField(*p)) p++;
+    out.english = line;
+    out.englishLength = (size_t)(p - line);
+    if (*p != '#') return false;
+    p++;
+    // Blanks after the '#' are passed over; the Big5 bytes never fall at or below 0x20.
+    while (*p && *p != '\n' && (unsigned char)*p <= 0x20) p++;
+    if (*p == 0 || *p == '\n') return false;
+    const char* chinese = p;
+    while (!endsField(*p)) p++;
+    out.chinese = chinese;
+    out.chineseLength = (size_t)(p - chinese);
+    return true;
+}

@@ -1,0 +1,23 @@
+// The dictionary data files: text files of scrambled lines, each plain line English#Chinese.
+#pragma once
+
+#include <cstddef>
+
+// One fixed key for every line of every file. No byte of real text (printable ASCII, TAB, Big5
+// bytes 0x40-0x7E and 0x81-0xFE) XORs with it to 0x00, 0x0A, 0x0D or 0x1A, the bytes a text
+// stream would lose or stop at.
+constexpr unsigned char scrambleKey = 0x15;
+
+// Reverses the line (without a trailing LF) and XORs each byte with the key, in place; the LF,
+// if any, stays at the end. Scrambling is the same operation. Returns the length (unchanged).
+int descrambleLine(char* line);
+
+// The two fields of a descrambled line, as pointers into it with their lengths.
+struct DataLine {
+    const char* english;
+    size_t englishLength;
+    const char* chinese;
+    size_t chineseLength;
+};
+// False for a line that gives no entry: one that starts with white space, or has no second field.
+bool parseDataLine(const char* line, DataLine& out);

@@ -1,0 +1,24 @@
+// Ordering of the entry table by a column, search marks, and gathering the marked entries.
+// Texts compare as plain bytes.
+#pragma once
+
+#include <cstdint>
+
+#include "data/entry_table.h"
+
+enum { ORDER_CHINESE_LENGTH = 4 };   // column code: byte length of the Chinese text
+
+// Orders by column 0, 1, 2 (ascending bytes of that text) or 4 (ascending Chinese length),
+// drawing progress in the tool panel. Returns count, or 0 for any other code (nothing changes).
+uint32_t orderByColumn(EntryTable* table, int column);
+// Marks the entries of shown subjects whose English text contains englishQuery and whose
+// Chinese text contains chineseQuery (null or empty: no condition); unmarks the rest.
+// Returns the number marked.
+uint32_t searchEntries(EntryTable* table, const char* englishQuery, const char* chineseQuery);
+// Moves the marked entries to the top, in their order; returns count.
+uint32_t gatherMarked(EntryTable* table);
+
+// Exchange sort of rows first..last by the text of the column being ordered.
+void sortRange(EntryTable* table, uint32_t first, uint32_t last);
+// The progress strip along the bottom of the tool panel, done of total.
+void drawSortProgress(int16_t done, int16_t total);
