@@ -1,0 +1,173 @@
+// tvl: the dictionary tool. Plain text (English#Chinese per line, UTF-8 or Big5) to the
+// dictionary's scrambled data files and back.
+//
+//   tvl pack [--big5] IN.txt OUT.tvl       plain text to a data file
+//   tvl unpack [--big5] IN.tvl OUT.txt     a data file to plain text (UTF-8 unless --big5)
+//   tvl pack-dir [--big5] SRC_DIR OUT_DIR  every *.txt of a folder: general.txt becomes
+//                                          tarvolex.tvl, NAME.txt NAME.tvl, index.txt is
+//                                          copied in Big5
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "convert.h"
+#include "tvl_file.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool readFile(const std::string& path, std::string& bytes) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        fprintf(stderr, "tvl: cannot read %s\n", path.c_str());
+        return false;
+    }
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    bytes = ss.str();
+    return true;
+}
+
+bool writeFile(const std::string& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), (std::streamsize)bytes.size());
+    out.close();
+    if (!out) {
+        fprintf(stderr, "tvl: cannot write %s\n", path.c_str());
+        return false;
+    }
+    return true;
+}
+
+// The lines of a plain text file in Big5. Every line that cannot be converted is named; then
+// false.
+bool readPlainLines(const std::string& path, bool big5, std::vector<std::string>& lines) {
+    std::string bytes;
+    if (!readFile(path, bytes)) return false;
+    lines = splitLines(bytes);
+    if (big5) return true;
+    bool ok = true;
+    for (size_t i = 0; i < lines.size(); i++) {
+        std::string converted;
+        if (!utf8ToBig5(lines[i], converted)) {
+            fprintf(stderr, "tvl: %s line %zu: a character outside Big5 (or not UTF-8): %s\n",
+                    path.c_str(), i + 1, lines[i].c_str());
+            ok = false;
+        }
+        lines[i] = converted;
+    }
+    return ok;
+}
+
+bool pack(const std::string& in, const std::string& out, bool big5) {
+    std::vector<std::string> lines;
+    bool ok = readPlainLines(in, big5, lines);
+    std::string data;
+    for (size_t i = 0; i < lines.size(); i++) {
+        std::string scrambled, why;
+        if (!scrambleLine(lines[i], scrambled, why)) {
+            fprintf(stderr, "tvl: %s line %zu: %s\n", in.c_str(), i + 1, why.c_str());
+            ok = false;
+        }
+        data += scrambled + '\n';
+    }
+    if (!ok) {
+        fprintf(stderr, "tvl: %s not written\n", out.c_str());
+        return false;
+    }
+    return writeFile(out, data);
+}
+
+bool unpack(const std::string& in, const std::string& out, bool big5) {
+    std::string bytes;
+    if (!readFile(in, bytes)) return false;
+    std::vector<std::string> lines = readDataLines(bytes);
+    std::string text;
+    bool ok = true;
+    for (size_t i = 0; i < lines.size(); i++) {
+        std::string line = lines[i];
+        if (!big5 && !big5ToUtf8(lines[i], line)) {
+            fprintf(stderr, "tvl: %s line %zu: not Big5 text\n", in.c_str(), i + 1);
+            ok = false;
+        }
+        text += line + '\n';
+    }
+    return writeFile(out, text) && ok;
+}
+
+bool copyIndex(const std::string& in, const std::string& out, bool big5) {
+    std::vector<std::string> lines;
+    if (!readPlainLines(in, big5, lines)) return false;
+    std::string text;
+    for (const std::string& line : lines) text += line + '\n';
+    return writeFile(out, text);
+}
+
+std::string lower(std::string s) {
+    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return (char)tolower(c); });
+    return s;
+}
+
+bool packDir(const std::string& src, const std::string& out, bool big5) {
+    std::error_code ec;
+    if (!fs::is_directory(src, ec)) {
+        fprintf(stderr, "tvl: %s is not a folder\n", src.c_str());
+        return false;
+    }
+    fs::create_directories(out, ec);
+    std::vector<fs::path> files;
+    for (const auto& item : fs::directory_iterator(src))
+        if (item.is_regular_file() && lower(item.path().extension().string()) == ".txt")
+            files.push_back(item.path());
+    std::sort(files.begin(), files.end());
+    bool ok = true;
+    for (const fs::path& file : files) {
+        std::string stem = lower(file.stem().string());
+        if (stem == "index") {
+            ok = copyIndex(file.string(), (fs::path(out) / "index.txt").string(), big5) && ok;
+            continue;
+        }
+        std::string name = stem == "general" ? "tarvolex" : stem;
+        if (name.size() > 8) {
+            fprintf(stderr, "tvl: %s: a subject name has at most 8 characters\n",
+                    file.string().c_str());
+            ok = false;
+            continue;
+        }
+        ok = pack(file.string(), (fs::path(out) / (name + ".tvl")).string(), big5) && ok;
+    }
+    return ok;
+}
+
+int usage() {
+    fprintf(stderr,
+            "usage: tvl pack [--big5] IN.txt OUT.tvl\n"
+            "       tvl unpack [--big5] IN.tvl OUT.txt\n"
+            "       tvl pack-dir [--big5] SRC_DIR OUT_DIR\n");
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    bool big5 = false;
+    std::vector<std::string> args;
+    for (int i = 1; i < argc; i++) {
+        if (strcmp(argv[i], "--big5") == 0) big5 = true;
+        else args.push_back(argv[i]);
+    }
+    if (args.size() != 3) return usage();
+    const std::string& command = args[0];
+    bool ok;
+    if (command == "pack") ok = pack(args[1], args[2], big5);
+    else if (command == "unpack") ok = unpack(args[1], args[2], big5);
+    else if (command == "pack-dir") ok = packDir(args[1], args[2], big5);
+    else return usage();
+    return ok ? 0 : 1;
+}

@@ -1,0 +1,18 @@
+// Plain dictionary text to scrambled data-file lines and back, through the data layer's own
+// line scrambling.
+#pragma once
+
+#include <string>
+#include <vector>
+
+// Text split into lines: LF or CR LF ends, a last line without an end, a leading UTF-8 BOM
+// dropped. Lines hold no line end.
+std::vector<std::string> splitLines(const std::string& text);
+
+// The scrambled form of one Big5 line, without line end. Empty and an explanation in why when
+// the loader could not read it back as this line.
+bool scrambleLine(const std::string& plain, std::string& scrambled, std::string& why);
+
+// The lines of a data file as the dictionary reads them (CR dropped, 0x1A ends it),
+// descrambled. Unlike the loader, a line is never cut into pieces.
+std::vector<std::string> readDataLines(const std::string& bytes);
