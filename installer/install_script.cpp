@@ -1,0 +1,99 @@
+#include "install_script.h"
+
+#include <cstring>
+
+#include "dosrt.h"
+#include "file_copy.h"
+#include "globals.h"
+#include "lzhuf.h"
+#include "report.h"
+#include "status.h"
+
+namespace {
+
+constexpr UINT STRING_COPY_FILE = 153;   // "Copy file %s..."
+constexpr int LINE_READ = 80;            // each read takes at most 79 characters
+
+bool isBlank(char c) { return c && std::strchr(" \t\r\n\v\f", c) != nullptr; }
+
+// Paths are 79 characters at most; a longer one is refused rather than cut or overrun.
+bool composePath(char (&out)[PATH_SIZE], LPCSTR folder, LPCSTR name) {
+    if (std::strlen(folder) + std::strlen(name) >= PATH_SIZE) {
+        errorIf(1, "path too long (79 characters at most): %s%s", folder, name);
+        return false;
+    }
+    wsprintf(out, "%s%s", folder, name);
+    return true;
+}
+
+// A name is relative to its folder and stays inside it: no drive, no leading backslash, no ".."
+// step (either slash separates steps).
+bool staysInside(LPCSTR name) {
+    if (!name[0] || name[0] == '\\' || name[0] == '/' || std::strchr(name, ':')) return false;
+    for (LPCSTR step = name; *step;) {
+        size_t n = std::strcspn(step, "\\/");
+        if (n >= 2 && std::strspn(step, ".") >= n) return false;   // "..", "..."
+        step += n;
+        if (*step) step++;
+    }
+    return true;
+}
+
+// Cuts a word out of the line in place: gives its start and leaves *rest behind its end.
+char* cutWord(char* p, char** rest) {
+    char* start = p;
+    while (*p && !isBlank(*p)) p++;
+    if (*p) *p++ = 0;
+    *rest = p;
+    return start;
+}
+
+}  // namespace
+
+int runInstallScript(LPCSTR destDir, LPCSTR sourceDir) {
+    char scriptPath[PATH_SIZE];
+    if (!composePath(scriptPath, sourceDir, "setup.ini")) return 0;
+    DOSFILE* script = dos_fopen(scriptPath, "r");
+    if (!script) {
+        errorIf(1, "can't open %s", scriptPath);
+        return 0;
+    }
+    // may be longer than a path: an entry that goes there is then refused as too long
+    char systemFolder[PATH_SIZE + 8];
+    wsprintf(systemFolder, "%ssystem\\", destDir);
+
+    bool systemMode = false;
+    int count = 0;
+    char line[LINE_READ];
+    while (dos_fgets(line, sizeof line, script)) {
+        if (!line[0] || isBlank(line[0])) {
+            if (line[0] && line[1] == '\\') systemMode = true;
+            continue;
+        }
+        if (line[0] == ';') continue;
+
+        char* p = line[0] == '!' ? line + 1 : line;
+        char* first = cutWord(p, &p);
+        while (isBlank(*p)) p++;
+        char* second = *p ? cutWord(p, &p) : first;
+
+        LPCSTR refused = !staysInside(first) ? first : !staysInside(second) ? second : nullptr;
+        if (refused) {
+            errorIf(1, "not installed: the name \"%s\" leaves its folder", refused);
+            continue;
+        }
+        installEntry(systemMode ? systemFolder : destDir, first, sourceDir, second);
+        count++;
+    }
+    dos_fclose(script);
+    return count;
+}
+
+DWORD installEntry(LPCSTR target, LPCSTR first, LPCSTR sourceDir, LPCSTR second) {
+    char destinationPath[PATH_SIZE], sourcePath[PATH_SIZE];
+    if (!composePath(destinationPath, target, first) || !composePath(sourcePath, sourceDir, second))
+        return 0;
+    showStatus(STRING_COPY_FILE, first);
+    if (second == first) return copyFile(destinationPath, sourcePath);
+    return expandFile(destinationPath, sourcePath);
+}

@@ -1,0 +1,90 @@
+// lzhuf: makes and checks the installation disk's compressed files.
+//   lzhuf compress IN OUT   compresses the host file IN into OUT
+//   lzhuf expand IN OUT     expands IN into OUT with the installer's own decoder
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "encoder.h"
+#include "lzhuf.h"
+#include "w16hooks.h"
+
+namespace {
+
+bool readWhole(const char* path, std::vector<unsigned char>& bytes) {
+    FILE* f = std::fopen(path, "rb");
+    if (!f) return false;
+    unsigned char chunk[65536];
+    size_t n;
+    while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0) bytes.insert(bytes.end(), chunk, chunk + n);
+    bool ok = !std::ferror(f);
+    std::fclose(f);
+    return ok;
+}
+
+struct StdioInput : LzhufInput {
+    FILE* f;
+    int next() override { return std::getc(f); }
+};
+struct StdioOutput : LzhufOutput {
+    FILE* f;
+    void put(BYTE b) override { std::putc(b, f); }
+};
+
+int compress(const char* inPath, const char* outPath) {
+    std::vector<unsigned char> in, out;
+    if (!readWhole(inPath, in)) {
+        std::fprintf(stderr, "lzhuf: can't read %s\n", inPath);
+        return 1;
+    }
+    if (!compressBytes(in.data(), in.size(), out)) {
+        std::fprintf(stderr, "lzhuf: %s is too long (4 GB at most)\n", inPath);
+        return 1;
+    }
+    FILE* f = std::fopen(outPath, "wb");
+    bool ok = f && std::fwrite(out.data(), 1, out.size(), f) == out.size();
+    if (f && std::fclose(f) != 0) ok = false;
+    if (!ok) {
+        std::fprintf(stderr, "lzhuf: can't write %s\n", outPath);
+        return 1;
+    }
+    return 0;
+}
+
+int expand(const char* inPath, const char* outPath) {
+    StdioInput input;
+    input.f = std::fopen(inPath, "rb");
+    if (!input.f) {
+        std::fprintf(stderr, "lzhuf: can't read %s\n", inPath);
+        return 1;
+    }
+    StdioOutput output;
+    output.f = std::fopen(outPath, "wb");
+    if (!output.f) {
+        std::fclose(input.f);
+        std::fprintf(stderr, "lzhuf: can't write %s\n", outPath);
+        return 1;
+    }
+    // the decoder's reports ("Unable to read") go to the terminal instead of a box
+    bool reported = false;
+    w16::setMessageBoxAnswerer([&](const w16::MessageBoxCall& call) {
+        std::fprintf(stderr, "lzhuf: %s: %s\n", inPath, call.text.c_str());
+        reported = true;
+        return IDYES;
+    });
+    decodeStream(input, output);
+    std::fclose(input.f);
+    bool ok = std::fclose(output.f) == 0;
+    if (!ok) std::fprintf(stderr, "lzhuf: can't write %s\n", outPath);
+    return ok && !reported ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc == 4 && std::strcmp(argv[1], "compress") == 0) return compress(argv[2], argv[3]);
+    if (argc == 4 && std::strcmp(argv[1], "expand") == 0) return expand(argv[2], argv[3]);
+    std::fprintf(stderr, "usage: lzhuf compress IN OUT\n       lzhuf expand IN OUT\n");
+    return 2;
+}
