@@ -2,8 +2,10 @@
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <vector>
 
+#include "gdi/gdi_internal.h"
 #include "resources_internal.h"
 
 namespace w16res {
@@ -124,4 +126,24 @@ int LoadString(HINSTANCE hInstance, UINT id, LPSTR out, int size) {
     memcpy(out, text, n);
     out[n] = 0;
     return (int)n;
+}
+
+// A program's icon is made once and kept, as a loaded resource is on the real platform; its
+// bitmaps are made afresh for each call, because the caller deletes them.
+HICON LoadIcon(HINSTANCE hInstance, LPCSTR name) {
+    if (!hInstance) return IS_INTRESOURCE(name) && name ? w16gdi::stockIcon(LOWORD((uintptr_t)name)) : 0;
+    const w16res::Image* image = w16res::findImage(name, w16res::Image::Icon);
+    if (!image) return 0;
+    static std::map<const w16res::Image*, HICON> made;
+    auto it = made.find(image);
+    if (it != made.end()) return it->second;
+    HICON icon = w16gdi::iconFromBmp(image->data, image->size);
+    if (icon) made[image] = icon;
+    return icon;
+}
+
+HBITMAP LoadBitmap(HINSTANCE hInstance, LPCSTR name) {
+    if (!hInstance) return 0;
+    const w16res::Image* image = w16res::findImage(name, w16res::Image::Bitmap);
+    return image ? w16gdi::bitmapFromBmp(image->data, image->size) : 0;
 }
