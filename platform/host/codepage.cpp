@@ -1,0 +1,164 @@
+// Big5 (code page 950) <-> UTF-8 at the platform's edges, through glibc's iconv "CP950".
+// The iconv handles are opened once; the code points of every double-byte pair are tabled on
+// first use, so that glyph rendering decodes without calling iconv.
+#include <iconv.h>
+
+#include <cerrno>
+#include <mutex>
+#include <vector>
+
+#include "host/host.h"
+
+namespace w16host {
+
+namespace {
+
+std::mutex g_lock;
+
+iconv_t handle(const char* to, const char* from) {
+    iconv_t h = iconv_open(to, from);
+    return h;
+}
+
+iconv_t toUtf8() {
+    static iconv_t h = handle("UTF-8", "CP950");
+    return h;
+}
+iconv_t toBig5() {
+    static iconv_t h = handle("CP950", "UTF-8");
+    return h;
+}
+
+// One iconv step over [in, in + n): converts as much as it can into out. Returns the number of
+// input bytes consumed and appends the output.
+size_t step(iconv_t h, const char* in, size_t n, std::string& out, int* err) {
+    char buf[1024];
+    char* src = const_cast<char*>(in);
+    size_t left = n;
+    *err = 0;
+    while (left > 0) {
+        char* dst = buf;
+        size_t room = sizeof buf;
+        size_t r = iconv(h, &src, &left, &dst, &room);
+        out.append(buf, dst - buf);
+        if (r == (size_t)-1) {
+            if (errno == E2BIG) continue;
+            *err = errno;
+            break;
+        }
+    }
+    return n - left;
+}
+
+bool isLead(unsigned char c) { return c >= 0x81 && c <= 0xFE; }
+
+// Length of the UTF-8 sequence starting with c (1 for a stray byte).
+size_t utf8Length(const unsigned char* p, size_t n) {
+    unsigned char c = p[0];
+    size_t len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 1;
+    if (len > n) return n;
+    for (size_t i = 1; i < len; ++i)
+        if ((p[i] & 0xC0) != 0x80) return i;
+    return len;
+}
+
+// Code points of the pairs lead 0x81..0xFE, trail 0x40..0xFE; 0 where CP950 has none.
+const std::vector<uint32_t>& pairTable() {
+    static std::vector<uint32_t> table = [] {
+        std::vector<uint32_t> t(126 * 191, 0);
+        iconv_t h = iconv_open("UTF-32LE", "CP950");
+        if (h == (iconv_t)-1) return t;
+        for (int lead = 0x81; lead <= 0xFE; ++lead)
+            for (int trail = 0x40; trail <= 0xFE; ++trail) {
+                char in[2] = {(char)lead, (char)trail};
+                uint32_t cp = 0;
+                char* src = in;
+                size_t left = 2;
+                char* dst = (char*)&cp;
+                size_t room = 4;
+                iconv(h, nullptr, nullptr, nullptr, nullptr);
+                if (iconv(h, &src, &left, &dst, &room) != (size_t)-1 && left == 0 && room == 0)
+                    t[(lead - 0x81) * 191 + (trail - 0x40)] = cp;
+            }
+        iconv_close(h);
+        return t;
+    }();
+    return table;
+}
+
+}  // namespace
+
+std::string big5ToUtf8(std::string_view big5) {
+    std::lock_guard<std::mutex> guard(g_lock);
+    std::string out;
+    iconv_t h = toUtf8();
+    if (h == (iconv_t)-1) return std::string(big5);
+    iconv(h, nullptr, nullptr, nullptr, nullptr);
+    const char* p = big5.data();
+    size_t n = big5.size();
+    while (n > 0) {
+        int err = 0;
+        size_t used = step(h, p, n, out, &err);
+        p += used;
+        n -= used;
+        if (n == 0) break;
+        // A byte (or pair) with no equivalent: '?' stands for it and the rest goes on.
+        size_t skip = (isLead((unsigned char)*p) && n >= 2) ? 2 : 1;
+        out.push_back('?');
+        p += skip;
+        n -= skip;
+        iconv(h, nullptr, nullptr, nullptr, nullptr);
+    }
+    return out;
+}
+
+std::string utf8ToBig5(std::string_view utf8, int* unconvertible) {
+    std::lock_guard<std::mutex> guard(g_lock);
+    std::string out;
+    int bad = 0;
+    iconv_t h = toBig5();
+    if (h == (iconv_t)-1) {
+        if (unconvertible) *unconvertible = 0;
+        return std::string(utf8);
+    }
+    iconv(h, nullptr, nullptr, nullptr, nullptr);
+    const char* p = utf8.data();
+    size_t n = utf8.size();
+    while (n > 0) {
+        int err = 0;
+        size_t used = step(h, p, n, out, &err);
+        p += used;
+        n -= used;
+        if (n == 0) break;
+        size_t skip = utf8Length((const unsigned char*)p, n);
+        out.push_back('?');
+        ++bad;
+        p += skip;
+        n -= skip;
+        iconv(h, nullptr, nullptr, nullptr, nullptr);
+    }
+    if (unconvertible) *unconvertible = bad;
+    return out;
+}
+
+// A lead byte followed by any byte but NUL is one character, as the rest of the platform steps
+// through Big5 text (AnsiNext); a pair CP950 cannot map decodes as U+FFFD.
+uint32_t big5CodePoint(const unsigned char* p, size_t available, int* length) {
+    if (available == 0 || !p) {
+        if (length) *length = 0;
+        return 0;
+    }
+    unsigned char c = p[0];
+    if (isLead(c) && available >= 2 && p[1] != 0) {
+        if (length) *length = 2;
+        unsigned char t = p[1];
+        if (t < 0x40 || t == 0xFF) return 0xFFFD;
+        uint32_t cp = pairTable()[(c - 0x81) * 191 + (t - 0x40)];
+        return cp ? cp : 0xFFFD;
+    }
+    if (length) *length = 1;
+    if (c < 0x80) return c;
+    return 0xFFFD;
+}
+
+}  // namespace w16host
