@@ -31,6 +31,9 @@ struct Event {
     unsigned mods = 0;      // modifiers held
     bool repeat = false;
     std::string text;       // UTF-8 (Text), as a host IME or typing delivers it
+    // Text carries printable characters only, typed without Ctrl or Alt (a key event comes
+    // first when a key typed it; an IME's commit comes alone). The characters of Return, Tab,
+    // BackSpace, Escape and Ctrl+letter come from the key events, as TranslateMessage makes them.
     int x = 0, y = 0;       // screen coordinates (mouse events)
     int button = 0;         // 1 left, 2 right, 3 middle
 };
@@ -45,6 +48,7 @@ void waitEvents(int timeoutMs);         // until input, a watched descriptor, or
 void watchFd(int fd, std::function<void()> onReadable);
 void unwatchFd(int fd);
 void beep(UINT type);
+int beepCount();                        // beeps so far in this process (for tests)
 
 // Host clipboard as UTF-8; false when no display (then the platform keeps its own clipboard).
 bool setHostClipboard(const std::string& utf8);
@@ -65,11 +69,14 @@ struct AutomationHooks {
     std::function<std::string()> dumpTree;   // the window tree as JSON
     // the screen point at the centre of the control with this id (or, id < 0, this text)
     std::function<bool(int id, const std::string& text, int& x, int& y)> findControl;
+    // puts UTF-8 text on the window system's own clipboard (used when there is no display)
+    std::function<void(const std::string& utf8)> setClipboard;
 };
 void setAutomationHooks(AutomationHooks hooks);
 // Called by GetMessage when the queue is idle; returns true when a step produced input.
 bool automationIdle();
-// The next moment (GetTickCount) at which automationIdle has work, or -1 for none.
+// The next moment (GetTickCount) at which automationIdle has work, or -1 for none. A moment not
+// later than now means: call automationIdle again before sleeping.
 long automationWakeTime();
 
 }  // namespace w16host

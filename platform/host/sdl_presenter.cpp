@@ -1,0 +1,245 @@
+// The SDL2 presenter: one host window, titled with the program's module name, that shows the
+// screen scaled to fit (whole multiples while they fit, aspect always kept), and turns host
+// keys, mouse and text input into the host's events.
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdio>
+
+#include "host/host_internal.h"
+#include "kernel/kernel.h"
+
+namespace w16host::sdl {
+
+namespace {
+
+SDL_Window* g_window = nullptr;
+SDL_Renderer* g_renderer = nullptr;
+SDL_Texture* g_texture = nullptr;
+Uint32 g_wakeEvent = (Uint32)-1;
+SDL_Rect g_picture = {0, 0, 0, 0};   // where the screen lies in the renderer's output
+unsigned g_heldModifiers = 0;        // as the last key events left them
+
+void render() {
+    Surface& s = screen();
+    int ow = 0, oh = 0;
+    SDL_GetRendererOutputSize(g_renderer, &ow, &oh);
+    if (ow <= 0 || oh <= 0) return;
+    double fit = std::min((double)ow / s.width, (double)oh / s.height);
+    bool whole = fit >= 1.0;
+    double scale = whole ? (double)(int)fit : fit;
+    g_picture.w = std::max(1, (int)(s.width * scale));
+    g_picture.h = std::max(1, (int)(s.height * scale));
+    g_picture.x = (ow - g_picture.w) / 2;
+    g_picture.y = (oh - g_picture.h) / 2;
+    SDL_SetTextureScaleMode(g_texture, whole ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+    SDL_SetRenderDrawColor(g_renderer, 0, 0, 0, 255);
+    SDL_RenderClear(g_renderer);
+    SDL_RenderCopy(g_renderer, g_texture, nullptr, &g_picture);
+    SDL_RenderPresent(g_renderer);
+}
+
+void upload(RECT r) {
+    Surface& s = screen();
+    r.left = std::max(r.left, 0);
+    r.top = std::max(r.top, 0);
+    r.right = std::min(r.right, s.width);
+    r.bottom = std::min(r.bottom, s.height);
+    if (r.right <= r.left || r.bottom <= r.top) return;
+    SDL_Rect area = {r.left, r.top, r.right - r.left, r.bottom - r.top};
+    SDL_UpdateTexture(g_texture, &area, s.row(r.top) + r.left, s.width * 4);
+}
+
+// A window point to a screen point, clamped onto the screen.
+void toScreen(int wx, int wy, int& x, int& y) {
+    Surface& s = screen();
+    int ww = 1, wh = 1, ow = 1, oh = 1;
+    SDL_GetWindowSize(g_window, &ww, &wh);
+    SDL_GetRendererOutputSize(g_renderer, &ow, &oh);
+    double px = (double)wx * ow / std::max(ww, 1), py = (double)wy * oh / std::max(wh, 1);
+    x = g_picture.w > 0 ? (int)((px - g_picture.x) * s.width / g_picture.w) : wx;
+    y = g_picture.h > 0 ? (int)((py - g_picture.y) * s.height / g_picture.h) : wy;
+    x = std::clamp(x, 0, s.width - 1);
+    y = std::clamp(y, 0, s.height - 1);
+}
+
+unsigned modsOf(Uint16 m) {
+    unsigned mods = 0;
+    if (m & KMOD_SHIFT) mods |= ModShift;
+    if (m & KMOD_CTRL) mods |= ModCtrl;
+    if (m & KMOD_ALT) mods |= ModAlt;
+    return mods;
+}
+
+unsigned modifierBit(int vk) {
+    return vk == VK_SHIFT ? ModShift : vk == VK_CONTROL ? ModCtrl : vk == VK_MENU ? ModAlt : 0;
+}
+
+// One SDL event into the queue; true when it gave the program input.
+bool translate(const SDL_Event& ev) {
+    Event e;
+    switch (ev.type) {
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: {
+        bool down = ev.type == SDL_KEYDOWN;
+        e.kind = down ? EventKind::KeyDown : EventKind::KeyUp;
+        e.vk = virtualKeyOfSdl(ev.key.keysym.sym, ev.key.keysym.scancode);
+        if (!e.vk) return false;
+        // A modifier counts as held in its own key-down and no longer in its key-up.
+        e.mods = modsOf(ev.key.keysym.mod);
+        if (unsigned bit = modifierBit(e.vk)) e.mods = down ? (e.mods | bit) : (e.mods & ~bit);
+        e.repeat = ev.key.repeat != 0;
+        g_heldModifiers = e.mods;
+        break;
+    }
+    case SDL_TEXTINPUT:
+        // With Ctrl or Alt held the key is a command, not text (AltGr's characters are text).
+        if ((g_heldModifiers & (ModCtrl | ModAlt)) && !(SDL_GetModState() & KMOD_MODE))
+            return false;
+        e.kind = EventKind::Text;
+        e.text = ev.text.text;
+        if (e.text.empty()) return false;
+        break;
+    case SDL_MOUSEMOTION:
+        e.kind = EventKind::MouseMove;
+        toScreen(ev.motion.x, ev.motion.y, e.x, e.y);
+        e.mods = g_heldModifiers;
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+        e.kind = ev.type == SDL_MOUSEBUTTONDOWN ? EventKind::ButtonDown : EventKind::ButtonUp;
+        e.button = ev.button.button == SDL_BUTTON_LEFT    ? 1
+                   : ev.button.button == SDL_BUTTON_RIGHT ? 2
+                   : ev.button.button == SDL_BUTTON_MIDDLE ? 3
+                                                            : 0;
+        if (!e.button) return false;
+        toScreen(ev.button.x, ev.button.y, e.x, e.y);
+        e.mods = g_heldModifiers;
+        break;
+    case SDL_QUIT:
+        e.kind = EventKind::Close;
+        break;
+    case SDL_WINDOWEVENT:
+        switch (ev.window.event) {
+        case SDL_WINDOWEVENT_CLOSE:
+            e.kind = EventKind::Close;
+            queueEvent(e);
+            return true;
+        case SDL_WINDOWEVENT_FOCUS_LOST: {
+            // Keys released while another window had the keyboard never reach us: let go of
+            // the modifiers so that none stays stuck (Alt after Alt+Tab).
+            bool any = false;
+            for (int vk : {VK_SHIFT, VK_CONTROL, VK_MENU}) {
+                if (!(g_heldModifiers & modifierBit(vk))) continue;
+                g_heldModifiers &= ~modifierBit(vk);
+                Event up;
+                up.kind = EventKind::KeyUp;
+                up.vk = vk;
+                up.mods = g_heldModifiers;
+                queueEvent(up);
+                any = true;
+            }
+            return any;
+        }
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_RESTORED:
+            render();
+            return false;
+        default:
+            return false;
+        }
+    default:
+        // Another thread pushed input: it is in the queue already.
+        return ev.type == g_wakeEvent;
+    }
+    queueEvent(e);
+    return true;
+}
+
+}  // namespace
+
+bool start() {
+    // ^C in the terminal ends the program as it ends any other; closing the window is ours.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+        fprintf(stderr, "w16: SDL video: %s\n", SDL_GetError());
+        return false;
+    }
+    Surface& s = screen();
+    int scale = 1;
+    SDL_DisplayMode desktop;
+    // Twice the size when that still leaves room for the desktop's panels and the title bar.
+    if (SDL_GetDesktopDisplayMode(0, &desktop) == 0 && desktop.w >= 2 * s.width + 64 &&
+        desktop.h >= 2 * s.height + 96)
+        scale = 2;
+    std::string title = w16::moduleName();
+    if (title.empty()) title = "w16";
+    g_window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                s.width * scale, s.height * scale, SDL_WINDOW_RESIZABLE);
+    if (g_window) g_renderer = SDL_CreateRenderer(g_window, -1, 0);
+    if (g_renderer)
+        g_texture = SDL_CreateTexture(g_renderer, SDL_PIXELFORMAT_RGB888,
+                                      SDL_TEXTUREACCESS_STREAMING, s.width, s.height);
+    if (!g_texture) {
+        fprintf(stderr, "w16: SDL window: %s\n", SDL_GetError());
+        if (g_renderer) SDL_DestroyRenderer(g_renderer);
+        if (g_window) SDL_DestroyWindow(g_window);
+        g_renderer = nullptr;
+        g_window = nullptr;
+        SDL_Quit();
+        return false;
+    }
+    SDL_SetWindowMinimumSize(g_window, s.width / 4, s.height / 4);
+    g_wakeEvent = SDL_RegisterEvents(1);
+    SDL_StartTextInput();
+    upload({0, 0, s.width, s.height});
+    takeDirty();
+    render();
+    atexit(SDL_Quit);
+    return true;
+}
+
+void present() {
+    RECT r = takeDirty();
+    if (r.right <= r.left || r.bottom <= r.top) return;
+    upload(r);
+    render();
+}
+
+bool pump() {
+    bool any = false;
+    SDL_Event ev;
+    while (SDL_PollEvent(&ev))
+        if (translate(ev)) any = true;
+    return any;
+}
+
+bool waitInput(int ms) {
+    SDL_Event ev;
+    if (!SDL_WaitEventTimeout(&ev, ms)) return false;
+    bool any = translate(ev);
+    return pump() || any;
+}
+
+void wake() {
+    if (g_wakeEvent == (Uint32)-1) return;
+    SDL_Event ev = {};
+    ev.type = g_wakeEvent;
+    SDL_PushEvent(&ev);
+}
+
+bool setClipboard(const std::string& utf8) { return SDL_SetClipboardText(utf8.c_str()) == 0; }
+
+bool getClipboard(std::string& utf8) {
+    char* text = SDL_GetClipboardText();
+    if (!text) return false;
+    utf8 = text;
+    SDL_free(text);
+    return true;
+}
+
+}  // namespace w16host::sdl
