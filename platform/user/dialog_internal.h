@@ -1,0 +1,43 @@
+// What the dialog manager keeps per dialog, shared by its files and by MessageBox.
+#pragma once
+
+#include "w16res.h"
+#include "windows.h"
+
+namespace w16dlg {
+
+struct Modal {
+    bool ended = false;
+    int result = 0;
+    HWND reenable = 0;   // the owner disabled for the dialog's run
+};
+
+struct Info {
+    DLGPROC proc = nullptr;
+    bool procActive = false;     // the DLGPROC hears messages once the window exists
+    HWND focus = 0;              // the control that had the focus when the dialog last lost it
+    UINT defId = 0;              // DM_GETDEFID, from the template's default push button
+    HWND shownDefault = 0;       // the push button drawn as default right now
+    Modal* modal = nullptr;
+};
+
+Info* infoOf(HWND dlg);
+
+// A dialog from a template; owner is its owner (or parent, for WS_CHILD templates). The dialog
+// stays hidden when modal is given: the modal loop shows it.
+HWND create(HINSTANCE hInstance, const w16res::Dialog& t, HWND owner, DLGPROC proc,
+            LPARAM init, Modal* modal);
+// Runs a modal loop until EndDialog or WM_QUIT (re-posted); destroys the dialog.
+int runModal(HWND dlg, Modal& modal);
+
+// Keyboard and focus helpers of the dialog manager (dialog_keys.cpp).
+UINT dlgCode(HWND ctl, const MSG* msg = nullptr);
+void setFocusTo(HWND dlg, HWND ctl);     // the focus, edit text selected, default button kept
+void syncDefaultButton(HWND dlg);        // a focused push button is drawn as the default
+void restoreFocus(HWND dlg);
+
+// Dialog units of the system font: 8x16 pixel cells, a unit a quarter wide and an eighth high.
+int unitsToX(int units);
+int unitsToY(int units);
+
+}  // namespace w16dlg
