@@ -19,6 +19,11 @@ const std::string& runtimeDir();
 bool dosToHost(const char* dosPath, std::string& hostPath);
 // Host path to a DOS path on a mapped drive; empty when it lies under no drive.
 std::string hostToDos(const std::string& hostPath);
+// Maps a drive letter to a host folder (absolute, or relative to the root) and keeps it in the
+// drive map, so other programs on the same root see it. False for a bad letter or no folder.
+bool mapDrive(char letter, const std::string& hostPath);
+// Makes a drive report this much free space (KiB) instead of the host's; negative removes it.
+bool setDriveFreeKiB(char letter, long long kib);
 
 HINSTANCE programInstance();
 const std::string& moduleDosPath();    // C:\DIR\NAME.EXE of the running executable

@@ -1,0 +1,281 @@
+// OpenFile and the _l calls. Handles are small numbers as DOS gives them (from 5). Share modes
+// hold between handles and between processes: each open marks what it does and what it denies
+// with shared byte-range locks (open file description locks, far beyond any data) on a second
+// descriptor of the file, and checks the marks of the others first.
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstring>
+#include <mutex>
+#include <vector>
+
+#include "kernel_internal.h"
+
+namespace {
+
+const int kFirstHandle = 5;   // 0-4 are DOS's own standard handles
+const int kMaxHandles = 255;
+
+// DOS error codes in OFSTRUCT.nErrCode.
+const UINT kFileNotFound = 2;
+const UINT kPathNotFound = 3;
+const UINT kTooManyOpen = 4;
+const UINT kAccessDenied = 5;
+const UINT kSharingViolation = 32;
+
+struct HostHandle {
+    int fd = -1;
+    int lockFd = -1;
+};
+
+std::vector<HostHandle> g_handles(kMaxHandles);
+std::mutex g_mutex;
+
+// The marks: what an open does (reads, writes) and what it denies to others.
+const off_t kMarkBase = (off_t)1 << 62;
+enum Mark { kReads = 0, kWrites = 1, kDeniesRead = 2, kDeniesWrite = 3 };
+
+bool markHeld(int fd, Mark m) {
+    struct flock q {};
+    q.l_type = F_WRLCK;
+    q.l_whence = SEEK_SET;
+    q.l_start = kMarkBase + m;
+    q.l_len = 1;
+    if (fcntl(fd, F_OFD_GETLK, &q) != 0) return false;
+    return q.l_type != F_UNLCK;
+}
+
+bool setMark(int fd, Mark m) {
+    struct flock l {};
+    l.l_type = F_RDLCK;
+    l.l_whence = SEEK_SET;
+    l.l_start = kMarkBase + m;
+    l.l_len = 1;
+    return fcntl(fd, F_OFD_SETLK, &l) == 0;
+}
+
+// Checks the share marks of other opens and sets this one's; -1 with a sharing violation.
+int claimShare(const std::string& host, bool reads, bool writes, UINT share) {
+    int fd = open(host.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return -2;   // unreadable: nothing to share with
+    bool denyRead = share == OF_SHARE_EXCLUSIVE || share == OF_SHARE_DENY_READ;
+    bool denyWrite = share == OF_SHARE_EXCLUSIVE || share == OF_SHARE_DENY_WRITE;
+    while (flock(fd, LOCK_EX) != 0 && errno == EINTR) {
+    }
+    bool conflict = (reads && markHeld(fd, kDeniesRead)) || (writes && markHeld(fd, kDeniesWrite)) ||
+                    (denyRead && markHeld(fd, kReads)) || (denyWrite && markHeld(fd, kWrites));
+    if (!conflict) {
+        if (reads) setMark(fd, kReads);
+        if (writes) setMark(fd, kWrites);
+        if (denyRead) setMark(fd, kDeniesRead);
+        if (denyWrite) setMark(fd, kDeniesWrite);
+    }
+    flock(fd, LOCK_UN);
+    if (conflict) {
+        close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+bool readOnlyFile(const struct stat& st) { return (st.st_mode & 0222) == 0; }
+
+UINT errnoToDos(int e, bool parentExists) {
+    switch (e) {
+        case ENOENT: return parentExists ? kFileNotFound : kPathNotFound;
+        case ENOTDIR: return kPathNotFound;
+        case EMFILE:
+        case ENFILE: return kTooManyOpen;
+        default: return kAccessDenied;
+    }
+}
+
+HFILE addHandle(int fd, int lockFd) {
+    std::lock_guard<std::mutex> lock(g_mutex);
+    for (int h = kFirstHandle; h < kMaxHandles; ++h) {
+        if (g_handles[h].fd < 0) {
+            g_handles[h] = {fd, lockFd};
+            return h;
+        }
+    }
+    return HFILE_ERROR;
+}
+
+int hostFd(HFILE h) {
+    std::lock_guard<std::mutex> lock(g_mutex);
+    if (h < kFirstHandle || h >= kMaxHandles) return -1;
+    return g_handles[h].fd;
+}
+
+// Opens a resolved path: access 0 read, 1 write, 2 both; `create` makes or empties the file.
+HFILE openResolved(const w16::ResolvedPath& r, int access, UINT share, bool create, UINT& err) {
+    bool reads = access != OF_WRITE;
+    bool writes = access != OF_READ || create;
+    if (create) reads = true;
+    struct stat st {};
+    bool exists = r.exists && stat(r.host.c_str(), &st) == 0;
+    if (!exists && !create) {
+        err = r.parentExists ? kFileNotFound : kPathNotFound;
+        return HFILE_ERROR;
+    }
+    if (!exists && !r.parentExists) {
+        err = kPathNotFound;
+        return HFILE_ERROR;
+    }
+    if (exists && (S_ISDIR(st.st_mode) || (writes && readOnlyFile(st)))) {
+        err = kAccessDenied;
+        return HFILE_ERROR;
+    }
+    int flags = O_CLOEXEC | (reads && writes ? O_RDWR : writes ? O_WRONLY : O_RDONLY);
+    if (create) flags |= O_CREAT;
+    int fd = open(r.host.c_str(), flags, 0666);
+    if (fd < 0) {
+        err = errnoToDos(errno, r.parentExists);
+        return HFILE_ERROR;
+    }
+    int lockFd = claimShare(r.host, reads, writes, share);
+    if (lockFd == -1) {
+        close(fd);
+        err = kSharingViolation;
+        return HFILE_ERROR;
+    }
+    if (create && ftruncate(fd, 0) != 0) {
+        if (lockFd >= 0) close(lockFd);
+        close(fd);
+        err = kAccessDenied;
+        return HFILE_ERROR;
+    }
+    HFILE h = addHandle(fd, lockFd < 0 ? -1 : lockFd);
+    if (h == HFILE_ERROR) {
+        if (lockFd >= 0) close(lockFd);
+        close(fd);
+        err = kTooManyOpen;
+    }
+    return h;
+}
+
+void fillOfstruct(OFSTRUCT* of, const std::string& dos, UINT err) {
+    if (!of) return;
+    of->cBytes = (BYTE)sizeof(OFSTRUCT);
+    of->fFixedDisk = 1;
+    of->nErrCode = err;
+    size_t n = dos.size() < OFS_MAXPATHNAME - 1 ? dos.size() : OFS_MAXPATHNAME - 1;
+    memcpy(of->szPathName, dos.data(), n);
+    of->szPathName[n] = 0;
+}
+
+}  // namespace
+
+HFILE OpenFile(LPCSTR lpFileName, OFSTRUCT* of, UINT style) {
+    std::string name;
+    if (style & OF_REOPEN) {
+        if (of) name = of->szPathName;
+    } else if (lpFileName) {
+        name = lpFileName;
+    }
+    w16::ResolvedPath r;
+    bool mapped = w16::resolveDosPath(name.c_str(), r);
+    if (style & OF_PARSE) {
+        fillOfstruct(of, r.dos, 0);
+        return r.dos.empty() ? HFILE_ERROR : 0;
+    }
+    if (!mapped) {
+        fillOfstruct(of, r.dos, kPathNotFound);
+        return HFILE_ERROR;
+    }
+    if (style & OF_DELETE) {
+        UINT err = 0;
+        if (!r.exists) err = r.parentExists ? kFileNotFound : kPathNotFound;
+        else if (unlink(r.host.c_str()) != 0) err = errnoToDos(errno, r.parentExists);
+        fillOfstruct(of, r.dos, err);
+        return err ? HFILE_ERROR : 1;
+    }
+    UINT err = 0;
+    bool create = (style & OF_CREATE) != 0;
+    int access = style & 3;
+    if (style & OF_EXIST) {
+        create = false;
+        access = OF_READ;
+    }
+    HFILE h = openResolved(r, access, style & 0x70, create, err);
+    fillOfstruct(of, r.dos, h == HFILE_ERROR ? err : 0);
+    if (h != HFILE_ERROR && (style & OF_EXIST)) _lclose(h);
+    return h;
+}
+
+HFILE _lopen(LPCSTR lpPathName, int readWrite) {
+    w16::ResolvedPath r;
+    if (!w16::resolveDosPath(lpPathName, r)) return HFILE_ERROR;
+    UINT err = 0;
+    return openResolved(r, readWrite & 3, (UINT)readWrite & 0x70, false, err);
+}
+
+HFILE _lcreat(LPCSTR lpPathName, int attribute) {
+    w16::ResolvedPath r;
+    if (!w16::resolveDosPath(lpPathName, r)) return HFILE_ERROR;
+    UINT err = 0;
+    HFILE h = openResolved(r, OF_READWRITE, 0, true, err);
+    if (h != HFILE_ERROR && (attribute & 1)) fchmod(hostFd(h), 0444);   // read-only attribute
+    return h;
+}
+
+UINT _lread(HFILE hFile, void* buffer, UINT bytes) {
+    int fd = hostFd(hFile);
+    if (fd < 0 || (!buffer && bytes)) return (UINT)HFILE_ERROR;
+    size_t done = 0;
+    while (done < bytes) {
+        ssize_t n = read(fd, (char*)buffer + done, bytes - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return done ? (UINT)done : (UINT)HFILE_ERROR;
+        if (n == 0) break;
+        done += (size_t)n;
+    }
+    return (UINT)done;
+}
+
+UINT _lwrite(HFILE hFile, const void* buffer, UINT bytes) {
+    int fd = hostFd(hFile);
+    if (fd < 0) return (UINT)HFILE_ERROR;
+    if (bytes == 0) {
+        // As DOS: a write of nothing ends the file where the pointer stands.
+        off_t at = lseek(fd, 0, SEEK_CUR);
+        if (at < 0 || ftruncate(fd, at) != 0) return (UINT)HFILE_ERROR;
+        return 0;
+    }
+    if (!buffer) return (UINT)HFILE_ERROR;
+    size_t done = 0;
+    while (done < bytes) {
+        ssize_t n = write(fd, (const char*)buffer + done, bytes - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return done ? (UINT)done : (UINT)HFILE_ERROR;
+        if (n == 0) break;
+        done += (size_t)n;
+    }
+    return (UINT)done;
+}
+
+LONG _llseek(HFILE hFile, LONG offset, int origin) {
+    int fd = hostFd(hFile);
+    if (fd < 0 || origin < 0 || origin > 2) return HFILE_ERROR;
+    static const int whence[3] = {SEEK_SET, SEEK_CUR, SEEK_END};
+    off_t at = lseek(fd, (off_t)offset, whence[origin]);
+    if (at < 0 || at > (off_t)LONG_MAX) return HFILE_ERROR;
+    return (LONG)at;
+}
+
+HFILE _lclose(HFILE hFile) {
+    HostHandle hh;
+    {
+        std::lock_guard<std::mutex> lock(g_mutex);
+        if (hFile < kFirstHandle || hFile >= kMaxHandles || g_handles[hFile].fd < 0)
+            return HFILE_ERROR;
+        hh = g_handles[hFile];
+        g_handles[hFile] = HostHandle();
+    }
+    if (hh.lockFd >= 0) close(hh.lockFd);
+    return close(hh.fd) == 0 ? 0 : HFILE_ERROR;
+}

@@ -1,0 +1,93 @@
+// Shared between the kernel's own files: the drive table, DOS path resolution, the INI file
+// model and host file locks.
+#pragma once
+
+#include <mutex>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "kernel/kernel.h"
+
+namespace w16 {
+
+// ---- start-up ----------------------------------------------------------------------------------
+// Starts the platform with the executable's own path when nothing has started it yet.
+void ensurePlatform();
+std::recursive_mutex& kernelMutex();   // guards the drive table, current folders and handle tables
+std::string rootFromEnvironment();
+void setupRootFolders(const std::string& root);   // the root itself and its runtime folder
+const std::string& rootFolderNoInit();
+const std::string& runtimeFolderNoInit();
+void loadDriveMap();             // (re)reads the drive map, laying it out when missing
+void resetCurrentFolders(char drive, const std::vector<std::string>& parts);
+
+// ---- Big5 (code page 950) bytes --------------------------------------------------------------
+inline bool isBig5Lead(unsigned char c) { return c >= 0x81 && c <= 0xFE; }
+// Upper-cases ASCII letters only, stepping over the trail byte of every double-byte character.
+std::string dosUpper(const std::string& s);
+// Case-insensitive comparison of two names in Big5 bytes (trail bytes compared exactly).
+bool dosNameEqual(const std::string& a, const std::string& b);
+
+// ---- the drive table -------------------------------------------------------------------------
+// Host folder of a drive ('A'..'Z'), "" when the drive is not mapped.
+std::string driveHostRoot(char letter);
+// Free size given to the drive by the drive map, in KiB; false when the map gives none.
+bool driveMappedFreeKiB(char letter, long long& kib);
+char currentDriveLetter();
+void setCurrentDriveLetter(char drive);
+std::vector<std::string> currentFolderOf(char drive);   // components below the root
+void setCurrentFolderOf(char drive, const std::vector<std::string>& parts);
+std::vector<std::pair<char, std::string>> mappedDrives();
+// Maps a host folder that lies under no drive to the first free letter from D: and keeps it in
+// the map; 0 when it needed none or no letter is free.
+char mapFolderToFreeLetter(const std::string& hostFolder);
+
+// ---- DOS paths -------------------------------------------------------------------------------
+struct ResolvedPath {
+    char drive = 0;
+    std::vector<std::string> parts;   // components below the drive's root, names as they exist
+    std::string dos;                  // C:\DIR\NAME
+    std::string host;                 // the host path
+    bool exists = false;              // the whole path exists
+    bool parentExists = false;        // every folder above the last component exists
+};
+// False when the path is empty or names an unmapped drive.
+bool resolveDosPath(const char* dosPath, ResolvedPath& out);
+std::string joinDos(char drive, const std::vector<std::string>& parts);
+
+// ---- INI files (WIN.INI, private profiles, the drive map) -------------------------------------
+// The file as lines, without line ends; a missing file is an empty list.
+std::vector<std::string> iniReadLines(const std::string& hostPath);
+// Value of section/key; false when missing. Matching ignores case.
+bool iniLookup(const std::vector<std::string>& lines, const std::string& section,
+               const std::string& key, std::string& value);
+// Keys of a section in file order (first spelling of each).
+std::vector<std::string> iniKeys(const std::vector<std::string>& lines, const std::string& section);
+std::vector<std::string> iniSections(const std::vector<std::string>& lines);
+// Edits in memory: value null deletes the key, key null deletes the section.
+void iniSet(std::vector<std::string>& lines, const char* section, const char* key,
+            const char* value);
+// Writes the lines with CR LF ends to a temporary file and renames it over the file.
+bool iniReplaceFile(const std::string& hostPath, const std::vector<std::string>& lines);
+// Read-modify-write of one key under the file's lock, replacing the file atomically.
+bool iniWrite(const std::string& hostPath, const char* section, const char* key,
+              const char* value);
+
+// ---- host locks ------------------------------------------------------------------------------
+// Holds an exclusive flock on a lock file while it lives.
+class HostLock {
+public:
+    explicit HostLock(const std::string& lockPath);
+    ~HostLock();
+    HostLock(const HostLock&) = delete;
+    HostLock& operator=(const HostLock&) = delete;
+
+private:
+    int fd_;
+};
+// Lock file path in the runtime folder for a given host file.
+std::string lockPathFor(const std::string& hostPath);
+std::string hashHex(const std::string& text);
+
+}  // namespace w16

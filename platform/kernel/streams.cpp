@@ -1,0 +1,171 @@
+// Buffered streams of the DOS C run-time. Text mode drops CR bytes on reading, ends the file at a
+// 0x1A byte, and writes LF as CR LF; binary mode passes bytes untouched.
+#include <unistd.h>
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "dosrt.h"
+#include "kernel_internal.h"
+
+struct DOSFILE {
+    FILE* host = nullptr;
+    bool text = true;
+    bool ctrlZ = false;   // text mode reached the 0x1A end mark
+};
+
+namespace {
+
+const int kCtrlZ = 0x1A;
+
+// In append text mode the run-time removes a 0x1A end mark left by an editor.
+void dropTrailingCtrlZ(FILE* f) {
+    if (fseek(f, -1, SEEK_END) != 0) return;
+    if (fgetc(f) == kCtrlZ) {
+        long at = ftell(f);
+        if (at > 0 && ftruncate(fileno(f), at - 1) == 0) {
+        }
+    }
+    fseek(f, 0, SEEK_END);
+}
+
+int putText(DOSFILE* f, int c) {
+    if (f->text && c == '\n' && fputc('\r', f->host) == EOF) return EOF;
+    return fputc(c, f->host);
+}
+
+}  // namespace
+
+DOSFILE* dos_fopen(const char* dosPath, const char* mode) {
+    if (!dosPath || !mode || !strchr("rwa", mode[0])) return nullptr;
+    bool plus = strchr(mode, '+') != nullptr;
+    bool binary = strchr(mode, 'b') != nullptr;
+    w16::ResolvedPath r;
+    if (!w16::resolveDosPath(dosPath, r)) return nullptr;
+    if (mode[0] == 'r' && !r.exists) return nullptr;
+    if (mode[0] != 'r' && !r.exists && !r.parentExists) return nullptr;
+    std::string hostMode(1, mode[0]);
+    if (plus) hostMode += '+';
+    hostMode += 'b';
+    FILE* host = fopen(r.host.c_str(), hostMode.c_str());
+    if (!host) return nullptr;
+    DOSFILE* f = new DOSFILE;
+    f->host = host;
+    f->text = !binary;
+    if (mode[0] == 'a' && f->text && plus) dropTrailingCtrlZ(host);
+    else if (mode[0] == 'a' && f->text) {
+        // A write-only append stream can't read back its end; look through a second stream.
+        if (FILE* peek = fopen(r.host.c_str(), "r+b")) {
+            dropTrailingCtrlZ(peek);
+            fclose(peek);
+        }
+    }
+    return f;
+}
+
+int dos_fclose(DOSFILE* f) {
+    if (!f) return EOF;
+    int rc = fclose(f->host);
+    delete f;
+    return rc == 0 ? 0 : EOF;
+}
+
+int dos_fgetc(DOSFILE* f) {
+    if (!f) return EOF;
+    if (!f->text) return fgetc(f->host);
+    if (f->ctrlZ) return EOF;
+    for (;;) {
+        int c = fgetc(f->host);
+        if (c == '\r') continue;
+        if (c == kCtrlZ) {
+            f->ctrlZ = true;
+            ungetc(c, f->host);   // the position stays in front of the mark
+            return EOF;
+        }
+        return c;
+    }
+}
+
+char* dos_fgets(char* buffer, int size, DOSFILE* f) {
+    if (!f || !buffer || size <= 0) return nullptr;
+    int n = 0;
+    while (n < size - 1) {
+        int c = dos_fgetc(f);
+        if (c == EOF) break;
+        buffer[n++] = (char)c;
+        if (c == '\n') break;
+    }
+    buffer[n] = 0;
+    if (n == 0 && size > 1) return nullptr;
+    return buffer;
+}
+
+int dos_fputc(int c, DOSFILE* f) {
+    if (!f) return EOF;
+    return putText(f, (unsigned char)c) == EOF ? EOF : (unsigned char)c;
+}
+
+int dos_fputs(const char* s, DOSFILE* f) {
+    if (!f || !s) return EOF;
+    for (; *s; ++s)
+        if (putText(f, (unsigned char)*s) == EOF) return EOF;
+    return 0;
+}
+
+size_t dos_fread(void* buffer, size_t size, size_t count, DOSFILE* f) {
+    if (!f || !buffer || size == 0 || count == 0) return 0;
+    if (!f->text) return fread(buffer, size, count, f->host);
+    size_t total = size * count, n = 0;
+    char* out = (char*)buffer;
+    while (n < total) {
+        int c = dos_fgetc(f);
+        if (c == EOF) break;
+        out[n++] = (char)c;
+    }
+    return n / size;
+}
+
+size_t dos_fwrite(const void* buffer, size_t size, size_t count, DOSFILE* f) {
+    if (!f || !buffer || size == 0 || count == 0) return 0;
+    if (!f->text) return fwrite(buffer, size, count, f->host);
+    const unsigned char* in = (const unsigned char*)buffer;
+    size_t total = size * count, n = 0;
+    while (n < total && putText(f, in[n]) != EOF) ++n;
+    return n / size;
+}
+
+int dos_feof(DOSFILE* f) { return f && (f->ctrlZ || feof(f->host)); }
+
+int dos_ferror(DOSFILE* f) { return f && ferror(f->host); }
+
+int dos_fflush(DOSFILE* f) { return f ? fflush(f->host) : fflush(nullptr); }
+
+int dos_fseek(DOSFILE* f, long offset, int origin) {
+    if (!f) return -1;
+    if (fseek(f->host, offset, origin) != 0) return -1;
+    f->ctrlZ = false;
+    return 0;
+}
+
+long dos_ftell(DOSFILE* f) { return f ? ftell(f->host) : -1L; }
+
+int dos_fprintf(DOSFILE* f, const char* format, ...) {
+    if (!f || !format) return -1;
+    va_list args;
+    va_start(args, format);
+    va_list copy;
+    va_copy(copy, args);
+    int n = vsnprintf(nullptr, 0, format, copy);
+    va_end(copy);
+    if (n < 0) {
+        va_end(args);
+        return -1;
+    }
+    std::string text((size_t)n + 1, '\0');
+    vsnprintf(text.data(), text.size(), format, args);
+    va_end(args);
+    text.resize((size_t)n);
+    return dos_fwrite(text.data(), 1, text.size(), f) == text.size() ? n : -1;
+}

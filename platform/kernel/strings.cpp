@@ -1,0 +1,94 @@
+// The kernel's string helpers, aware of Big5 double-byte characters (lead bytes 0x81-0xFE):
+// case changes touch ASCII letters only and never a trail byte.
+#include <cstdint>
+#include <cstring>
+
+#include "kernel_internal.h"
+
+namespace {
+
+int foldAscii(unsigned char c) { return c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c; }
+
+}  // namespace
+
+LPSTR lstrcpy(LPSTR dst, LPCSTR src) {
+    if (!dst) return nullptr;
+    strcpy(dst, src ? src : "");
+    return dst;
+}
+
+LPSTR lstrcat(LPSTR dst, LPCSTR src) {
+    if (!dst) return nullptr;
+    strcat(dst, src ? src : "");
+    return dst;
+}
+
+int lstrlen(LPCSTR s) { return s ? (int)strlen(s) : 0; }
+
+int lstrcmp(LPCSTR a, LPCSTR b) {
+    int r = strcmp(a ? a : "", b ? b : "");
+    return r < 0 ? -1 : r > 0 ? 1 : 0;
+}
+
+int lstrcmpi(LPCSTR a, LPCSTR b) {
+    const unsigned char* p = (const unsigned char*)(a ? a : "");
+    const unsigned char* q = (const unsigned char*)(b ? b : "");
+    for (;;) {
+        bool dbcs = w16::isBig5Lead(*p) && p[1] && *p == *q;
+        int x = dbcs ? *p : foldAscii(*p), y = dbcs ? *q : foldAscii(*q);
+        if (x != y) return x < y ? -1 : 1;
+        if (!x) return 0;
+        if (dbcs) {
+            // The trail bytes compare exactly.
+            ++p, ++q;
+            if (*p != *q) return *p < *q ? -1 : 1;
+            if (!*p) return 0;
+        }
+        ++p, ++q;
+    }
+}
+
+// A pointer whose high part is zero carries one character in its low byte, as on the real
+// platform: the converted character comes back the same way.
+LPSTR AnsiUpper(LPSTR s) {
+    if ((uintptr_t)s <= 0xFFFF) {
+        unsigned char c = (unsigned char)(uintptr_t)s;
+        return (LPSTR)(uintptr_t)(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+    }
+    for (unsigned char* p = (unsigned char*)s; *p; ++p) {
+        if (w16::isBig5Lead(*p) && p[1]) ++p;
+        else if (*p >= 'a' && *p <= 'z') *p = (unsigned char)(*p - 'a' + 'A');
+    }
+    return s;
+}
+
+LPSTR AnsiLower(LPSTR s) {
+    if ((uintptr_t)s <= 0xFFFF) {
+        unsigned char c = (unsigned char)(uintptr_t)s;
+        return (LPSTR)(uintptr_t)(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    }
+    for (unsigned char* p = (unsigned char*)s; *p; ++p) {
+        if (w16::isBig5Lead(*p) && p[1]) ++p;
+        else if (*p >= 'A' && *p <= 'Z') *p = (unsigned char)(*p - 'A' + 'a');
+    }
+    return s;
+}
+
+BOOL IsDBCSLeadByte(BYTE b) { return w16::isBig5Lead(b); }
+
+LPSTR AnsiNext(LPCSTR p) {
+    if (!p || !*p) return (LPSTR)p;
+    if (w16::isBig5Lead((unsigned char)*p) && p[1]) return (LPSTR)(p + 2);
+    return (LPSTR)(p + 1);
+}
+
+// Walks from the start, since a trail byte may look like a lead byte.
+LPSTR AnsiPrev(LPCSTR start, LPCSTR p) {
+    if (!start || !p || p <= start) return (LPSTR)start;
+    LPCSTR q = start;
+    for (;;) {
+        LPCSTR next = AnsiNext(q);
+        if (next >= p || next == q) return (LPSTR)q;
+        q = next;
+    }
+}
