@@ -1,0 +1,133 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "data/ordering.h"
+#include "data_support.h"
+
+using datatest::column;
+using datatest::makeTable;
+using datatest::marks;
+
+namespace {
+
+using Marks = std::vector<int32_t>;
+
+const char* const pingguo = "\xc4\xab\xaa\x47";   // 蘋果
+const char* const fengli = "\xbb\xf1\xb1\xf9";    // 鳳梨
+
+EntryTable* fruitTable() {
+    return makeTable({
+        {"\x01", "apple", pingguo},
+        {"\x02", "apple pie", "\xc4\xab\xaa\x47\xac\xa3"},   // 蘋果派
+        {"\x02", "pineapple", fengli},
+        {"\x03", "pear", "\xb1\xf9"},                        // 梨
+        {"", "apple", pingguo},                              // belongs to no subject
+        {"\x33", "apple", pingguo},                          // subject byte 51: out of range
+    });
+}
+
+void showAll() {
+    for (int16_t& shown : subjects.shown) shown = 1;
+}
+
+TEST(SearchEntries, MarksTheMatchesOfShownSubjectsOnly) {
+    w16test::freshRoot();
+    showAll();
+    EntryTable* table = fruitTable();
+    struct Case { const char* english; const char* chinese; int hidden; Marks marked; };
+    const Case cases[] = {
+        {"apple", nullptr, -1, {1, 1, 1, 0, 0, 0}},
+        {"apple", "", -1, {1, 1, 1, 0, 0, 0}},
+        {"pie", nullptr, -1, {0, 1, 0, 0, 0, 0}},
+        {"Apple", nullptr, -1, {0, 0, 0, 0, 0, 0}},   // English is stored in lower case
+        {nullptr, pingguo, -1, {1, 1, 0, 0, 0, 0}},
+        {nullptr, "\xb1\xf9", -1, {0, 0, 1, 1, 0, 0}},
+        {"apple", "\xb1\xf9", -1, {0, 0, 1, 0, 0, 0}},
+        {"apple", nullptr, 1, {1, 0, 0, 0, 0, 0}},    // subject 1 hidden
+        {nullptr, nullptr, -1, {1, 1, 1, 1, 0, 0}},
+        {"", "", 0, {0, 1, 1, 1, 0, 0}},
+        {"kiwi", nullptr, -1, {0, 0, 0, 0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.english ? c.english : "(null)") + " hidden " +
+                     std::to_string(c.hidden));
+        showAll();
+        if (c.hidden >= 0) subjects.shown[c.hidden] = 0;
+        int expected = 0;
+        for (int32_t m : c.marked) expected += m;
+        // Marks of an earlier search never survive.
+        for (uint32_t i = 0; i < table->count; i++) table->entries[i].flags = 1;
+        EXPECT_EQ(searchEntries(table, c.english, c.chinese), (uint32_t)expected);
+        EXPECT_EQ(marks(table), c.marked);
+    }
+    showAll();
+    freeEntryTable(table);
+}
+
+TEST(SearchEntries, OnlyBitZeroOfTheFlagsChanges) {
+    w16test::freshRoot();
+    showAll();
+    EntryTable* table = makeTable({{"\x01", "apple", "x", 6}, {"\x01", "fig", "y", 7}});
+    searchEntries(table, "apple", nullptr);
+    EXPECT_EQ(marks(table), (Marks{7, 6}));
+    freeEntryTable(table);
+}
+
+TEST(SearchEntries, ChineseBytesMatchAcrossCharacterBoundaries) {
+    w16test::freshRoot();
+    showAll();
+    // 蘋果 is C4 AB AA 47; AB AA is the tail of one character and the head of the next.
+    EntryTable* table = makeTable({{"\x01", "apple", pingguo}});
+    EXPECT_EQ(searchEntries(table, nullptr, "\xab\xaa"), 1u);
+    freeEntryTable(table);
+}
+
+TEST(SearchEntries, ALoadedCapitalisedLineIsFoundOnlyInLowerCase) {
+    w16test::freshRoot();
+    showAll();
+    currentSubject = 0;
+    std::string path = datatest::writeDataFile("/TARVOLEX.TVL", {"Apple#\xc4\xab\xaa\x47"});
+    EntryTable* table = loadEntryFile(nullptr, path.c_str());
+    EXPECT_EQ(searchEntries(table, "Apple", nullptr), 0u);
+    EXPECT_EQ(searchEntries(table, "apple", nullptr), 1u);
+    freeEntryTable(table);
+}
+
+TEST(GatherMarked, MarkedEntriesComeFirstInTheirOrder) {
+    w16test::freshRoot();
+    struct Case { std::vector<datatest::Row> rows; std::vector<std::string> after; };
+    const Case cases[] = {
+        {{{"", "U1", ""}, {"", "U2", ""}, {"", "M1", "", 1}, {"", "U3", ""}, {"", "M2", "", 1}},
+         {"M1", "M2", "U1", "U3", "U2"}},
+        {{{"", "U1", ""}, {"", "U2", ""}, {"", "U3", ""}}, {"U1", "U2", "U3"}},
+        {{{"", "M1", "", 1}, {"", "M2", "", 1}, {"", "M3", "", 1}}, {"M1", "M2", "M3"}},
+        {{{"", "M1", "", 1}, {"", "U1", ""}, {"", "U2", ""}, {"", "M2", "", 1}, {"", "M3", "", 1}},
+         {"M1", "M2", "M3", "U1", "U2"}},
+        {{}, {}},
+    };
+    for (const Case& c : cases) {
+        EntryTable* table = makeTable(c.rows);
+        EXPECT_EQ(gatherMarked(table), c.rows.size());
+        EXPECT_EQ(column(table, 1), c.after);
+        for (uint32_t i = 0; i < table->count; i++)
+            EXPECT_EQ(table->entries[i].flags, table->entries[i].texts[1][0] == 'M' ? 1 : 0);
+        freeEntryTable(table);
+    }
+}
+
+// The find of the tool panel: search, then gather.
+TEST(GatherMarked, AfterASearchTheMatchesLeadTheTable) {
+    w16test::freshRoot();
+    showAll();
+    EntryTable* table = fruitTable();
+    EXPECT_EQ(searchEntries(table, nullptr, "\xb1\xf9" /* 梨 */), 2u);
+    gatherMarked(table);
+    EXPECT_EQ(column(table, 1), (std::vector<std::string>{"pineapple", "pear", "apple", "apple pie",
+                                                          "apple", "apple"}));
+    EXPECT_EQ(marks(table), (Marks{1, 1, 0, 0, 0, 0}));
+    freeEntryTable(table);
+}
+
+}  // namespace
