@@ -226,6 +226,16 @@ HWND create(HINSTANCE hInstance, const w16res::Dialog& t, HWND owner, DLGPROC pr
     return IsWindow(dlg) ? dlg : 0;
 }
 
+void releaseOwners(Modal& modal) {
+    std::vector<HWND> windows = std::move(modal.disabled);
+    modal.disabled.clear();
+    for (HWND w : windows)
+        if (IsWindow(w)) EnableWindow(w, TRUE);
+    HWND to = modal.returnTo;
+    modal.returnTo = 0;
+    if (to && IsWindow(to) && IsWindowEnabled(to)) SetActiveWindow(to);
+}
+
 int runModal(HWND dlg, Modal& modal) {
     if (!modal.ended && IsWindow(dlg)) {
         ShowWindow(dlg, SW_SHOWNORMAL);
@@ -247,11 +257,12 @@ int runModal(HWND dlg, Modal& modal) {
         }
     }
     // The owner comes back before the dialog goes, so that the activation returns to it.
-    HWND owner = modal.reenable;
-    if (owner && IsWindow(owner)) EnableWindow(owner, TRUE);
-    modal.reenable = 0;
+    HWND returnTo = modal.returnTo;
+    releaseOwners(modal);
     if (IsWindow(dlg)) DestroyWindow(dlg);
-    if (owner && IsWindow(owner)) SetActiveWindow(owner);
+    if (returnTo && IsWindow(returnTo) && IsWindowEnabled(returnTo) &&
+        GetActiveWindow() != returnTo)
+        SetActiveWindow(returnTo);
     if (quit) PostQuitMessage(quitCode);
     return modal.ended ? modal.result : -1;
 }
@@ -294,8 +305,9 @@ int DialogBoxParam(HINSTANCE hInstance, LPCSTR templateName, HWND owner, DLGPROC
     if (!dlg) return -1;
     if (top && IsWindowEnabled(top) && !modal.ended) {
         EnableWindow(top, FALSE);
-        modal.reenable = top;
+        modal.disabled.push_back(top);
     }
+    modal.returnTo = top;
     return runModal(dlg, modal);
 }
 
@@ -312,13 +324,11 @@ void EndDialog(HWND dlg, int result) {
     }
     info->modal->ended = true;
     info->modal->result = result;
-    // The owner is enabled before the dialog hides, so that it can take the activation.
-    if (HWND owner = info->modal->reenable; owner && IsWindow(owner)) {
-        EnableWindow(owner, TRUE);
-        info->modal->reenable = 0;
-        ShowWindow(dlg, SW_HIDE);
-        SetActiveWindow(owner);
-    } else {
-        ShowWindow(dlg, SW_HIDE);
-    }
+    // The owners are enabled before the dialog hides, so that one can take the activation.
+    Modal& modal = *info->modal;
+    for (HWND w : modal.disabled)
+        if (IsWindow(w)) EnableWindow(w, TRUE);
+    modal.disabled.clear();
+    ShowWindow(dlg, SW_HIDE);
+    releaseOwners(modal);
 }

@@ -1,6 +1,8 @@
 // What the dialog manager keeps per dialog, shared by its files and by MessageBox.
 #pragma once
 
+#include <vector>
+
 #include "w16res.h"
 #include "windows.h"
 
@@ -9,8 +11,11 @@ namespace w16dlg {
 struct Modal {
     bool ended = false;
     int result = 0;
-    HWND reenable = 0;   // the owner disabled for the dialog's run
+    std::vector<HWND> disabled;   // the windows disabled for the dialog's run
+    HWND returnTo = 0;            // activated again when it ends
 };
+// Enables the disabled windows again and activates returnTo, once.
+void releaseOwners(Modal& modal);
 
 struct Info {
     DLGPROC proc = nullptr;

@@ -90,23 +90,6 @@ Item makeItem(UINT flags, UINT id, LPCSTR text) {
     return item;
 }
 
-std::string jsonString(const std::string& big5) {
-    std::string utf8 = w16host::big5ToUtf8(big5), out = "\"";
-    for (unsigned char c : utf8) {
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += (char)c;
-        } else if (c < 0x20) {
-            char buf[8];
-            snprintf(buf, sizeof buf, "\\u%04x", c);
-            out += buf;
-        } else {
-            out += (char)c;
-        }
-    }
-    return out + "\"";
-}
-
 std::string jsonOf(HMENU h, int depth) {
     Menu* m = menuOf(h);
     if (!m || depth > 16) return "[]";
@@ -129,6 +112,23 @@ std::string jsonOf(HMENU h, int depth) {
 }
 
 }  // namespace
+
+std::string jsonString(const std::string& big5) {
+    std::string utf8 = w16host::big5ToUtf8(big5), out = "\"";
+    for (unsigned char c : utf8) {
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += (char)c;
+        } else if (c < 0x20) {
+            char buf[8];
+            snprintf(buf, sizeof buf, "\\u%04x", c);
+            out += buf;
+        } else {
+            out += (char)c;
+        }
+    }
+    return out + "\"";
+}
 
 Menu* menuOf(HMENU h) {
     auto it = menus().find(h);
