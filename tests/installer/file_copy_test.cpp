@@ -1,0 +1,96 @@
+// Plain copies: exact bytes, progress counted twice per byte, and the copy's failures.
+#include <filesystem>
+
+#include "fileio.h"
+#include "file_copy.h"
+#include "installer_test.h"
+#include "progress.h"
+
+using namespace insttest;
+namespace fs = std::filesystem;
+
+namespace {
+
+class FileCopy : public InstallerTest {
+protected:
+    void SetUp() override {
+        InstallerTest::SetUp();
+        c = w16test::driveC();
+        fs::create_directories(c + "/dst");
+    }
+    std::string c;
+};
+
+TEST_F(FileCopy, CopiesEveryByteAndCountsEachTwice) {
+    for (size_t length : {0, 1, 16383, 16384, 16385, 50000}) {
+        SCOPED_TRACE(length);
+        std::string bytes = sampleBinary(length, (unsigned)length);
+        w16test::writeFile(c + "/src/file.bin", bytes);
+        setProgressDone(0);
+        EXPECT_EQ(copyFile("C:\\DST\\FILE.BIN", "C:\\SRC\\FILE.BIN"), length);
+        EXPECT_TRUE(w16test::readFile(c + "/dst/file.bin") == bytes);
+        EXPECT_EQ(getProgressDone(), 2 * length);
+    }
+    EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(FileCopy, TruncatesALongerDestination) {
+    w16test::writeFile(c + "/src/a.txt", "short");
+    w16test::writeFile(c + "/dst/a.txt", "a much longer file that was there before");
+    EXPECT_EQ(copyFile("C:\\DST\\A.TXT", "C:\\SRC\\A.TXT"), 5u);
+    EXPECT_EQ(w16test::readFile(c + "/dst/a.txt"), "short");
+}
+
+TEST_F(FileCopy, MissingSourceMakesNoDestination) {
+    setProgressDone(0);
+    EXPECT_EQ(copyFile("C:\\DST\\GONE.TXT", "C:\\SRC\\GONE.TXT"), 0u);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, "[continue?]can't open file C:\\SRC\\GONE.TXT");
+    EXPECT_FALSE(fs::exists(c + "/dst/gone.txt"));
+    EXPECT_EQ(getProgressDone(), 0u);
+}
+
+// The destination's failed open is the one report: no write to a handle that isn't there, chunk
+// after chunk.
+TEST_F(FileCopy, DestinationThatCantBeCreatedStopsAtOneReport) {
+    w16test::writeFile(c + "/src/big.bin", sampleBinary(100000, 4));
+    setProgressDone(0);
+    EXPECT_EQ(copyFile("C:\\NOWHERE\\BIG.BIN", "C:\\SRC\\BIG.BIN"), 0u);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, "[continue?]can't open file C:\\NOWHERE\\BIG.BIN");
+    EXPECT_EQ(getProgressDone(), 0u);
+}
+
+// A read that comes up short (the source is shorter than asked for) writes what it read and not
+// the rest of the buffer, then gives up; the bar still moves by the whole planned 2 x length.
+TEST_F(FileCopy, ShortReadWritesOnlyWhatWasRead) {
+    std::string bytes = sampleBinary(20000, 8);
+    w16test::writeFile(c + "/src/short.bin", bytes);
+    HFILE source = fileOpen("C:\\SRC\\SHORT.BIN", FILE_READ);
+    HFILE destination = fileOpen("C:\\DST\\SHORT.BIN", FILE_CREATE);
+    ASSERT_NE(source, HFILE_ERROR);
+    ASSERT_NE(destination, HFILE_ERROR);
+    setProgressDone(0);
+    EXPECT_EQ(copyBytes(destination, source, 0, 60000), 16384u);
+    fileClose(destination);
+    fileClose(source);
+    EXPECT_TRUE(w16test::readFile(c + "/dst/short.bin") == bytes);
+    EXPECT_EQ(getProgressDone(), 2u * 60000);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, "[continue?]read 3616 byte (required 16384) for file with handle " +
+                                 std::to_string(source));
+}
+
+TEST_F(FileCopy, CopiesFromAStartOffset) {
+    std::string bytes = sampleBinary(40000, 9);
+    w16test::writeFile(c + "/src/part.bin", bytes);
+    HFILE source = fileOpen("C:\\SRC\\PART.BIN", FILE_READ);
+    HFILE destination = fileOpen("C:\\DST\\PART.BIN", FILE_CREATE);
+    EXPECT_EQ(copyBytes(destination, source, 30000, 10000), 16384u);
+    fileClose(destination);
+    fileClose(source);
+    EXPECT_TRUE(w16test::readFile(c + "/dst/part.bin") == bytes.substr(30000));
+    EXPECT_TRUE(boxes.empty());
+}
+
+}  // namespace
