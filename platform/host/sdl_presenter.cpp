@@ -98,6 +98,7 @@ bool translate(const SDL_Event& ev) {
             return false;
         e.kind = EventKind::Text;
         e.text = ev.text.text;
+        e.mods = g_heldModifiers;
         if (e.text.empty()) return false;
         break;
     case SDL_MOUSEMOTION:
