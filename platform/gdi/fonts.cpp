@@ -213,6 +213,7 @@ std::unique_ptr<FontInstance> makeInstance(const LOGFONT& lf, std::string family
     f->underline = lf.lfUnderline != 0;
     f->strikeOut = lf.lfStrikeOut != 0;
     f->boldSynth = bold && face && !face->bold;
+    f->cjkBold = bold;
     f->italicSynth = italic && face && !face->italic;
     f->mono = lf.lfQuality == 3 /* NONANTIALIASED */;
 
@@ -358,8 +359,8 @@ const Glyph& FontInstance::glyph(uint32_t cp, bool wide) {
         int xp = isCjk ? cjkPpem : latinXppem, yp = isCjk ? cjkPpem : latinPpem;
         if (render(face, xp, yp, cp, mono, boldSynth && !isCjk, italicSynth && !isCjk, g, top)) {
             g.top = ascent - top;
-            if (boldSynth && isCjk) {
-                // The Chinese faces have no bold: overstrike one pixel to the right.
+            if (cjkBold && isCjk) {
+                // Overstrike one pixel to the right.
                 Glyph b = g;
                 b.width = g.width + 1;
                 b.coverage.assign((size_t)b.width * b.height, 0);

@@ -42,6 +42,7 @@ struct FontInstance {
     int latinXppem = 16, latinPpem = 16, cjkPpem = 16;
     int latinBaseline = 13, cjkBaseline = 14;   // cells only: baseline row in the cell
     bool mono = false, boldSynth = false, italicSynth = false;
+    bool cjkBold = false;               // the Chinese faces have no bold: overstrike them
 
 private:
     std::unordered_map<uint64_t, Glyph> cache_;

@@ -85,7 +85,7 @@ int drawString(DC& dc, int x, int y, const char* s, int n, const TextOptions& op
         for (int row = 0; row < g.height; ++row)
             blendSpan(dc, gx, gy + row, g.coverage.data() + (size_t)row * g.width, g.width, color);
         int adv = advances[k];
-        if (opt.underlineFrom >= 0 && i >= opt.underlineFrom && i < opt.underlineTo)
+        if (opt.underline && opt.underline[i])
             patRect(dc, {penX, p.y + font.ascent + 1, penX + adv, p.y + font.ascent + 2}, PATCOPY,
                     color);
         penX += adv;

@@ -13,7 +13,7 @@ struct TextOptions {
     bool opaque = false;          // fill the text cell with the background colour first
     const RECT* clip = nullptr;   // logical; drawing stays inside it
     const int* dx = nullptr;      // advances per byte (a double-byte character takes both)
-    int underlineFrom = -1, underlineTo = -1;   // byte range to underline (a mnemonic)
+    const uint8_t* underline = nullptr;   // per byte: nonzero underlines that character
 };
 // Draws at logical (x, y), the top left of the text cell. Returns the width drawn.
 int drawString(DC& dc, int x, int y, const char* s, int n, const TextOptions& opt);

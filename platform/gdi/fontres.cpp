@@ -1,0 +1,109 @@
+// The font table: font resource files that name a TrueType file by its DOS path, and adding
+// and removing the faces they bring for this program.
+//
+// A font resource file of this platform is text:
+//   W16 FONT RESOURCE 1
+//   TTF=C:\HANSHELL\HANSH.TTF
+//   FAMILY=AR PL Mingti2L Big5
+//   HIDDEN=0
+// Only TTF= matters when it is read; FAMILY= says what the font is called, for a person.
+#include <sys/stat.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "gdi/fonts.h"
+#include "kernel/kernel.h"
+
+namespace {
+
+const char kMagic[] = "W16 FONT RESOURCE 1";
+
+bool isRegularFile(const std::string& host) {
+    struct stat st;
+    return stat(host.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+// The key a resource is known by: its host path, made absolute and tidy.
+std::string keyOf(const std::string& host) {
+    std::error_code ec;
+    auto p = std::filesystem::weakly_canonical(host, ec);
+    return ec ? host : p.string();
+}
+
+bool absoluteDos(const std::string& p) {
+    return (p.size() >= 2 && p[1] == ':') || (!p.empty() && (p[0] == '\\' || p[0] == '/'));
+}
+
+// The TrueType file a resource names, as a host path; empty when it is not one of ours.
+std::string fontFileOf(const std::string& hostResource) {
+    std::ifstream in(hostResource, std::ios::binary);
+    std::string line;
+    if (!std::getline(in, line)) return "";
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line != kMagic) return "";
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.compare(0, 4, "TTF=") == 0) {
+            std::string host;
+            if (!w16::dosToHost(line.c_str() + 4, host)) return "";
+            return host;
+        }
+    }
+    return "";
+}
+
+}  // namespace
+
+// currentPath, when given, is the folder of a font file named without one. The resource always
+// records the full DOS path of the font file.
+BOOL CreateScalableFontResource(UINT hidden, LPCSTR resourceFile, LPCSTR fontFile,
+                                LPCSTR currentPath) {
+    if (!resourceFile || !fontFile || !*resourceFile || !*fontFile) return FALSE;
+    std::string dos = fontFile;
+    if (currentPath && *currentPath && !absoluteDos(dos)) {
+        std::string dir = currentPath;
+        if (dir.back() != '\\' && dir.back() != '/') dir += '\\';
+        dos = dir + dos;
+    }
+    std::string hostFont;
+    if (!w16::dosToHost(dos.c_str(), hostFont) || !isRegularFile(hostFont)) return FALSE;
+    std::string family = w16gdi::fontFamilyOf(hostFont);
+    if (family.empty()) return FALSE;   // not a font FreeType can read
+    std::string full = w16::hostToDos(keyOf(hostFont));
+    if (full.empty()) full = dos;
+
+    std::string hostResource;
+    if (!w16::dosToHost(resourceFile, hostResource)) return FALSE;
+    std::ofstream out(hostResource, std::ios::binary | std::ios::trunc);
+    if (!out) return FALSE;
+    out << kMagic << "\r\n"
+        << "TTF=" << full << "\r\n"
+        << "FAMILY=" << family << "\r\n"
+        << "HIDDEN=" << (hidden ? 1 : 0) << "\r\n";
+    out.close();
+    return out ? TRUE : FALSE;
+}
+
+// A font resource of ours, or a TrueType file itself. Returns the number of faces added.
+int AddFontResource(LPCSTR file) {
+    if (!file || !*file) return 0;
+    std::string host;
+    if (!w16::dosToHost(file, host) || !isRegularFile(host)) return 0;
+    std::string key = keyOf(host);
+    std::string font = fontFileOf(host);
+    if (font.empty()) font = host;
+    if (!isRegularFile(font)) return 0;
+    w16gdi::removeFontFile(key);   // added again: once is enough
+    return w16gdi::addFontFile(key, font);
+}
+
+BOOL RemoveFontResource(LPCSTR file) {
+    if (!file || !*file) return FALSE;
+    std::string host;
+    if (!w16::dosToHost(file, host)) return FALSE;
+    return w16gdi::removeFontFile(keyOf(host)) ? TRUE : FALSE;
+}
