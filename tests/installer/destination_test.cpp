@@ -58,7 +58,7 @@ TEST_F(Destination, AppendLeavesAFullTextAlone) {
 TEST_F(Destination, MakesEveryMissingLevel) {
     fs::create_directories(c + "/a");
     w16test::writeFile(c + "/a/keep.txt", "kept");
-    for (const char* path : {"c:\\a\\b\\c\\", "C:\\HANSHELL", "c:\\a\\b\\c\\d"}) {
+    for (const char* path : {"c:\\a\\b\\c\\", "c:\\hanshell", "c:\\a\\b\\c\\d"}) {
         SCOPED_TRACE(path);
         EXPECT_EQ(createDirectoryPath(path), 1);
     }

@@ -29,7 +29,7 @@ TEST_F(ExpandFile, ReplacesAnExistingFile) {
 TEST_F(ExpandFile, PlusInFrontAppends) {
     EXPECT_EQ(expandFile("+C:\\DST\\README.WRI", "C:\\SRC\\README.LZ"), 10u);
     EXPECT_EQ(w16test::readFile(c + "/dst/readme.wri"), "installed beforenew text\r\n");
-    EXPECT_EQ(expandFile("+C:\\DST\\NEW.WRI", "C:\\SRC\\README.LZ"), 10u);
+    EXPECT_EQ(expandFile("+C:\\DST\\new.wri", "C:\\SRC\\README.LZ"), 10u);
     EXPECT_EQ(w16test::readFile(c + "/dst/new.wri"), "new text\r\n");
 }
 

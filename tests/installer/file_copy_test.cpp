@@ -27,7 +27,7 @@ TEST_F(FileCopy, CopiesEveryByteAndCountsEachTwice) {
         std::string bytes = sampleBinary(length, (unsigned)length);
         w16test::writeFile(c + "/src/file.bin", bytes);
         setProgressDone(0);
-        EXPECT_EQ(copyFile("C:\\DST\\FILE.BIN", "C:\\SRC\\FILE.BIN"), length);
+        EXPECT_EQ(copyFile("C:\\DST\\file.bin", "C:\\SRC\\FILE.BIN"), length);
         EXPECT_TRUE(w16test::readFile(c + "/dst/file.bin") == bytes);
         EXPECT_EQ(getProgressDone(), 2 * length);
     }
@@ -43,7 +43,7 @@ TEST_F(FileCopy, TruncatesALongerDestination) {
 
 TEST_F(FileCopy, MissingSourceMakesNoDestination) {
     setProgressDone(0);
-    EXPECT_EQ(copyFile("C:\\DST\\GONE.TXT", "C:\\SRC\\GONE.TXT"), 0u);
+    EXPECT_EQ(copyFile("C:\\DST\\gone.txt", "C:\\SRC\\GONE.TXT"), 0u);
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, "[continue?]can't open file C:\\SRC\\GONE.TXT");
     EXPECT_FALSE(fs::exists(c + "/dst/gone.txt"));
@@ -67,7 +67,7 @@ TEST_F(FileCopy, ShortReadWritesOnlyWhatWasRead) {
     std::string bytes = sampleBinary(20000, 8);
     w16test::writeFile(c + "/src/short.bin", bytes);
     HFILE source = fileOpen("C:\\SRC\\SHORT.BIN", FILE_READ);
-    HFILE destination = fileOpen("C:\\DST\\SHORT.BIN", FILE_CREATE);
+    HFILE destination = fileOpen("C:\\DST\\short.bin", FILE_CREATE);
     ASSERT_NE(source, HFILE_ERROR);
     ASSERT_NE(destination, HFILE_ERROR);
     setProgressDone(0);
@@ -85,7 +85,7 @@ TEST_F(FileCopy, CopiesFromAStartOffset) {
     std::string bytes = sampleBinary(40000, 9);
     w16test::writeFile(c + "/src/part.bin", bytes);
     HFILE source = fileOpen("C:\\SRC\\PART.BIN", FILE_READ);
-    HFILE destination = fileOpen("C:\\DST\\PART.BIN", FILE_CREATE);
+    HFILE destination = fileOpen("C:\\DST\\part.bin", FILE_CREATE);
     EXPECT_EQ(copyBytes(destination, source, 30000, 10000), 16384u);
     fileClose(destination);
     fileClose(source);

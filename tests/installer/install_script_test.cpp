@@ -42,7 +42,7 @@ TEST_F(InstallScript, ScriptOfNothingInstallsNothing) {
 }
 
 TEST_F(InstallScript, EachKindOfLine) {
-    source("readme.wri", "plain bytes\r\n\x1a\x00 and more");
+    source("readme.wri", std::string("plain bytes\r\n\x1a\x00 and more", 24));
     compressed("tarvolex.ex_", sampleBinary(40000, 1));
     source("hanshell.exe", "shell");
     compressed("same.dat", "expanded although both names are one");
@@ -63,7 +63,7 @@ TEST_F(InstallScript, EachKindOfLine) {
            "ime.wri\n");
     EXPECT_EQ(run(), 8);
     EXPECT_TRUE(boxes.empty());
-    EXPECT_EQ(read("readme.wri"), std::string("plain bytes\r\n\x1a\x00 and more", 25));
+    EXPECT_EQ(read("readme.wri"), std::string("plain bytes\r\n\x1a\x00 and more", 24));
     EXPECT_TRUE(read("tarvolex.exe") == sampleBinary(40000, 1));
     EXPECT_FALSE(installed("tarvolex.ex_"));
     EXPECT_EQ(read("hanshell.exe"), "shell");

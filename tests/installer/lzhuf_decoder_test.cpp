@@ -46,10 +46,9 @@ TEST_F(LzhufDecoder, DecodesEachLengthOfThePositionCode) {
         MemoryInput in(bytes);
         resetDecoder(&in, nullptr);
         EXPECT_EQ(decodePosition(), c.position);
-        // exactly the code's bits were taken: the next bit is the first one after it
-        bytes.assign(4, '\0');
+        // exactly the code's bits were taken: a 1 put right behind them is the next bit read
         size_t after = c.bits.size();
-        bytes[after / 8] = (char)(0x80 >> (after % 8));
+        bytes[after / 8] = (char)(bytes[after / 8] | (0x80 >> (after % 8)));
         MemoryInput again(bytes);
         resetDecoder(&again, nullptr);
         decodePosition();

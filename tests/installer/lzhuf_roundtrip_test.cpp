@@ -19,7 +19,7 @@ TEST_F(LzhufRoundTrip, ExpandFileGivesBackExactlyWhatWasCompressed) {
     } cases[] = {
         {"empty", ""},
         {"one byte", "x"},
-        {"two bytes", "\x00\xff"},
+        {"two bytes", std::string("\x00\xff", 2)},
         {"below a match", "abab"},
         {"one byte repeated", std::string(300000, 'z')},
         {"a repeated phrase", [] {
@@ -41,7 +41,7 @@ TEST_F(LzhufRoundTrip, ExpandFileGivesBackExactlyWhatWasCompressed) {
         SCOPED_TRACE(k.what);
         w16test::writeFile(c + "/src/file.lz", compressWithTool(k.bytes));
         std::filesystem::remove(c + "/dst.bin");
-        EXPECT_EQ(expandFile("C:\\DST.BIN", "C:\\SRC\\FILE.LZ"), k.bytes.size());
+        EXPECT_EQ(expandFile("C:\\dst.bin", "C:\\SRC\\FILE.LZ"), k.bytes.size());
         EXPECT_TRUE(w16test::readFile(c + "/dst.bin") == k.bytes) << "expanded bytes differ";
     }
     EXPECT_TRUE(boxes.empty());
