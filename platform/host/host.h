@@ -50,6 +50,9 @@ void unwatchFd(int fd);
 void beep(UINT type);
 int beepCount();                        // beeps so far in this process (for tests)
 
+// Where the caret is (screen rectangle), so that a host input method puts its candidates there.
+void setTextInputSpot(const RECT& screenRect);
+
 // Host clipboard as UTF-8; false when no display (then the platform keeps its own clipboard).
 bool setHostClipboard(const std::string& utf8);
 bool getHostClipboard(std::string& utf8);

@@ -20,6 +20,7 @@ void present();
 bool pump();
 // Waits at most ms for SDL input and moves it into the queue; true when any came.
 bool waitInput(int ms);
+void setTextInputSpot(const RECT& screenRect);
 // Wakes waitInput from another thread.
 void wake();
 bool setClipboard(const std::string& utf8);

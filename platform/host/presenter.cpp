@@ -48,6 +48,10 @@ void beep(UINT type) {
 
 int beepCount() { return g_beeps; }
 
+void setTextInputSpot(const RECT& screenRect) {
+    if (hasDisplay()) sdl::setTextInputSpot(screenRect);
+}
+
 bool setHostClipboard(const std::string& utf8) { return hasDisplay() && sdl::setClipboard(utf8); }
 
 bool getHostClipboard(std::string& utf8) { return hasDisplay() && sdl::getClipboard(utf8); }

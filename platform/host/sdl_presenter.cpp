@@ -166,6 +166,8 @@ bool start() {
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    // The input method shows its own composition and candidates; we only take what it commits.
+    SDL_SetHint(SDL_HINT_IME_SHOW_UI, "1");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         fprintf(stderr, "w16: SDL video: %s\n", SDL_GetError());
         return false;
@@ -224,6 +226,24 @@ bool waitInput(int ms) {
     if (!SDL_WaitEventTimeout(&ev, ms)) return false;
     bool any = translate(ev);
     return pump() || any;
+}
+
+void setTextInputSpot(const RECT& r) {
+    if (!g_window) return;
+    Surface& s = screen();
+    int ww = 1, wh = 1, ow = 1, oh = 1;
+    SDL_GetWindowSize(g_window, &ww, &wh);
+    SDL_GetRendererOutputSize(g_renderer, &ow, &oh);
+    // Screen to the renderer's output, then to window points: toScreen the other way round.
+    auto wx = [&](int x) {
+        return (int)((g_picture.x + (double)x * g_picture.w / s.width) * ww / std::max(ow, 1));
+    };
+    auto wy = [&](int y) {
+        return (int)((g_picture.y + (double)y * g_picture.h / s.height) * wh / std::max(oh, 1));
+    };
+    SDL_Rect spot = {wx(r.left), wy(r.top), std::max(1, wx(r.right) - wx(r.left)),
+                     std::max(1, wy(r.bottom) - wy(r.top))};
+    SDL_SetTextInputRect(&spot);
 }
 
 void wake() {

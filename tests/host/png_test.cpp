@@ -73,8 +73,9 @@ TEST(HostPng, WritesEightBitRgbWithEveryPixel) {
     }
     // Written aside and renamed: nothing but the picture is left.
     for (auto& entry : std::filesystem::directory_iterator(root))
-        if (entry.path().filename().string().rfind("shot.png", 0) == 0)
+        if (entry.path().filename().string().rfind("shot.png", 0) == 0) {
             EXPECT_EQ(entry.path().filename(), "shot.png");
+        }
 }
 
 TEST(HostPng, FailsCleanlyWhereItCannotWrite) {
