@@ -1,0 +1,119 @@
+// The C run-time's streams: text mode as DOS has it, binary mode untouched.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "dosrt.h"
+#include "testroot.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string readAll(const char* dos, const char* mode) {
+    DOSFILE* f = dos_fopen(dos, mode);
+    if (!f) return "<no file>";
+    std::string s;
+    int c;
+    while ((c = dos_fgetc(f)) != EOF) s += (char)c;
+    dos_fclose(f);
+    return s;
+}
+
+}  // namespace
+
+TEST(KernelStreams, TextReadingDropsCrAndStopsAtCtrlZ) {
+    w16test::freshRoot();
+    std::string raw = std::string("one\r\ntwo\rx\n\xa4\x40\r\n") + "\x1a" + "after the end";
+    w16test::writeFile(w16test::driveC() + "/t.txt", raw);
+    EXPECT_EQ(readAll("C:\\T.TXT", "r"), "one\ntwox\n\xa4\x40\n");
+    EXPECT_EQ(readAll("C:\\T.TXT", "rt"), "one\ntwox\n\xa4\x40\n");
+    EXPECT_EQ(readAll("C:\\T.TXT", "rb"), raw);
+
+    DOSFILE* f = dos_fopen("C:\\T.TXT", "r");
+    char buf[64];
+    size_t n = dos_fread(buf, 1, sizeof buf, f);
+    EXPECT_EQ(std::string(buf, n), "one\ntwox\n\xa4\x40\n");
+    EXPECT_TRUE(dos_feof(f));
+    EXPECT_EQ(dos_fgetc(f), EOF) << "stays at the end";
+    EXPECT_EQ(dos_fseek(f, 0, SEEK_SET), 0);
+    EXPECT_FALSE(dos_feof(f));
+    EXPECT_EQ(dos_fgetc(f), 'o');
+    dos_fclose(f);
+}
+
+TEST(KernelStreams, FgetsReadsAtMostSizeLessOne) {
+    w16test::freshRoot();
+    w16test::writeFile(w16test::driveC() + "/lines.txt", "abcdef\r\nxy\r\nlast");
+    DOSFILE* f = dos_fopen("c:\\lines.txt", "r");
+    ASSERT_NE(f, nullptr);
+    char buf[8];
+    struct Step {
+        int size;
+        const char* expected;
+    } steps[] = {{4, "abc"}, {8, "def\n"}, {8, "xy\n"}, {2, "l"}, {8, "ast"}, {8, nullptr}};
+    for (const Step& s : steps) {
+        char* r = dos_fgets(buf, s.size, f);
+        if (!s.expected) {
+            EXPECT_EQ(r, nullptr);
+        } else {
+            ASSERT_EQ(r, buf);
+            EXPECT_STREQ(buf, s.expected);
+        }
+    }
+    dos_fclose(f);
+}
+
+TEST(KernelStreams, TextWritingTurnsLfIntoCrLfBinaryDoesNot) {
+    w16test::freshRoot();
+    std::string c = w16test::driveC();
+    DOSFILE* f = dos_fopen("C:\\OUT.TXT", "w");
+    ASSERT_NE(f, nullptr);
+    dos_fputs("a\nb", f);
+    dos_fputc('\n', f);
+    dos_fprintf(f, "%d-%s\n", 42, "x");
+    dos_fwrite("z\n", 1, 2, f);
+    dos_fclose(f);
+    EXPECT_EQ(w16test::readFile(c + "/OUT.TXT"), "a\r\nb\r\n42-x\r\nz\r\n");
+
+    f = dos_fopen("C:\\OUT.BIN", "wb");
+    const char bytes[] = "a\nb\r\n\x1a" "c";
+    EXPECT_EQ(dos_fwrite(bytes, 1, sizeof bytes - 1, f), sizeof bytes - 1);
+    dos_fclose(f);
+    EXPECT_EQ(w16test::readFile(c + "/OUT.BIN"), std::string(bytes, sizeof bytes - 1));
+}
+
+TEST(KernelStreams, AppendModes) {
+    w16test::freshRoot();
+    std::string c = w16test::driveC();
+    w16test::writeFile(c + "/log.txt", "first\r\n\x1a");
+    DOSFILE* f = dos_fopen("C:\\LOG.TXT", "a");
+    ASSERT_NE(f, nullptr);
+    dos_fputs("second\n", f);
+    dos_fclose(f);
+    EXPECT_EQ(w16test::readFile(c + "/log.txt"), "first\r\nsecond\r\n") << "the end mark goes";
+
+    w16test::writeFile(c + "/data.bin", "AB");
+    f = dos_fopen("C:\\DATA.BIN", "a+b");
+    dos_fseek(f, 0, SEEK_SET);
+    EXPECT_EQ(dos_fgetc(f), 'A');
+    dos_fseek(f, 0, SEEK_CUR);
+    dos_fwrite("C", 1, 1, f);   // appends whatever the read position
+    dos_fclose(f);
+    EXPECT_EQ(w16test::readFile(c + "/data.bin"), "ABC");
+}
+
+TEST(KernelStreams, OpenFailuresAndNewNames) {
+    w16test::freshRoot();
+    EXPECT_EQ(dos_fopen("C:\\NONE.TXT", "r"), nullptr);
+    EXPECT_EQ(dos_fopen("C:\\NODIR\\X.TXT", "w"), nullptr);
+    EXPECT_EQ(dos_fopen("Q:\\X.TXT", "w"), nullptr);
+    EXPECT_EQ(dos_fopen("C:\\X.TXT", "q"), nullptr);
+    DOSFILE* f = dos_fopen("C:\\NewOne.Txt", "w+");
+    ASSERT_NE(f, nullptr);
+    dos_fputs("hi\n", f);
+    EXPECT_EQ(dos_ftell(f), 4) << "positions count the bytes in the file";
+    dos_fclose(f);
+    EXPECT_TRUE(fs::exists(w16test::driveC() + "/NewOne.Txt"));
+}
