@@ -109,7 +109,10 @@ void pushEvent(const Event& e) {
 }
 
 bool pollEvent(Event& e) {
-    if (queueEmpty() && hasDisplay()) sdl::pump();
+    if (hasDisplay()) {
+        sdl::flush(false);
+        if (queueEmpty()) sdl::pump();
+    }
     std::lock_guard<std::mutex> hold(g_lock);
     if (g_queue.empty()) return false;
     e = std::move(g_queue.front());
@@ -121,6 +124,8 @@ void waitEvents(int timeoutMs) {
     openWakePipe();
     const bool display = hasDisplay();
     const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(std::max(timeoutMs, 0));
+    // Whatever the program drew is on the host window before it sleeps.
+    if (display) sdl::flush(timeoutMs != 0);
     for (;;) {
         if (!queueEmpty()) return;
         if (display && sdl::pump()) return;

@@ -16,6 +16,8 @@ namespace sdl {
 // Opens the host window; false when SDL has no video here (then the presenter is headless).
 bool start();
 void present();
+// Shows a frame that present held back: now (force) or once its interval has passed.
+void flush(bool force);
 // Moves pending SDL input into the queue; true when any came.
 bool pump();
 // Waits at most ms for SDL input and moves it into the queue; true when any came.

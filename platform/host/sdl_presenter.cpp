@@ -19,6 +19,11 @@ SDL_Texture* g_texture = nullptr;
 Uint32 g_wakeEvent = (Uint32)-1;
 SDL_Rect g_picture = {0, 0, 0, 0};   // where the screen lies in the renderer's output
 unsigned g_heldModifiers = 0;        // as the last key events left them
+// Showing a frame costs a few milliseconds; a program that presents after every small change
+// (a progress bar) gets at most one frame per interval, and the last one before it sleeps.
+constexpr Uint64 kFrameMs = 15;
+Uint64 g_lastFrame = 0;
+bool g_framePending = false;
 
 void render() {
     Surface& s = screen();
@@ -37,6 +42,8 @@ void render() {
     SDL_RenderClear(g_renderer);
     SDL_RenderCopy(g_renderer, g_texture, nullptr, &g_picture);
     SDL_RenderPresent(g_renderer);
+    g_lastFrame = SDL_GetTicks64();
+    g_framePending = false;
 }
 
 void upload(RECT r) {
@@ -210,7 +217,12 @@ void present() {
     RECT r = takeDirty();
     if (r.right <= r.left || r.bottom <= r.top) return;
     upload(r);
-    render();
+    if (SDL_GetTicks64() - g_lastFrame >= kFrameMs) render();
+    else g_framePending = true;
+}
+
+void flush(bool force) {
+    if (g_framePending && (force || SDL_GetTicks64() - g_lastFrame >= kFrameMs)) render();
 }
 
 bool pump() {
