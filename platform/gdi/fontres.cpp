@@ -73,7 +73,7 @@ BOOL CreateScalableFontResource(UINT hidden, LPCSTR resourceFile, LPCSTR fontFil
     if (!w16::dosToHost(dos.c_str(), hostFont) || !isRegularFile(hostFont)) return FALSE;
     std::string family = w16gdi::fontFamilyOf(hostFont);
     if (family.empty()) return FALSE;   // not a font FreeType can read
-    std::string full = w16::hostToDos(keyOf(hostFont));
+    std::string full = w16::hostToDos(hostFont);
     if (full.empty()) full = dos;
 
     std::string hostResource;

@@ -271,6 +271,14 @@ BOOL BitBlt(HDC hdst, int x, int y, int width, int height, HDC hsrc, int sx, int
     return TRUE;
 }
 
+// The pixels an extent covers: a negative one runs back from (and including) its start.
+static RECT span(int x, int y, int w, int h) {
+    RECT r{x, y, x + w, y + h};
+    if (w < 0) r = {x + w + 1, r.top, x + 1, r.bottom};
+    if (h < 0) r = {r.left, y + h + 1, r.right, y + 1};
+    return r;
+}
+
 // Nearest-neighbour scaling; a negative width or height on one side mirrors the picture.
 BOOL StretchBlt(HDC hdst, int x, int y, int width, int height, HDC hsrc, int sx, int sy, int sw,
                 int sh, DWORD rop) {
@@ -291,8 +299,8 @@ BOOL StretchBlt(HDC hdst, int x, int y, int width, int height, HDC hsrc, int sx,
     uint32_t pat = isMono(*dst) ? toMono(toPixel(patColor)) : toPixel(patColor);
 
     bool flipX = (width < 0) != (sw < 0), flipY = (height < 0) != (sh < 0);
-    RECT dr = toSurface(*dst, RECT{x, y, x + width, y + height});
-    RECT srl = toSurface(*src, RECT{sx, sy, sx + sw, sy + sh});
+    RECT dr = toSurface(*dst, span(x, y, width, height));
+    RECT srl = toSurface(*src, span(sx, sy, sw, sh));
     int dw = dr.right - dr.left, dh = dr.bottom - dr.top;
     int swa = srl.right - srl.left, sha = srl.bottom - srl.top;
     RECT sbounds = intersection(srl, {0, 0, ss->width, ss->height});
