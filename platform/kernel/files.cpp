@@ -179,6 +179,21 @@ HFILE OpenFile(LPCSTR lpFileName, OFSTRUCT* of, UINT style) {
     }
     w16::ResolvedPath r;
     bool mapped = w16::resolveDosPath(name.c_str(), r);
+    // A bare name of a file to open is also looked for where Windows looks: its own folders
+    // and the program's folder.
+    if (!(style & (OF_PARSE | OF_CREATE)) && mapped && !r.exists &&
+        name.find_first_of("\\/:") == std::string::npos) {
+        const std::string& module = w16::moduleDosPath();
+        std::string places[] = {"C:\\WINDOWS\\", "C:\\WINDOWS\\SYSTEM\\",
+                                module.substr(0, module.rfind('\\') + 1)};
+        for (const std::string& place : places) {
+            w16::ResolvedPath there;
+            if (w16::resolveDosPath((place + name).c_str(), there) && there.exists) {
+                r = there;
+                break;
+            }
+        }
+    }
     if (style & OF_PARSE) {
         fillOfstruct(of, r.dos, 0);
         return r.dos.empty() ? HFILE_ERROR : 0;

@@ -86,6 +86,15 @@ TEST_F(KernelOpenFile, CreateExistDeleteParse) {
 
     ASSERT_EQ(dos_setdrive(3), 0);
     ASSERT_EQ(dos_chdir("C:\\DIR"), 0);
+    // A bare name is looked for in the Windows folders as well.
+    w16test::writeFile(c + "/WINDOWS/SYSTEM/FOUND.DRV", "drv");
+    h = OpenFile("found.drv", &of, OF_READ);
+    EXPECT_NE(h, HFILE_ERROR);
+    EXPECT_STREQ(of.szPathName, "C:\\WINDOWS\\SYSTEM\\FOUND.DRV");
+    _lclose(h);
+    EXPECT_EQ(OpenFile("nowhere.drv", &of, OF_EXIST), HFILE_ERROR);
+    EXPECT_STREQ(of.szPathName, "C:\\Dir\\nowhere.drv");
+
     EXPECT_EQ(OpenFile("sub\\..\\new.txt", &of, OF_PARSE), 0);
     EXPECT_STREQ(of.szPathName, "C:\\Dir\\new.txt");
     EXPECT_FALSE(fs::exists(c + "/Dir/new.txt")) << "parsing opens nothing";
