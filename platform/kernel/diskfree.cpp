@@ -46,15 +46,16 @@ long long dos_freebytes(unsigned drive) {
 unsigned _dos_getdiskfree(unsigned drive, diskfree_t* out) {
     unsigned long long freeBytes, totalBytes;
     if (!out || !driveSpace(drive, freeBytes, totalBytes)) return 15;   // invalid drive
-    unsigned long long sector = 512;
-    if (freeBytes % sector || totalBytes % sector) sector = 1;
-    // Clusters grow until the counts fit their fields; the product stays the byte count
-    // wherever the sizes divide evenly.
+    // The free figure is the one that must come out right: clusters grow only until the free
+    // count fits its field, so the product is the byte count wherever the sizes divide evenly.
+    // The total is only clamped.
+    unsigned long long sector = freeBytes % 512 ? 1 : 512;
     unsigned long long perCluster = 1;
-    while ((totalBytes / sector) / perCluster > UINT_MAX && perCluster < (1ull << 31))
+    while ((freeBytes / sector) / perCluster > UINT_MAX && perCluster < (1ull << 31))
         perCluster *= 2;
     unsigned long long avail = freeBytes / sector / perCluster;
     unsigned long long total = totalBytes / sector / perCluster;
+    if (total < avail) total = avail;
     out->bytes_per_sector = (unsigned)sector;
     out->sectors_per_cluster = (unsigned)perCluster;
     out->avail_clusters = avail > UINT_MAX ? UINT_MAX : (unsigned)avail;

@@ -17,7 +17,10 @@ namespace w16 {
 namespace {
 
 char g_currentDrive = 'C';
-std::map<char, std::vector<std::string>> g_currentFolder;
+std::map<char, std::vector<std::string>>& currentFolders() {
+    static std::map<char, std::vector<std::string>> folders;
+    return folders;
+}
 
 bool isDir(const std::string& host) {
     struct stat st;
@@ -63,7 +66,7 @@ bool splitDos(const char* path, char& drive, std::vector<std::string>& parts) {
     if (!rest.empty() && rest[0] == '\\') {
         parts.clear();
     } else {
-        parts = g_currentFolder[drive];
+        parts = currentFolders()[drive];
     }
     for (const std::string& comp : splitComponents(rest)) {
         if (comp.empty() || comp == ".") continue;
@@ -131,12 +134,12 @@ char currentDriveLetter() {
 std::vector<std::string> currentFolderOf(char drive) {
     ensurePlatform();
     std::lock_guard<std::recursive_mutex> lock(kernelMutex());
-    return g_currentFolder[(char)toupper((unsigned char)drive)];
+    return currentFolders()[(char)toupper((unsigned char)drive)];
 }
 
 void setCurrentFolderOf(char drive, const std::vector<std::string>& parts) {
     std::lock_guard<std::recursive_mutex> lock(kernelMutex());
-    g_currentFolder[(char)toupper((unsigned char)drive)] = parts;
+    currentFolders()[(char)toupper((unsigned char)drive)] = parts;
 }
 
 void setCurrentDriveLetter(char drive) {
@@ -146,9 +149,9 @@ void setCurrentDriveLetter(char drive) {
 
 void resetCurrentFolders(char drive, const std::vector<std::string>& parts) {
     std::lock_guard<std::recursive_mutex> lock(kernelMutex());
-    g_currentFolder.clear();
+    currentFolders().clear();
     g_currentDrive = drive;
-    g_currentFolder[drive] = parts;
+    currentFolders()[drive] = parts;
 }
 
 bool resolveDosPath(const char* dosPath, ResolvedPath& out) {

@@ -24,7 +24,11 @@ struct DriveTable {
     bool loaded = false;
 };
 
-DriveTable g_drives;
+// Built on first use, so callers from other start-up code find it ready.
+DriveTable& drives() {
+    static DriveTable table;
+    return table;
+}
 
 std::string mapFile() { return rootFolderNoInit() + "/drives.ini"; }
 
@@ -40,28 +44,28 @@ std::string absoluteUnderRoot(const std::string& value) {
 
 void readMap() {
     std::vector<std::string> lines = iniReadLines(mapFile());
-    g_drives.host.clear();
-    g_drives.freeKiB.clear();
+    drives().host.clear();
+    drives().freeKiB.clear();
     for (const std::string& key : iniKeys(lines, "drives")) {
         if (key.size() != 1 || !isalpha((unsigned char)key[0])) continue;
         std::string value;
         if (iniLookup(lines, "drives", key, value) && !value.empty())
-            g_drives.host[(char)toupper((unsigned char)key[0])] = absoluteUnderRoot(value);
+            drives().host[(char)toupper((unsigned char)key[0])] = absoluteUnderRoot(value);
     }
     for (const std::string& key : iniKeys(lines, "free")) {
         if (key.size() != 1 || !isalpha((unsigned char)key[0])) continue;
         std::string value;
         if (iniLookup(lines, "free", key, value) && !value.empty())
-            g_drives.freeKiB[(char)toupper((unsigned char)key[0])] = atoll(value.c_str());
+            drives().freeKiB[(char)toupper((unsigned char)key[0])] = atoll(value.c_str());
     }
-    if (stat(mapFile().c_str(), &g_drives.seen) != 0) g_drives.seen = {};
-    g_drives.loaded = true;
+    if (stat(mapFile().c_str(), &drives().seen) != 0) drives().seen = {};
+    drives().loaded = true;
 }
 
 void refreshIfChanged() {
     struct stat st {};
     if (stat(mapFile().c_str(), &st) != 0) st = {};
-    if (!g_drives.loaded || !sameStat(st, g_drives.seen)) readMap();
+    if (!drives().loaded || !sameStat(st, drives().seen)) readMap();
 }
 
 }  // namespace
@@ -69,7 +73,7 @@ void refreshIfChanged() {
 void loadDriveMap() {
     std::lock_guard<std::recursive_mutex> lock(kernelMutex());
     readMap();
-    if (!g_drives.host.count('C')) {
+    if (!drives().host.count('C')) {
         iniWrite(mapFile(), "drives", "C", "c");
         readMap();
     }
@@ -79,16 +83,16 @@ std::string driveHostRoot(char letter) {
     ensurePlatform();
     std::lock_guard<std::recursive_mutex> lock(kernelMutex());
     refreshIfChanged();
-    auto it = g_drives.host.find((char)toupper((unsigned char)letter));
-    return it == g_drives.host.end() ? std::string() : it->second;
+    auto it = drives().host.find((char)toupper((unsigned char)letter));
+    return it == drives().host.end() ? std::string() : it->second;
 }
 
 bool driveMappedFreeKiB(char letter, long long& kib) {
     ensurePlatform();
     std::lock_guard<std::recursive_mutex> lock(kernelMutex());
     refreshIfChanged();
-    auto it = g_drives.freeKiB.find((char)toupper((unsigned char)letter));
-    if (it == g_drives.freeKiB.end()) return false;
+    auto it = drives().freeKiB.find((char)toupper((unsigned char)letter));
+    if (it == drives().freeKiB.end()) return false;
     kib = it->second;
     return true;
 }
@@ -124,7 +128,7 @@ char mapFolderToFreeLetter(const std::string& hostFolder) {
     readMap();
     if (!hostToDos(hostFolder).empty()) return 0;
     for (char c = 'D'; c <= 'Z'; ++c) {
-        if (g_drives.host.count(c)) continue;
+        if (drives().host.count(c)) continue;
         std::vector<std::string> lines = iniReadLines(mapFile());
         char key[2] = {c, 0};
         iniSet(lines, "drives", key, hostFolder.c_str());
@@ -138,7 +142,7 @@ char mapFolderToFreeLetter(const std::string& hostFolder) {
 std::vector<std::pair<char, std::string>> mappedDrives() {
     std::lock_guard<std::recursive_mutex> lock(kernelMutex());
     refreshIfChanged();
-    return {g_drives.host.begin(), g_drives.host.end()};
+    return {drives().host.begin(), drives().host.end()};
 }
 
 }  // namespace w16

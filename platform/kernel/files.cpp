@@ -32,7 +32,7 @@ struct HostHandle {
     int lockFd = -1;
 };
 
-std::vector<HostHandle> g_handles(kMaxHandles);
+HostHandle g_handles[kMaxHandles];
 std::mutex g_mutex;
 
 // The marks: what an open does (reads, writes) and what it denies to others.

@@ -20,16 +20,19 @@ struct Block {
     unsigned locks = 0;
 };
 
-std::map<HGLOBAL, Block> g_blocks;
+std::map<HGLOBAL, Block>& blocks() {
+    static std::map<HGLOBAL, Block> table;
+    return table;
+}
 UINT g_nextHandle = kFirstHandle;
-std::mutex g_mutex;
+std::mutex g_mutex;   // constant-initialised
 
 HGLOBAL newHandle() {
     for (int tries = 0; tries < 0x8000; ++tries) {
         UINT h = g_nextHandle;
         g_nextHandle = (UINT)(g_nextHandle + 4);
         if (g_nextHandle < kFirstHandle) g_nextHandle = kFirstHandle;
-        if (!g_blocks.count(h)) return h;
+        if (!blocks().count(h)) return h;
     }
     return 0;
 }
@@ -49,14 +52,14 @@ HGLOBAL GlobalAlloc(UINT flags, DWORD bytes) {
     b.size = b.capacity = bytes;
     b.flags = flags;
     if (flags & GMEM_ZEROINIT) memset(b.data, 0, bytes);
-    g_blocks[h] = b;
+    blocks()[h] = b;
     return h;
 }
 
 HGLOBAL GlobalReAlloc(HGLOBAL h, DWORD bytes, UINT flags) {
     std::lock_guard<std::mutex> lock(g_mutex);
-    auto it = g_blocks.find(h);
-    if (it == g_blocks.end()) return 0;
+    auto it = blocks().find(h);
+    if (it == blocks().end()) return 0;
     Block& b = it->second;
     if (flags & GMEM_MODIFY) {
         const UINT kept = GMEM_MOVEABLE | GMEM_DISCARDABLE;
@@ -87,37 +90,37 @@ HGLOBAL GlobalReAlloc(HGLOBAL h, DWORD bytes, UINT flags) {
 
 HGLOBAL GlobalFree(HGLOBAL h) {
     std::lock_guard<std::mutex> lock(g_mutex);
-    auto it = g_blocks.find(h);
-    if (it == g_blocks.end() || it->second.locks > 0) return h;
+    auto it = blocks().find(h);
+    if (it == blocks().end() || it->second.locks > 0) return h;
     free(it->second.data);
-    g_blocks.erase(it);
+    blocks().erase(it);
     return 0;
 }
 
 void* GlobalLock(HGLOBAL h) {
     std::lock_guard<std::mutex> lock(g_mutex);
-    auto it = g_blocks.find(h);
-    if (it == g_blocks.end()) return nullptr;
+    auto it = blocks().find(h);
+    if (it == blocks().end()) return nullptr;
     if (it->second.locks < 0xFF) ++it->second.locks;
     return it->second.data;
 }
 
 BOOL GlobalUnlock(HGLOBAL h) {
     std::lock_guard<std::mutex> lock(g_mutex);
-    auto it = g_blocks.find(h);
-    if (it == g_blocks.end() || it->second.locks == 0) return FALSE;
+    auto it = blocks().find(h);
+    if (it == blocks().end() || it->second.locks == 0) return FALSE;
     return --it->second.locks != 0;
 }
 
 DWORD GlobalSize(HGLOBAL h) {
     std::lock_guard<std::mutex> lock(g_mutex);
-    auto it = g_blocks.find(h);
-    return it == g_blocks.end() ? 0 : it->second.size;
+    auto it = blocks().find(h);
+    return it == blocks().end() ? 0 : it->second.size;
 }
 
 UINT GlobalFlags(HGLOBAL h) {
     std::lock_guard<std::mutex> lock(g_mutex);
-    auto it = g_blocks.find(h);
-    if (it == g_blocks.end()) return 0;
+    auto it = blocks().find(h);
+    if (it == blocks().end()) return 0;
     return (UINT)((it->second.locks & 0xFF) | (it->second.flags & GMEM_DISCARDABLE));
 }
