@@ -73,8 +73,12 @@ BOOL CreateScalableFontResource(UINT hidden, LPCSTR resourceFile, LPCSTR fontFil
     if (!w16::dosToHost(dos.c_str(), hostFont) || !isRegularFile(hostFont)) return FALSE;
     std::string family = w16gdi::fontFamilyOf(hostFont);
     if (family.empty()) return FALSE;   // not a font FreeType can read
-    std::string full = w16::hostToDos(hostFont);
-    if (full.empty()) full = dos;
+    // The folder's DOS path and the file's own name: the file itself may be a link elsewhere.
+    std::filesystem::path hp(hostFont);
+    std::string folder = w16::hostToDos(hp.parent_path().string());
+    std::string full = folder.empty() ? dos
+                                      : folder + (folder.back() == '\\' ? "" : "\\") +
+                                            hp.filename().string();
 
     std::string hostResource;
     if (!w16::dosToHost(resourceFile, hostResource)) return FALSE;

@@ -235,6 +235,7 @@ std::unique_ptr<FontInstance> makeInstance(const LOGFONT& lf, std::string family
         }
         maxAdvance = face->ft->max_advance_width;
         f->family = face->family;
+        f->file = face->path;
         f->fixedPitch = FT_IS_FIXED_WIDTH(face->ft);
     }
     // A positive height is the cell, a negative one the character (em) height.
@@ -424,6 +425,13 @@ std::string matchedFamily(const LOGFONT& lf) {
     std::string family = instanceOf(h).family;
     DeleteObject(h);
     return family;
+}
+
+std::string matchedFile(const LOGFONT& lf) {
+    HFONT h = CreateFontIndirect(&lf);
+    std::string file = instanceOf(h).file;
+    DeleteObject(h);
+    return file;
 }
 
 int addFontFile(const std::string& key, const std::string& hostFontPath) {

@@ -28,6 +28,7 @@ struct FontInstance {
     bool italic = false, underline = false, strikeOut = false, fixedPitch = false;
     bool trueType = true;
     std::string family;   // the primary face's family name
+    std::string file;     // and the file it comes from (empty for the system font)
 
     // The system font: every single-byte character 8 pixels wide, every double-byte one 16.
     bool cells = false;
@@ -59,7 +60,9 @@ int addFontFile(const std::string& key, const std::string& hostFontPath);
 bool removeFontFile(const std::string& key);
 // The family name of the first face of a font file; empty when it can't be read.
 std::string fontFamilyOf(const std::string& hostFontPath);
-// The family name the matcher would use for a LOGFONT (what GetTextFace would say).
+// The family name the matcher would use for a LOGFONT (what GetTextFace would say), and the
+// host file of that face.
 std::string matchedFamily(const LOGFONT& lf);
+std::string matchedFile(const LOGFONT& lf);
 
 }  // namespace w16gdi
