@@ -21,10 +21,10 @@ bool matches(const ACCEL& a, const MSG& msg) {
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN: {
         if (!virt || a.key != msg.wParam) return false;
-        bool alt = msg.message == WM_SYSKEYDOWN || down(VK_MENU);
+        // F10 comes as a system key without Alt: the key state decides.
         return ((a.fVirt & FSHIFT) != 0) == down(VK_SHIFT) &&
                ((a.fVirt & FCONTROL) != 0) == down(VK_CONTROL) &&
-               ((a.fVirt & FALT) != 0) == alt;
+               ((a.fVirt & FALT) != 0) == down(VK_MENU);
     }
     case WM_CHAR:
     case WM_SYSCHAR:

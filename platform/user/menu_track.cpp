@@ -275,24 +275,32 @@ void openOrChooseBar(Tracker& t, bool selectLast = false) {
     openBarPopup(t, !selectLast, selectLast);
 }
 
-void keyDown(Tracker& t, UINT vk, LPARAM lParam) {
+// The keys that move in the menu; any other key may type a mnemonic.
+bool keyDown(Tracker& t, UINT vk, LPARAM lParam) {
+    switch (vk) {
+    case VK_MENU: case VK_F10: case VK_ESCAPE: case VK_LEFT: case VK_RIGHT: case VK_UP:
+    case VK_DOWN: case VK_RETURN:
+        break;
+    default:
+        return false;
+    }
     size_t n = t.levels.size();
     bool inBar = t.bar || t.barSel == kSystemItem;
     switch (vk) {
     case VK_MENU:
         if (!(lParam & 0x40000000)) t.done = true;
-        return;
+        return true;
     case VK_F10:
         t.done = true;
-        return;
+        return true;
     case VK_ESCAPE:
         if (n > 1 || (n == 1 && inBar)) closeLevelsFrom(t, n - 1);
         else t.done = true;
-        return;
+        return true;
     case VK_LEFT:
         if (n > 1) closeLevelsFrom(t, n - 1);
         else if (inBar) moveBar(t, -1);
-        return;
+        return true;
     case VK_RIGHT: {
         if (n > 0) {
             Level& l = t.levels[n - 1];
@@ -300,31 +308,32 @@ void keyDown(Tracker& t, UINT vk, LPARAM lParam) {
             if (m && l.selected >= 0 && m->items[l.selected].isPopup() &&
                 !m->items[l.selected].inactive()) {
                 openSubmenu(t, n - 1, true);
-                return;
+                return true;
             }
         }
         if (inBar) moveBar(t, 1);
-        return;
+        return true;
     }
     case VK_UP:
     case VK_DOWN: {
         int dir = vk == VK_DOWN ? 1 : -1;
         if (n == 0) {
             if (inBar && t.barSel != -1) openOrChooseBar(t, dir < 0);
-            return;
+            return true;
         }
         Level& l = t.levels[n - 1];
         if (Menu* m = levelMenu(l)) selectItem(t, n - 1, step(m, l.selected, dir));
-        return;
+        return true;
     }
     case VK_RETURN:
         if (n == 0) {
             if (inBar && t.barSel != -1) openOrChooseBar(t);
-            return;
+            return true;
         }
         activate(t, n - 1);
-        return;
+        return true;
     }
+    return true;
 }
 
 void character(Tracker& t, unsigned ch) {
@@ -483,7 +492,7 @@ void run(Tracker& t, HMENU initMenu, const std::function<void()>& start) {
         switch (m.message) {
         case WM_KEYDOWN:
         case WM_SYSKEYDOWN:
-            keyDown(t, m.wParam, m.lParam);
+            if (!keyDown(t, m.wParam, m.lParam)) TranslateMessage(&m);
             continue;
         case WM_KEYUP:
         case WM_SYSKEYUP:

@@ -1,0 +1,128 @@
+// Small tools for the tests of menus, dialogs and message boxes: input as the presenter gives
+// it, a message pump, and a window procedure that records what it hears.
+#pragma once
+
+#include <cctype>
+#include <string>
+#include <vector>
+
+#include "host/host.h"
+#include "kernel/kernel.h"
+#include "testroot.h"
+#include "w16hooks.h"
+#include "w16res.h"
+#include "windows.h"
+
+namespace kit {
+
+using w16host::Event;
+using w16host::EventKind;
+
+inline void keyDown(int vk, unsigned mods = 0) { w16host::pushEvent({EventKind::KeyDown, vk, mods}); }
+inline void keyUp(int vk, unsigned mods = 0) { w16host::pushEvent({EventKind::KeyUp, vk, mods}); }
+inline void press(int vk, unsigned mods = 0) {
+    keyDown(vk, mods);
+    keyUp(vk, mods);
+}
+inline void pressShift(int vk) {
+    keyDown(VK_SHIFT, w16host::ModShift);
+    press(vk, w16host::ModShift);
+    keyUp(VK_SHIFT);
+}
+// Alt pressed and let go alone, as a person opens the menu bar.
+inline void alt() {
+    keyDown(VK_MENU, w16host::ModAlt);
+    keyUp(VK_MENU);
+}
+// A printable key as the presenter reports it: the key, then its text.
+inline void type(char c) {
+    int vk = toupper((unsigned char)c);
+    keyDown(vk);
+    Event t{EventKind::Text};
+    t.text = std::string(1, c);
+    w16host::pushEvent(t);
+    keyUp(vk);
+}
+inline void altChord(char c) {
+    int vk = toupper((unsigned char)c);
+    keyDown(VK_MENU, w16host::ModAlt);
+    press(vk, w16host::ModAlt);
+    keyUp(VK_MENU);
+}
+inline void mouse(EventKind kind, int x, int y) {
+    Event e{kind};
+    e.x = x;
+    e.y = y;
+    e.button = 1;
+    w16host::pushEvent(e);
+}
+inline void click(int x, int y) {
+    mouse(EventKind::MouseMove, x, y);
+    mouse(EventKind::ButtonDown, x, y);
+    mouse(EventKind::ButtonUp, x, y);
+}
+
+// Dispatches until the queue is empty; a WM_QUIT is kept in *quit when given.
+inline void pump(HWND dialog = 0, int* quit = nullptr, HACCEL accel = 0, HWND accelWindow = 0) {
+    MSG m;
+    while (PeekMessage(&m, 0, 0, 0, PM_REMOVE)) {
+        if (m.message == WM_QUIT) {
+            if (quit) *quit = (int)m.wParam;
+            return;
+        }
+        if (accel && TranslateAccelerator(accelWindow, accel, &m)) continue;
+        if (dialog && IsDialogMessage(dialog, &m)) continue;
+        TranslateMessage(&m);
+        DispatchMessage(&m);
+    }
+}
+
+struct Heard {
+    HWND hwnd;
+    UINT msg;
+    WPARAM wParam;
+    LPARAM lParam;
+};
+inline std::vector<Heard>& heard() {
+    static std::vector<Heard> h;
+    return h;
+}
+inline std::vector<Heard> heardOf(UINT msg) {
+    std::vector<Heard> out;
+    for (auto& h : heard())
+        if (h.msg == msg) out.push_back(h);
+    return out;
+}
+inline LRESULT spyProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    heard().push_back({hwnd, msg, wParam, lParam});
+    if (msg == WM_DESTROY) return 0;
+    return DefWindowProc(hwnd, msg, wParam, lParam);
+}
+
+// A top-level window of a spying class, shown and active.
+inline HWND spyWindow(const char* menuName = nullptr, int w = 400, int h = 300) {
+    static bool registered = false;
+    if (!registered) {
+        WNDCLASS wc{};
+        wc.lpfnWndProc = spyProc;
+        wc.hInstance = w16::programInstance();
+        wc.hCursor = LoadCursor(0, IDC_ARROW);
+        wc.hbrBackground = (HBRUSH)GetStockObject(WHITE_BRUSH);
+        wc.lpszClassName = "KitSpy";
+        RegisterClass(&wc);
+        registered = true;
+    }
+    HMENU menu = menuName ? LoadMenu(w16::programInstance(), menuName) : 0;
+    HWND hwnd = CreateWindow("KitSpy", "spy", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 20, 20, w, h, 0,
+                             menu, w16::programInstance(), nullptr);
+    SetActiveWindow(hwnd);
+    UpdateWindow(hwnd);
+    return hwnd;
+}
+
+inline uint32_t pixel(int x, int y) { return w16host::screen().row(y)[x]; }
+inline uint32_t rgbOf(COLORREF c) {
+    return ((uint32_t)GetRValue(c) << 16) | ((uint32_t)GetGValue(c) << 8) | GetBValue(c);
+}
+
+}  // namespace kit
