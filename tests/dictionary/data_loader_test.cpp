@@ -208,7 +208,9 @@ TEST(LoadEntryFile, LargeFilesKeepEveryEntryAcrossTheGrowthSteps) {
 
 TEST(ResizeEntryBlock, FreesAtZeroAndMakesANewBlockAfterwards) {
     w16test::freshRoot();
-    EntryTable* table = datatest::makeTable({{"\x01", "a", "b"}});
+    EntryTable* table = datatest::makeTable({});
+    ASSERT_NE(resizeEntryBlock(table, 2 * sizeof(Entry)), nullptr);
+    EXPECT_EQ(GlobalFlags(table->block) & 0xFF, 1);
     EXPECT_EQ(resizeEntryBlock(table, 0), nullptr);
     EXPECT_EQ(table->block, 0);
     EXPECT_EQ(table->entries, nullptr);

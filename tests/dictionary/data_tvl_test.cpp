@@ -14,12 +14,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct Run {
+struct ToolRun {
     int status;
     std::string errors;
 };
 
-Run tvl(const std::string& args) {
+ToolRun tvl(const std::string& args) {
     std::string tool = std::string(W16_BIN_DIR) + "/tvl";
     if (!fs::exists(tool)) ADD_FAILURE() << "the tvl tool is not built: " << tool;
     std::string errors = w16test::freshRoot() + "/tvl-errors.txt";
@@ -82,7 +82,7 @@ TEST(Tvl, LinesTheDictionaryCouldNotReadAreRefused) {
         SCOPED_TRACE(c.name);
         std::string in = dir + "/" + c.name + ".txt", out = dir + "/" + c.name + ".tvl";
         w16test::writeFile(in, c.text);
-        Run run = tvl("pack " + in + " " + out);
+        ToolRun run = tvl("pack " + in + " " + out);
         EXPECT_EQ(run.status, 1);
         EXPECT_NE(run.errors.find(c.says), std::string::npos) << run.errors;
         EXPECT_FALSE(fs::exists(out));
@@ -91,7 +91,7 @@ TEST(Tvl, LinesTheDictionaryCouldNotReadAreRefused) {
 
 TEST(Tvl, PackDirMakesTheSampleDictionaryThatTheLoaderReads) {
     std::string c = w16test::driveC();
-    std::string out = c + "/DICT";
+    std::string out = c + "/SAMPLE";
     ASSERT_EQ(tvl("pack-dir " + std::string(W16_SOURCE_DIR) + "/dictionary/sample " + out).status, 0);
     for (const char* name : {"tarvolex.tvl", "food.tvl", "computer.tvl", "medicine.tvl",
                              "travel.tvl", "index.txt"})
@@ -100,11 +100,11 @@ TEST(Tvl, PackDirMakesTheSampleDictionaryThatTheLoaderReads) {
     EXPECT_NE(index.find("food#\xad\xb9\xaa\xab\n"), std::string::npos);   // 食物 in Big5
 
     currentSubject = 0;
-    EntryTable* table = loadEntryFile(nullptr, "C:\\DICT\\TARVOLEX.TVL");
+    EntryTable* table = loadEntryFile(nullptr, "C:\\SAMPLE\\TARVOLEX.TVL");
     ASSERT_NE(table, nullptr);
     uint32_t general = table->count;
     currentSubject = 1;
-    ASSERT_EQ(loadEntryFile(table, "C:\\DICT\\FOOD.TVL"), table);
+    ASSERT_EQ(loadEntryFile(table, "C:\\SAMPLE\\FOOD.TVL"), table);
     currentSubject = 0;
     EXPECT_GT(general, 100u);
     EXPECT_GT(table->count, general + 50);
