@@ -313,6 +313,11 @@ const Glyph& FontInstance::glyph(uint32_t cp, bool wide) {
     if (it != cache_.end()) return it->second;
     Glyph g;
     int top = 0;
+    if (cp < 0x20 || cp == 0x7F) {
+        // Control characters draw as blanks the width of a space.
+        g.advance = cells ? (wide ? 16 : 8) : glyph(' ', false).advance;
+        return cache_.emplace(key, std::move(g)).first->second;
+    }
     if (cells) {
         int cell = wide ? 16 : 8;
         // Double-byte characters come from the Chinese faces first, single bytes from the Latin.

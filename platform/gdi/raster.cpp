@@ -135,7 +135,8 @@ void plot(DC& dc, int x, int y, uint32_t px) {
 void blendSpan(DC& dc, int x, int y, const uint8_t* coverage, int n, uint32_t color) {
     w16host::Surface* s = surfaceOf(dc);
     if (!s) return;
-    if (isMono(dc)) color = toMono(color);
+    bool mono = isMono(dc);
+    if (mono) color = toMono(color);
     for (const RECT& c : clipOf(dc)) {
         if (y < c.top || y >= c.bottom) continue;
         int from = std::max(x, c.left), to = std::min(x + n, c.right);
@@ -143,6 +144,10 @@ void blendSpan(DC& dc, int x, int y, const uint8_t* coverage, int n, uint32_t co
         for (int px = from; px < to; ++px) {
             unsigned a = coverage[px - x];
             if (a == 0) continue;
+            if (mono) {   // no grey in a monochrome bitmap
+                if (a >= 128) row[px] = color;
+                continue;
+            }
             if (a >= 255) {
                 row[px] = color;
                 continue;
@@ -165,6 +170,7 @@ int FillRect(HDC hdc, const RECT* rect, HBRUSH brush) {
     COLORREF color;
     if (!dc || !rect) return 0;
     if (!brushColor(brush, color)) return 0;
+    if (rect->right <= rect->left || rect->bottom <= rect->top) return 1;   // nothing to fill
     patRect(*dc, toSurface(*dc, *rect), PATCOPY, toPixel(color));
     return 1;
 }
@@ -173,8 +179,8 @@ int FrameRect(HDC hdc, const RECT* rect, HBRUSH brush) {
     DC* dc = dcOf(hdc);
     COLORREF color;
     if (!dc || !rect || !brushColor(brush, color)) return 0;
+    if (rect->right <= rect->left || rect->bottom <= rect->top) return 1;
     RECT r = toSurface(*dc, *rect);
-    if (emptyRect(r)) return 1;
     uint32_t px = toPixel(color);
     patRect(*dc, {r.left, r.top, r.right, r.top + 1}, PATCOPY, px);
     patRect(*dc, {r.left, r.bottom - 1, r.right, r.bottom}, PATCOPY, px);
@@ -185,7 +191,7 @@ int FrameRect(HDC hdc, const RECT* rect, HBRUSH brush) {
 
 void InvertRect(HDC hdc, const RECT* rect) {
     DC* dc = dcOf(hdc);
-    if (!dc || !rect) return;
+    if (!dc || !rect || rect->right <= rect->left || rect->bottom <= rect->top) return;
     patRect(*dc, toSurface(*dc, *rect), DSTINVERT, 0);
 }
 
