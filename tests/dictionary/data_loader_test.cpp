@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "data/entry_table.h"
+#include "../common/box_recorder.h"
 #include "data_support.h"
 
 using datatest::column;
@@ -204,6 +205,28 @@ TEST(LoadEntryFile, LargeFilesKeepEveryEntryAcrossTheGrowthSteps) {
         EXPECT_EQ(table->entries[2 * lines - 1].texts[1], "w" + std::to_string(lines - 1));
         freeEntryTable(table);
     }
+}
+
+// The kernel gives no global block above 16 MiB (524,288 records). A table of 500,000 records
+// takes a file's first step (520,000 records) but not its second (540,000): so the load stops
+// exactly where the block has to grow, just before the file's 20,000th entry.
+TEST(LoadEntryFile, TheBlockGrowsJustBeforeTheLastRecordOfItsCapacity) {
+    w16test::freshRoot();
+    BoxRecorder rec;
+    const uint32_t held = 500000;
+    EntryTable* table = datatest::makeTable({});
+    ASSERT_NE(resizeEntryBlock(table, held * sizeof(Entry)), nullptr);
+    table->count = held;   // records without texts
+    std::vector<std::string> plain;
+    for (int i = 0; i < 20005; i++) plain.push_back("w" + std::to_string(i) + "#c");
+    std::string path = writeDataFile("/STEP.TVL", plain);
+    EXPECT_EQ(loadEntryFile(table, path.c_str()), table);
+    ASSERT_EQ(rec.boxes.size(), 1u);
+    EXPECT_EQ(rec.boxes[0].text, "[continue?]can't alloc. mem.");
+    ASSERT_EQ(table->count, held + 19999);
+    EXPECT_STREQ(table->entries[held].texts[1], "w0");
+    EXPECT_STREQ(table->entries[held + 19998].texts[1], "w19998");
+    freeEntryTable(table);
 }
 
 TEST(ResizeEntryBlock, FreesAtZeroAndMakesANewBlockAfterwards) {
