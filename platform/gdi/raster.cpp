@@ -2,6 +2,7 @@
 // rectangles and icons. Everything is clipped to the DC's clip in surface coordinates.
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "gdi/objects.h"
@@ -37,6 +38,17 @@ inline uint32_t rop3(uint8_t code, uint32_t p, uint32_t s, uint32_t d) {
         r |= t;
     }
     return r & kMask;
+}
+
+// A solid span: a few pixels by hand, then doubling copies, which the C library does fast.
+void fillRow(uint32_t* p, int n, uint32_t px) {
+    int done = std::min(n, 16);
+    for (int k = 0; k < done; ++k) p[k] = px;
+    while (done < n) {
+        int step = std::min(done, n - done);
+        memcpy(p + done, p, (size_t)step * sizeof *p);
+        done += step;
+    }
 }
 
 inline bool usesSource(uint8_t code) { return ((code >> 2) & 0x33) != (code & 0x33); }
@@ -117,7 +129,7 @@ void patRect(DC& dc, const RECT& r, DWORD rop, uint32_t pattern) {
         for (int y = i.top; y < i.bottom; ++y) {
             uint32_t* row = s->row(y);
             if (code == 0xF0) {
-                std::fill(row + i.left, row + i.right, pattern);
+                fillRow(row + i.left, i.right - i.left, pattern);
                 continue;
             }
             for (int x = i.left; x < i.right; ++x) row[x] = rop3(code, pattern, 0, row[x]);
@@ -132,31 +144,33 @@ void plot(DC& dc, int x, int y, uint32_t px) {
     s->row(y)[x] = isMono(dc) ? toMono(px) : px;
 }
 
-void blendSpan(DC& dc, int x, int y, const uint8_t* coverage, int n, uint32_t color) {
+void blendGlyph(DC& dc, int x, int y, const uint8_t* coverage, int width, int height,
+                uint32_t color) {
     w16host::Surface* s = surfaceOf(dc);
-    if (!s) return;
+    if (!s || width <= 0 || height <= 0) return;
     bool mono = isMono(dc);
     if (mono) color = toMono(color);
+    RECT box{x, y, x + width, y + height};
     for (const RECT& c : clipOf(dc)) {
-        if (y < c.top || y >= c.bottom) continue;
-        int from = std::max(x, c.left), to = std::min(x + n, c.right);
-        uint32_t* row = s->row(y);
-        for (int px = from; px < to; ++px) {
-            unsigned a = coverage[px - x];
-            if (a == 0) continue;
-            if (mono) {   // no grey in a monochrome bitmap
-                if (a >= 128) row[px] = color;
-                continue;
+        RECT i = intersection(box, c);
+        if (emptyRect(i)) continue;
+        for (int yy = i.top; yy < i.bottom; ++yy) {
+            const uint8_t* cov = coverage + (size_t)(yy - y) * width - x;
+            uint32_t* row = s->row(yy);
+            for (int xx = i.left; xx < i.right; ++xx) {
+                unsigned a = cov[xx];
+                if (a == 0) continue;
+                if (a == 255 || (mono && a >= 128)) {
+                    row[xx] = color;
+                    continue;
+                }
+                if (mono) continue;   // no grey in a monochrome bitmap
+                uint32_t d = row[xx];
+                unsigned r = (((color >> 16) & 0xFF) * a + ((d >> 16) & 0xFF) * (255 - a)) / 255;
+                unsigned g = (((color >> 8) & 0xFF) * a + ((d >> 8) & 0xFF) * (255 - a)) / 255;
+                unsigned b = ((color & 0xFF) * a + (d & 0xFF) * (255 - a)) / 255;
+                row[xx] = r << 16 | g << 8 | b;
             }
-            if (a >= 255) {
-                row[px] = color;
-                continue;
-            }
-            uint32_t d = row[px];
-            unsigned r = (((color >> 16) & 0xFF) * a + ((d >> 16) & 0xFF) * (255 - a)) / 255;
-            unsigned g = (((color >> 8) & 0xFF) * a + ((d >> 8) & 0xFF) * (255 - a)) / 255;
-            unsigned b = ((color & 0xFF) * a + (d & 0xFF) * (255 - a)) / 255;
-            row[px] = r << 16 | g << 8 | b;
         }
     }
 }

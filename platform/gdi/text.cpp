@@ -57,18 +57,24 @@ int drawString(DC& dc, int x, int y, const char* s, int n, const TextOptions& op
     ClipScope scope(dc, opt.clip ? &clipSurface : nullptr);
 
     // Advances first: the background is filled before any glyph is drawn.
-    std::vector<int> advances;
-    advances.reserve(n);
+    struct Placed {
+        const Glyph* glyph;
+        int at;    // byte offset
+        int advance;
+    };
+    std::vector<Placed> placed;
+    placed.reserve(n);
     int width = 0;
     for (int i = 0; i < n;) {
         uint32_t cp;
         int len = nextChar(s, n, i, &cp);
-        int adv = font.glyph(cp, len == 2).advance;
+        const Glyph& g = font.glyph(cp, len == 2);
+        int adv = g.advance;
         if (opt.dx) {
             adv = opt.dx[i];
             if (len == 2) adv += opt.dx[i + 1];
         }
-        advances.push_back(adv);
+        placed.push_back({&g, i, adv});
         width += adv;
         i += len;
     }
@@ -76,20 +82,13 @@ int drawString(DC& dc, int x, int y, const char* s, int n, const TextOptions& op
     if (opt.opaque) patRect(dc, {p.x, p.y, p.x + width, p.y + font.height}, PATCOPY,
                             toPixel(dc.st.bkColor));
     int penX = p.x;
-    size_t k = 0;
-    for (int i = 0; i < n; ++k) {
-        uint32_t cp;
-        int len = nextChar(s, n, i, &cp);
-        const Glyph& g = font.glyph(cp, len == 2);
-        int gx = penX + g.left, gy = p.y + g.top;
-        for (int row = 0; row < g.height; ++row)
-            blendSpan(dc, gx, gy + row, g.coverage.data() + (size_t)row * g.width, g.width, color);
-        int adv = advances[k];
-        if (opt.underline && opt.underline[i])
-            patRect(dc, {penX, p.y + font.ascent + 1, penX + adv, p.y + font.ascent + 2}, PATCOPY,
-                    color);
-        penX += adv;
-        i += len;
+    for (const Placed& c : placed) {
+        const Glyph& g = *c.glyph;
+        blendGlyph(dc, penX + g.left, p.y + g.top, g.coverage.data(), g.width, g.height, color);
+        if (opt.underline && opt.underline[c.at])
+            patRect(dc, {penX, p.y + font.ascent + 1, penX + c.advance, p.y + font.ascent + 2},
+                    PATCOPY, color);
+        penX += c.advance;
     }
     int lineH = std::max(1, font.height / 16);
     if (font.underline)
