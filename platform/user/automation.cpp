@@ -1,0 +1,172 @@
+// What the automation channel asks of the window system: the window tree as JSON, and where on
+// the screen a control named by id or text lies.
+#include <cstdio>
+#include <string>
+
+#include "host/host.h"
+#include "menu_internal.h"
+#include "user_internal.h"
+
+namespace w16user {
+
+namespace {
+
+std::string quoted(const std::string& utf8) {
+    std::string out = "\"";
+    for (unsigned char c : utf8) {
+        switch (c) {
+        case '"': out += "\\\""; break;
+        case '\\': out += "\\\\"; break;
+        case '\n': out += "\\n"; break;
+        case '\r': out += "\\r"; break;
+        case '\t': out += "\\t"; break;
+        default:
+            if (c < 0x20) {
+                char buf[8];
+                snprintf(buf, sizeof buf, "\\u%04x", c);
+                out += buf;
+            } else {
+                out.push_back((char)c);
+            }
+        }
+    }
+    return out + "\"";
+}
+
+std::string rectJson(const RECT& r) {
+    char buf[96];
+    snprintf(buf, sizeof buf, "[%d,%d,%d,%d]", r.left, r.top, r.right, r.bottom);
+    return buf;
+}
+
+bool buttonWithCheck(Window* w) {
+    std::string name = w->cls->name;
+    for (char& c : name) c = (char)tolower((unsigned char)c);
+    if (name.find("button") == std::string::npos) return false;
+    switch (w->style & 0x0F) {
+    case BS_CHECKBOX: case BS_AUTOCHECKBOX: case BS_RADIOBUTTON: case BS_3STATE:
+    case BS_AUTO3STATE: case BS_AUTORADIOBUTTON: return true;
+    }
+    return false;
+}
+
+std::string windowJson(Window* w, int z) {
+    std::string j = "{";
+    char buf[64];
+    snprintf(buf, sizeof buf, "\"hwnd\":%u,", (unsigned)w->hwnd);
+    j += buf;
+    j += "\"class\":" + quoted(w16host::big5ToUtf8(w->cls->name)) + ",";
+    snprintf(buf, sizeof buf, "\"id\":%d,", (w->style & WS_CHILD) ? (int)(short)w->id : 0);
+    j += buf;
+    j += "\"text\":" + quoted(w16host::big5ToUtf8(w->text)) + ",";
+    j += "\"rect\":" + rectJson(w->rect) + ",\"client\":" + rectJson(w->client) + ",";
+    j += std::string("\"visible\":") + (reallyVisible(w) ? "true" : "false") + ",";
+    j += std::string("\"enabled\":") + ((w->style & WS_DISABLED) ? "false" : "true") + ",";
+    if (buttonWithCheck(w)) {
+        snprintf(buf, sizeof buf, "\"checked\":%d,", (int)send(w, BM_GETCHECK, 0, 0));
+        j += buf;
+    }
+    j += std::string("\"focus\":") + (focusWindow() == w->hwnd ? "true" : "false") + ",";
+    j += std::string("\"active\":") + (activeWindow() == w->hwnd ? "true" : "false") + ",";
+    snprintf(buf, sizeof buf, "\"z\":%d,\"style\":%u,\"exstyle\":%u", z, (unsigned)w->style,
+             (unsigned)w->exStyle);
+    j += buf;
+    if (!(w->style & WS_CHILD) && w->id) j += ",\"menu\":" + w16menu::menuJson(w->id);
+    if (w->style & WS_VSCROLL) {
+        snprintf(buf, sizeof buf, ",\"vscroll\":[%d,%d,%d]", w->vbar.min, w->vbar.max, w->vbar.pos);
+        j += buf;
+    }
+    if (w->style & WS_HSCROLL) {
+        snprintf(buf, sizeof buf, ",\"hscroll\":[%d,%d,%d]", w->hbar.min, w->hbar.max, w->hbar.pos);
+        j += buf;
+    }
+    j += ",\"children\":[";
+    int i = 0;
+    std::vector<HWND> kids;
+    for (Window* c : w->children) kids.push_back(c->hwnd);
+    for (HWND k : kids) {
+        Window* c = win(k);
+        if (!c) continue;
+        if (i) j += ",";
+        j += windowJson(c, i++);
+    }
+    return j + "]}";
+}
+
+std::string withoutMnemonics(const std::string& s) {
+    std::string out;
+    for (size_t i = 0; i < s.size(); ++i) {
+        if (s[i] == '&' && i + 1 < s.size()) {
+            out.push_back(s[++i]);
+            continue;
+        }
+        out.push_back(s[i]);
+    }
+    return out;
+}
+
+Window* findIn(Window* w, int id, const std::string& text) {
+    for (Window* c : w->children) {
+        if (!reallyVisible(c)) continue;
+        bool match = id >= 0 ? ((c->style & WS_CHILD) && (short)c->id == id)
+                             : (w16host::big5ToUtf8(c->text) == text ||
+                                withoutMnemonics(w16host::big5ToUtf8(c->text)) == text);
+        if (match) return c;
+        if (Window* deeper = findIn(c, id, text)) return deeper;
+    }
+    return nullptr;
+}
+
+bool findControl(int id, const std::string& text, int& x, int& y) {
+    Window* found = findIn(desktop(), id, text);
+    if (!found) return false;
+    // A point of the control that shows, its centre when that is not covered.
+    std::vector<RECT> vis = visibleRegion(found, false);
+    POINT centre{(found->rect.left + found->rect.right) / 2, (found->rect.top + found->rect.bottom) / 2};
+    for (const RECT& r : vis)
+        if (PtInRect(&r, centre)) {
+            x = centre.x;
+            y = centre.y;
+            return true;
+        }
+    if (!vis.empty()) {
+        x = (vis[0].left + vis[0].right) / 2;
+        y = (vis[0].top + vis[0].bottom) / 2;
+        return true;
+    }
+    x = centre.x;
+    y = centre.y;
+    return true;
+}
+
+}  // namespace
+
+std::string dumpTreeJson() {
+    std::string j = "{\"screen\":[";
+    const w16host::Surface& s = w16host::screen();
+    j += std::to_string(s.width) + "," + std::to_string(s.height) + "],";
+    char buf[96];
+    snprintf(buf, sizeof buf, "\"focus\":%u,\"active\":%u,\"capture\":%u,", (unsigned)GetFocus(),
+             (unsigned)GetActiveWindow(), (unsigned)GetCapture());
+    j += buf;
+    j += "\"windows\":[";
+    int i = 0;
+    for (HWND h : topLevelWindows()) {
+        Window* w = win(h);
+        if (!w) continue;
+        if (i) j += ",";
+        j += windowJson(w, i++);
+    }
+    return j + "]}";
+}
+
+void registerAutomation() {
+    w16host::AutomationHooks hooks;
+    hooks.dumpTree = [] { return dumpTreeJson(); };
+    hooks.findControl = [](int id, const std::string& text, int& x, int& y) {
+        return findControl(id, text, x, y);
+    };
+    w16host::setAutomationHooks(hooks);
+}
+
+}  // namespace w16user

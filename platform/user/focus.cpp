@@ -1,0 +1,159 @@
+// Focus, activation and capture. The program is active while one of its windows is: the first
+// activation tells every top-level window WM_ACTIVATEAPP TRUE, the last deactivation FALSE.
+#include "user_internal.h"
+
+namespace w16user {
+
+namespace {
+
+HWND g_focus = 0;
+HWND g_active = 0;
+HWND g_capture = 0;
+
+WORD minimized(HWND hwnd) { return IsIconic(hwnd) ? 1 : 0; }
+
+void tellApp(BOOL active) {
+    for (HWND h : topLevelWindows())
+        if (Window* w = win(h)) send(w, WM_ACTIVATEAPP, (WPARAM)active, 0);
+}
+
+bool canActivate(const Window* w) {
+    return w && isTopLevel(w) && (w->style & WS_VISIBLE) && !w->destroying;
+}
+
+}  // namespace
+
+HWND focusWindow() { return g_focus; }
+HWND activeWindow() { return g_active; }
+HWND captureWindow() { return g_capture; }
+
+void activate(HWND hwnd, int how) {
+    Window* w = win(hwnd);
+    if (w) w = topLevelOf(w);
+    if (w && w == desktop()) w = nullptr;
+    hwnd = w ? w->hwnd : 0;
+    if (hwnd == g_active) return;
+    HWND old = g_active;
+    if (Window* o = win(old)) {
+        send(o, WM_NCACTIVATE, FALSE, 0);
+        if ((o = win(old))) send(o, WM_ACTIVATE, WA_INACTIVE, MAKELPARAM(hwnd, minimized(old)));
+    }
+    if (!(w = win(hwnd))) {
+        g_active = 0;
+        if (old) tellApp(FALSE);
+        if (win(g_focus)) SetFocus(0);
+        g_focus = 0;
+        return;
+    }
+    g_active = hwnd;
+    // The top owner remembers its most recently active popup.
+    Window* root = w;
+    for (int depth = 0; root->owner && win(root->owner) && depth < 64; ++depth) root = win(root->owner);
+    root->lastActivePopup = hwnd;
+    SetWindowPos(hwnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    if (!old && (w = win(hwnd))) tellApp(TRUE);
+    if (g_active != hwnd || !(w = win(hwnd))) return;
+    send(w, WM_NCACTIVATE, TRUE, 0);
+    if (g_active != hwnd || !(w = win(hwnd))) return;
+    send(w, WM_ACTIVATE, (WPARAM)how, MAKELPARAM(old, minimized(hwnd)));
+    // Focus left in a window that is no longer active goes nowhere.
+    Window* f = win(g_focus);
+    if (f && g_active == hwnd && !isAncestor(win(hwnd), f)) SetFocus(0);
+}
+
+void activateOtherThan(Window* w) {
+    HWND self = w->hwnd;
+    if (g_active != self && !(win(g_active) && isAncestor(w, win(g_active)))) return;
+    // The owner first, then the next window down that can take it.
+    if (Window* o = win(w->owner))
+        if (canActivate(o) && !(o->style & WS_DISABLED)) {
+            activate(o->hwnd, WA_ACTIVE);
+            return;
+        }
+    for (HWND h : topLevelWindows()) {
+        Window* c = win(h);
+        if (h == self || !canActivate(c) || (c->style & WS_DISABLED)) continue;
+        activate(h, WA_ACTIVE);
+        return;
+    }
+    activate(0, WA_INACTIVE);
+}
+
+void windowLeaving(Window* w, bool destroying) {
+    HWND self = w->hwnd;
+    if (Window* c = win(g_capture))
+        if (isAncestor(w, c)) ReleaseCapture();
+    if (!(w = win(self))) return;
+    if (isTopLevel(w) && g_active == self) activateOtherThan(w);
+    if (!(w = win(self))) return;
+    Window* f = win(g_focus);
+    if (f && isAncestor(w, f)) {
+        // The focus goes to the parent of a child that leaves, else nowhere.
+        Window* p = w->parent;
+        if ((w->style & WS_CHILD) && p && p != desktop() && !p->destroying && reallyVisible(p))
+            SetFocus(p->hwnd);
+        else
+            SetFocus(0);
+    }
+    if (destroying) {
+        if (g_focus == self) g_focus = 0;
+        if (g_active == self) g_active = 0;
+        if (g_capture == self) g_capture = 0;
+    }
+}
+
+}  // namespace w16user
+
+using namespace w16user;
+
+HWND SetFocus(HWND hwnd) {
+    ensureStarted();
+    Window* w = win(hwnd);
+    if (hwnd && !w) return 0;
+    HWND old = g_focus;
+    if (hwnd == old) return old;
+    if (w) {
+        if (w == desktop()) return 0;
+        Window* top = topLevelOf(w);
+        if (top->hwnd != g_active) {
+            activate(top->hwnd, WA_ACTIVE);
+            if (!(w = win(hwnd))) return old;
+            if (g_focus == hwnd) return old;
+        }
+    }
+    HWND before = g_focus;
+    if (Window* o = win(before)) {
+        send(o, WM_KILLFOCUS, hwnd, 0);
+        if (g_focus != before) return old;   // the window moved the focus itself
+    }
+    g_focus = (w = win(hwnd)) ? hwnd : 0;
+    if (w) send(w, WM_SETFOCUS, before, 0);
+    return old;
+}
+
+HWND GetFocus() { return win(g_focus) ? g_focus : 0; }
+
+HWND SetActiveWindow(HWND hwnd) {
+    ensureStarted();
+    HWND old = g_active;
+    Window* w = win(hwnd);
+    if (!w || !isTopLevel(w)) return old;
+    activate(hwnd, WA_ACTIVE);
+    return old;
+}
+
+HWND GetActiveWindow() { return win(g_active) ? g_active : 0; }
+
+HWND SetCapture(HWND hwnd) {
+    HWND old = g_capture;
+    g_capture = win(hwnd) ? hwnd : 0;
+    return old;
+}
+
+void ReleaseCapture() {
+    HWND old = g_capture;
+    g_capture = 0;
+    (void)old;
+}
+
+HWND GetCapture() { return win(g_capture) ? g_capture : 0; }

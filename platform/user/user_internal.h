@@ -1,0 +1,203 @@
+// Between the files of the window core: classes, the window tree, the queue, focus, painting,
+// the non-client area and scroll bars. Nothing outside platform/user includes this.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "windows.h"
+
+namespace w16user {
+
+// ---- classes -------------------------------------------------------------------------------
+struct Class {
+    std::string name;
+    UINT style = 0;
+    WNDPROC proc = nullptr;
+    int clsExtra = 0, wndExtra = 0;
+    HINSTANCE instance = 0;   // 0 for the system's classes
+    HICON icon = 0;
+    HCURSOR cursor = 0;
+    HBRUSH background = 0;    // a brush, or COLOR_x + 1
+    std::string menuName;     // "" with menuId < 0: none
+    int menuId = -1;          // a class menu named by number
+    std::vector<uint8_t> extra;
+    int windows = 0;          // live windows of the class
+};
+// The class a window of this instance gets: the program's own first, then the system's.
+Class* findClass(LPCSTR name, HINSTANCE instance);
+Class* registerInternalClass(const WNDCLASS& wc);   // the desktop's and the like
+// A class's background as a brush (COLOR_x + 1 resolved); 0 for none.
+HBRUSH brushOf(HBRUSH background);
+
+// ---- windows -------------------------------------------------------------------------------
+struct ScrollBar {
+    int min = 0, max = 100, pos = 0;
+    int trackPos = 0;
+    bool tracking = false;   // the thumb follows the mouse at trackPos
+    int pressed = 0;         // the part held down (HT-like codes of scrollbar.cpp), 0 none
+};
+
+struct Window {
+    HWND hwnd = 0;
+    Class* cls = nullptr;
+    WNDPROC proc = nullptr;
+    DWORD style = 0, exStyle = 0;
+    std::string text;
+    Window* parent = nullptr;   // the desktop for top-level windows; null for the desktop
+    HWND owner = 0;
+    WORD id = 0;                // control id of a child; the menu of a top-level window
+    HINSTANCE instance = 0;
+    RECT rect{};                // screen coordinates
+    RECT client{};              // screen coordinates
+    std::vector<Window*> children;   // z-order, top first
+    std::vector<uint8_t> extra;
+    // Painting: the update region in client coordinates.
+    std::vector<RECT> update;
+    bool erase = false;         // WM_ERASEBKGND due at the next BeginPaint
+    bool frameDirty = false;    // WM_NCPAINT due
+    HWND lastActivePopup = 0;
+    RECT normal{};              // the restored rectangle (parent client coordinates)
+    bool hasNormal = false;
+    ScrollBar vbar, hbar;
+    bool created = false;       // WM_NCCREATE has been answered
+    bool destroying = false;
+    bool active = false;        // the caption is drawn active (WM_NCACTIVATE)
+};
+
+Window* win(HWND hwnd);        // null for no live window (remote proxies included)
+Window* desktop();
+void ensureStarted();          // the desktop and the system classes, once
+bool isTopLevel(const Window* w);   // a child of the desktop
+Window* topLevelOf(Window* w);      // the top-level window holding w (w itself when top-level)
+bool isAncestor(const Window* ancestor, const Window* w);   // ancestor == w counts
+bool reallyVisible(const Window* w);    // it and all its ancestors are visible
+template <class F>
+void forEachDescendant(Window* w, F&& f) {
+    for (Window* c : std::vector<Window*>(w->children)) {
+        f(c);
+        forEachDescendant(c, f);
+    }
+}
+std::vector<HWND> topLevelWindows();   // z-order, top first
+void offsetTree(Window* w, int dx, int dy);   // moves a window and its descendants (screen)
+POINT clientOrigin(const Window* w);          // of the parent's client area, for positions
+
+// ---- position and z-order ----------------------------------------------------------------
+// Recomputes the client rectangle through WM_NCCALCSIZE; true when it changed.
+bool recalcClient(Window* w);
+// Places w in its parent's list as SetWindowPos's insert-after says (HWND_TOP, HWND_BOTTOM,
+// HWND_TOPMOST, HWND_NOTOPMOST or a sibling), keeping top-most windows above the others and
+// owned windows above their owners.
+void placeInZOrder(Window* w, HWND insertAfter);
+// Invalidates what lies under the screen rectangles in every window (frames included) and the
+// desktop, except the subtree of skip.
+void exposeScreen(const std::vector<RECT>& screenRects, Window* skip = nullptr);
+HWND findRemoteOrLocal(LPCSTR className, LPCSTR windowName);
+
+// ---- the queue -----------------------------------------------------------------------------
+LRESULT send(Window* w, UINT msg, WPARAM wParam, LPARAM lParam);
+void postInput(const MSG& msg);              // into the input queue
+void dropMessagesFor(HWND hwnd);             // a window is gone
+// Internal timers: callbacks run from the idle loop, never seen as WM_TIMER.
+int addSystemTimer(UINT elapseMs, std::function<void()> fire);
+void removeSystemTimer(int id);
+void killTimersOf(HWND hwnd);
+DWORD now();
+// Modal tracking loops (moving, sizing, scroll bars): the next mouse or key input message,
+// painting what needs it while waiting; false when timeoutMs passed first (-1: no timeout).
+bool nextTrackingInput(MSG& msg, int timeoutMs);
+// Paints every window that needs it now (frames, background, WM_PAINT), parents first.
+void paintAllNow();
+bool inRemoteRequest();
+void setInRemoteRequest(bool on);
+
+// ---- input ---------------------------------------------------------------------------------
+bool convertHostEvent();      // one host event into messages; false when none waited
+void setKeyDown(int vk, bool down);
+POINT cursorPos();
+DWORD lastMessagePos();
+void setLastMessage(const MSG& msg);
+HCURSOR classCursorOr(Window* w, HCURSOR fallback);
+HCURSOR stockCursor(LPCSTR name);
+
+// ---- focus and activation ------------------------------------------------------------------
+HWND focusWindow();
+HWND activeWindow();
+HWND captureWindow();
+void activate(HWND hwnd, int how);     // WA_ACTIVE or WA_CLICKACTIVE; 0 deactivates all
+// A window is going away or hiding: move focus, activation and capture off its subtree.
+void windowLeaving(Window* w, bool destroying);
+void activateOtherThan(Window* w);
+
+// ---- painting ------------------------------------------------------------------------------
+// Screen rectangles of the window (client or whole) that may be drawn on.
+std::vector<RECT> visibleRegion(const Window* w, bool clientOnly);
+void invalidate(Window* w, const RECT* clientRect, bool erase, bool frame = false);
+void invalidateWhole(Window* w);                  // frame and client, children too
+bool needsPaint(const Window* w);
+void sendPaintNow(Window* w);                     // NCPAINT and WM_PAINT if due
+void retargetDCs();                               // windows moved: every DC handed out follows
+void releaseDCsOf(HWND hwnd);
+
+// ---- the non-client area -------------------------------------------------------------------
+struct Frame {
+    int left = 0, top = 0, right = 0, bottom = 0;   // widths of the frame (border) on each side
+    int caption = 0;                                 // caption height below the top frame
+};
+Frame frameOf(DWORD style, DWORD exStyle);
+// Client rectangle for a window rectangle (both relative to anything), menu and bars included.
+RECT clientFor(Window* w, const RECT& windowRect);
+void paintNonClient(Window* w);
+int hitTest(Window* w, POINT screen);
+RECT captionRect(Window* w);         // window coordinates, empty without a caption
+RECT iconRect();                     // size of a minimized window
+void redrawFrame(Window* w);         // at once, outside WM_NCPAINT
+// Holds a minimize or maximize box down until the mouse is let go; true when let go over it.
+bool trackCaptionButton(Window* w, int hit);
+// Drawing pieces of the Windows 3.1 look (window DC coordinates).
+void fillColor(HDC hdc, const RECT& r, int sysColor);
+void drawRaised(HDC hdc, const RECT& r, bool pressed);   // black outline, 3-D face inside
+enum class Arrow { Up, Down, Left, Right };
+void drawArrow(HDC hdc, const RECT& r, Arrow dir, int sysColor);
+
+// ---- scroll bars ---------------------------------------------------------------------------
+ScrollBar& barOf(Window* w, int bar);
+bool barShown(const Window* w, int bar);
+RECT barRect(Window* w, int bar);    // screen coordinates, empty when not shown
+void paintScrollBars(Window* w, HDC windowDC);
+void trackScrollBar(Window* w, int bar, POINT screen);
+
+// ---- caret ---------------------------------------------------------------------------------
+void caretHideForDrawing();          // takes the caret's pixels off the screen
+void caretRestoreAfterDrawing();
+void caretWindowGone(HWND hwnd);
+void caretHide(HWND hwnd);
+void caretShow(HWND hwnd);
+
+// ---- other programs ------------------------------------------------------------------------
+bool isRemote(HWND hwnd);
+void startInstanceSocket();
+bool remoteSetWindowPos(HWND proxy, HWND after, int x, int y, int cx, int cy, UINT flags);
+BOOL remoteShowWindow(HWND proxy, int cmd);
+BOOL remoteBringToTop(HWND proxy);
+HWND remoteLastActivePopup(HWND proxy);
+BOOL remoteIsWindow(HWND proxy);
+int remoteGetText(HWND proxy, LPSTR out, int size);
+BOOL remotePostMessage(HWND proxy, UINT msg, WPARAM wParam, LPARAM lParam);
+
+// ---- the program ---------------------------------------------------------------------------
+// Non-zero when another live process of this module runs on the same root. Decided once, under
+// a lock, so two processes started together never both see themselves as the first.
+HINSTANCE decidePrevInstance();
+void registerAutomation();
+std::string dumpTreeJson();
+
+// Handles of windows and remote proxies share one space.
+HWND allocHandle();
+void freeHandle(HWND h);
+
+}  // namespace w16user

@@ -1,0 +1,366 @@
+// Positions and z-order: SetWindowPos and what is built on it (ShowWindow, MoveWindow,
+// BringWindowToTop, minimizing and maximizing), and repainting what a change uncovers.
+#include <algorithm>
+
+#include "gdi/region.h"
+#include "host/host.h"
+#include "user_internal.h"
+
+namespace w16user {
+
+namespace {
+
+// Flags of WM_WINDOWPOSCHANGED that tell DefWindowProc the client area did not move or resize.
+constexpr UINT kNoClientSize = 0x0800;
+constexpr UINT kNoClientMove = 0x1000;
+
+bool isOwnedBy(const Window* w, const Window* owner) {
+    for (int depth = 0; w && w->owner && depth < 64; ++depth) {
+        if (w->owner == owner->hwnd) return true;
+        w = win(w->owner);
+    }
+    return false;
+}
+
+int indexIn(const std::vector<Window*>& list, const Window* w) {
+    auto it = std::find(list.begin(), list.end(), w);
+    return it == list.end() ? -1 : (int)(it - list.begin());
+}
+
+bool topmost(const Window* w) { return (w->exStyle & WS_EX_TOPMOST) != 0; }
+
+// Keeps the windows w owns directly above it (the top-most band aside).
+void liftOwned(Window* w) {
+    auto& list = w->parent->children;
+    std::vector<Window*> owned;
+    for (Window* o : list)
+        if (o != w && isOwnedBy(o, w)) owned.push_back(o);
+    if (owned.empty()) return;
+    std::vector<Window*> moving;
+    for (Window* o : owned) {
+        if (topmost(w)) o->exStyle |= WS_EX_TOPMOST;
+        if (topmost(o) && !topmost(w)) continue;   // already above every normal window
+        moving.push_back(o);
+    }
+    for (Window* o : moving) list.erase(std::remove(list.begin(), list.end(), o), list.end());
+    int at = indexIn(list, w);
+    list.insert(list.begin() + at, moving.begin(), moving.end());
+}
+
+RECT relativeRect(const Window* w) {
+    POINT org = clientOrigin(w);
+    RECT r = w->rect;
+    OffsetRect(&r, -org.x, -org.y);
+    return r;
+}
+
+// The place for the next minimized window along the bottom of the screen.
+POINT iconSlot(const Window* self) {
+    RECT size = iconRect();
+    int w = size.right, h = size.bottom;
+    const w16host::Surface& s = w16host::screen();
+    for (int slot = 0; slot < 64; ++slot) {
+        int x = 4 + slot * (w + 4), y = s.height - h - 4;
+        bool taken = false;
+        for (Window* o : desktop()->children)
+            if (o != self && (o->style & WS_MINIMIZE) && o->rect.left == x && o->rect.top == y)
+                taken = true;
+        if (!taken) return {x, y};
+    }
+    return {4, s.height - h - 4};
+}
+
+void saveNormal(Window* w) {
+    if (w->style & (WS_MINIMIZE | WS_MAXIMIZE)) return;
+    w->normal = relativeRect(w);
+    w->hasNormal = true;
+}
+
+void place(Window* w, const RECT& r, UINT extra) {
+    SetWindowPos(w->hwnd, 0, r.left, r.top, r.right - r.left, r.bottom - r.top,
+                 SWP_NOZORDER | SWP_FRAMECHANGED | extra);
+}
+
+}  // namespace
+
+RECT iconRect() { return {0, 0, 72, 54}; }
+
+bool recalcClient(Window* w) {
+    RECT r = relativeRect(w);
+    RECT c = r;
+    HWND hwnd = w->hwnd;
+    send(w, WM_NCCALCSIZE, FALSE, (LPARAM)&c);
+    if (!(w = win(hwnd))) return false;
+    POINT org = clientOrigin(w);
+    OffsetRect(&c, org.x, org.y);
+    c.right = std::max(c.right, c.left);
+    c.bottom = std::max(c.bottom, c.top);
+    RECT old = w->client;
+    w->client = c;
+    if (c.left != old.left || c.top != old.top)
+        for (Window* k : w->children) offsetTree(k, c.left - old.left, c.top - old.top);
+    return !EqualRect(&old, &c);
+}
+
+void placeInZOrder(Window* w, HWND insertAfter) {
+    Window* p = w->parent;
+    if (!p) return;
+    auto& list = p->children;
+    list.erase(std::remove(list.begin(), list.end(), w), list.end());
+    if (p != desktop()) {
+        size_t pos = 0;
+        if (insertAfter == HWND_BOTTOM) {
+            pos = list.size();
+        } else if (insertAfter != HWND_TOP && insertAfter != HWND_TOPMOST &&
+                   insertAfter != HWND_NOTOPMOST) {
+            Window* a = win(insertAfter);
+            int i = a ? indexIn(list, a) : -1;
+            pos = i >= 0 ? i + 1 : 0;
+        }
+        list.insert(list.begin() + pos, w);
+        return;
+    }
+    bool top = topmost(w);
+    Window* after = nullptr;
+    if (insertAfter == HWND_TOPMOST) top = true;
+    else if (insertAfter == HWND_NOTOPMOST || insertAfter == HWND_BOTTOM) top = false;
+    else if (insertAfter != HWND_TOP) {
+        after = win(insertAfter);
+        if (after && after->parent == p) top = topmost(after);
+        else after = nullptr;
+    }
+    if (Window* o = win(w->owner))
+        if (topmost(o)) top = true;
+    if (top) w->exStyle |= WS_EX_TOPMOST;
+    else w->exStyle &= ~WS_EX_TOPMOST;
+    int firstNormal = 0;
+    while (firstNormal < (int)list.size() && topmost(list[firstNormal])) ++firstNormal;
+    int pos;
+    if (insertAfter == HWND_BOTTOM) pos = (int)list.size();
+    else if (!after) pos = top ? 0 : firstNormal;
+    else pos = indexIn(list, after) + 1;
+    pos = top ? std::min(pos, firstNormal) : std::max(pos, firstNormal);
+    // An owned window never goes below its owner.
+    if (Window* o = win(w->owner)) {
+        int oi = indexIn(list, o);
+        if (oi >= 0 && pos > oi) pos = oi;
+    }
+    list.insert(list.begin() + pos, w);
+    liftOwned(w);
+}
+
+void exposeScreen(const std::vector<RECT>& screenRects, Window* skip) {
+    if (screenRects.empty()) return;
+    std::function<void(Window*, const RECT&)> visit = [&](Window* w, const RECT& limit) {
+        if (w == skip || !(w->style & WS_VISIBLE)) return;
+        RECT bound = w16gdi::intersection(w->rect, limit);
+        if (w16gdi::emptyRect(bound)) return;
+        for (const RECT& s : screenRects) {
+            RECT r = w16gdi::intersection(s, bound);
+            if (w16gdi::emptyRect(r)) continue;
+            RECT inClient = w16gdi::intersection(r, w->client);
+            if (!EqualRect(&inClient, &r)) w->frameDirty = true;
+            if (!w16gdi::emptyRect(inClient)) {
+                OffsetRect(&inClient, -w->client.left, -w->client.top);
+                invalidate(w, &inClient, true);
+            }
+        }
+        RECT inner = w16gdi::intersection(bound, w->client);
+        for (Window* c : w->children) visit(c, inner);
+    };
+    Window* d = desktop();
+    for (const RECT& s : screenRects) {
+        RECT r = w16gdi::intersection(s, d->client);
+        if (!w16gdi::emptyRect(r)) invalidate(d, &r, true);
+    }
+    for (Window* c : d->children) visit(c, d->client);
+}
+
+}  // namespace w16user
+
+using namespace w16user;
+
+BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UINT flags) {
+    if (isRemote(hwnd)) return remoteSetWindowPos(hwnd, insertAfter, x, y, cx, cy, flags);
+    Window* w = win(hwnd);
+    if (!w || w == desktop()) return FALSE;
+    if (w->style & WS_VISIBLE) flags &= ~SWP_SHOWWINDOW;
+    else flags &= ~SWP_HIDEWINDOW;
+    RECT cur = relativeRect(w);
+    WINDOWPOS wp{hwnd, insertAfter, x, y, cx, cy, flags};
+    if (flags & SWP_NOMOVE) wp.x = cur.left, wp.y = cur.top;
+    if (flags & SWP_NOSIZE) wp.cx = cur.right - cur.left, wp.cy = cur.bottom - cur.top;
+    send(w, WM_WINDOWPOSCHANGING, 0, (LPARAM)&wp);
+    if (!(w = win(hwnd))) return FALSE;
+    flags = wp.flags;
+    if (w->style & WS_VISIBLE) flags &= ~SWP_SHOWWINDOW;
+    else flags &= ~SWP_HIDEWINDOW;
+    wp.cx = std::max(wp.cx, 0);
+    wp.cy = std::max(wp.cy, 0);
+    bool moved = !(flags & SWP_NOMOVE) && (wp.x != cur.left || wp.y != cur.top);
+    bool sized = !(flags & SWP_NOSIZE) &&
+                 (wp.cx != cur.right - cur.left || wp.cy != cur.bottom - cur.top);
+    if (!moved) flags |= SWP_NOMOVE;
+    if (!sized) flags |= SWP_NOSIZE;
+
+    caretHideForDrawing();
+    bool wasVisible = reallyVisible(w);
+    RECT oldRect = w->rect, oldClient = w->client;
+    std::vector<Window*> oldOrder = w->parent->children;
+    DWORD oldEx = w->exStyle;
+    if (moved) offsetTree(w, wp.x - cur.left, wp.y - cur.top);
+    if (sized) {
+        w->rect.right = w->rect.left + wp.cx;
+        w->rect.bottom = w->rect.top + wp.cy;
+    }
+    if (moved || sized || (flags & SWP_FRAMECHANGED)) {
+        recalcClient(w);
+        if (!(w = win(hwnd))) return FALSE;
+    }
+    if (!(flags & SWP_NOZORDER)) placeInZOrder(w, wp.hwndInsertAfter);
+    bool restacked = oldOrder != w->parent->children || oldEx != w->exStyle;
+    if (flags & SWP_SHOWWINDOW) w->style |= WS_VISIBLE;
+    if (flags & SWP_HIDEWINDOW) w->style &= ~WS_VISIBLE;
+    bool nowVisible = reallyVisible(w);
+
+    if (!(flags & SWP_NOREDRAW)) {
+        bool geometry = moved || sized || (flags & SWP_FRAMECHANGED);
+        if (wasVisible && (geometry || !nowVisible || restacked)) {
+            // A window raised over the others uncovers nothing of theirs.
+            bool raisedOnly = restacked && !geometry && nowVisible &&
+                              (wp.hwndInsertAfter == HWND_TOP || wp.hwndInsertAfter == HWND_TOPMOST);
+            if (!raisedOnly) exposeScreen({oldRect}, w);
+        }
+        if (nowVisible && (geometry || !wasVisible || restacked)) invalidateWhole(w);
+    }
+    retargetDCs();
+    caretRestoreAfterDrawing();
+
+    if ((flags & SWP_HIDEWINDOW) || !nowVisible) windowLeaving(w, false);
+    else if (!(flags & SWP_NOACTIVATE) && isTopLevel(w) && nowVisible && !w->destroying &&
+             activeWindow() != hwnd)
+        activate(hwnd, WA_ACTIVE);
+    if (!(w = win(hwnd))) return TRUE;
+
+    if (w->client.left == oldClient.left && w->client.top == oldClient.top) flags |= kNoClientMove;
+    if (w->client.right - w->client.left == oldClient.right - oldClient.left &&
+        w->client.bottom - w->client.top == oldClient.bottom - oldClient.top)
+        flags |= kNoClientSize;
+    RECT now = relativeRect(w);
+    WINDOWPOS done{hwnd, wp.hwndInsertAfter, now.left, now.top, now.right - now.left,
+                   now.bottom - now.top, flags};
+    send(w, WM_WINDOWPOSCHANGED, 0, (LPARAM)&done);
+    return TRUE;
+}
+
+BOOL ShowWindow(HWND hwnd, int cmd) {
+    if (isRemote(hwnd)) return remoteShowWindow(hwnd, cmd);
+    Window* w = win(hwnd);
+    if (!w || w == desktop()) return FALSE;
+    BOOL wasVisible = (w->style & WS_VISIBLE) != 0;
+    bool child = (w->style & WS_CHILD) != 0;
+    auto show = [&](bool activateIt) {
+        if (!(w = win(hwnd))) return;
+        if (!(w->style & WS_VISIBLE)) {
+            send(w, WM_SHOWWINDOW, TRUE, 0);
+            if (!(w = win(hwnd))) return;
+        }
+        UINT f = SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW;
+        if (!activateIt || child) f |= SWP_NOACTIVATE | SWP_NOZORDER;
+        SetWindowPos(hwnd, HWND_TOP, 0, 0, 0, 0, f);
+    };
+    switch (cmd) {
+    case SW_HIDE:
+        if (!wasVisible) return FALSE;
+        send(w, WM_SHOWWINDOW, FALSE, 0);
+        if (win(hwnd))
+            SetWindowPos(hwnd, 0, 0, 0, 0, 0,
+                         SWP_HIDEWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        break;
+    case SW_SHOWMINIMIZED:
+    case SW_MINIMIZE:
+    case SW_SHOWMINNOACTIVE: {
+        if (child) {
+            show(false);
+            break;
+        }
+        if (!(w->style & WS_MINIMIZE)) {
+            saveNormal(w);
+            w->style = (w->style | WS_MINIMIZE) & ~WS_MAXIMIZE;
+            POINT at = iconSlot(w);
+            RECT r = iconRect();
+            OffsetRect(&r, at.x, at.y);
+            if (!wasVisible) send(w, WM_SHOWWINDOW, TRUE, 0);
+            if (!(w = win(hwnd))) break;
+            place(w, r, SWP_SHOWWINDOW | (cmd == SW_SHOWMINIMIZED ? 0 : SWP_NOACTIVATE));
+        } else {
+            show(cmd == SW_SHOWMINIMIZED);
+        }
+        w = win(hwnd);
+        if (w && cmd == SW_MINIMIZE && activeWindow() == hwnd) activateOtherThan(w);
+        break;
+    }
+    case SW_SHOWMAXIMIZED: {
+        if (child) {
+            show(false);
+            break;
+        }
+        if (!(w->style & WS_MAXIMIZE)) {
+            saveNormal(w);
+            w->style = (w->style | WS_MAXIMIZE) & ~WS_MINIMIZE;
+            Frame f = frameOf(w->style, w->exStyle);
+            const w16host::Surface& s = w16host::screen();
+            RECT r{-f.left, -f.top, s.width + f.right, s.height + f.bottom};
+            if (!wasVisible) send(w, WM_SHOWWINDOW, TRUE, 0);
+            if (!(w = win(hwnd))) break;
+            place(w, r, SWP_SHOWWINDOW);
+            if ((w = win(hwnd))) SetWindowPos(hwnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+        } else {
+            show(true);
+        }
+        break;
+    }
+    case SW_RESTORE:
+    case SW_SHOWNORMAL:
+    case SW_SHOWNOACTIVATE:
+        if ((w->style & (WS_MINIMIZE | WS_MAXIMIZE)) && w->hasNormal) {
+            w->style &= ~(WS_MINIMIZE | WS_MAXIMIZE);
+            if (!wasVisible) send(w, WM_SHOWWINDOW, TRUE, 0);
+            if (!(w = win(hwnd))) break;
+            place(w, w->normal,
+                  SWP_SHOWWINDOW | (cmd == SW_SHOWNOACTIVATE || child ? SWP_NOACTIVATE : 0));
+            if (cmd != SW_SHOWNOACTIVATE && !child && (w = win(hwnd)))
+                SetWindowPos(hwnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+        } else {
+            show(cmd != SW_SHOWNOACTIVATE);
+        }
+        break;
+    case SW_SHOWNA:
+        show(false);
+        break;
+    case SW_SHOW:
+    default:
+        show(true);
+        break;
+    }
+    return wasVisible;
+}
+
+void BringWindowToTop(HWND hwnd) {
+    if (isRemote(hwnd)) {
+        remoteBringToTop(hwnd);
+        return;
+    }
+    if (!win(hwnd)) return;
+    SetWindowPos(hwnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+}
+
+HWND GetLastActivePopup(HWND hwnd) {
+    if (isRemote(hwnd)) return remoteLastActivePopup(hwnd);
+    Window* w = win(hwnd);
+    if (!w) return 0;
+    Window* p = win(w->lastActivePopup);
+    if (p && p != w && (p->style & WS_VISIBLE) && !p->destroying && isOwnedBy(p, w))
+        return p->hwnd;
+    return hwnd;
+}
