@@ -11,3 +11,12 @@ extern HWND toolPanel;       // 0 while there is no tool panel
 extern HMENU subjectMenu;
 extern int orderColumn;      // column code of the last ordering
 extern EntryTable* entryTable;   // the one table, from the first load until shutdown
+
+// The window class names that other parts and other copies of the program look for.
+#define TABLE_CLASS "TARVOLEX"
+#define TABEDIT_CLASS "TabEdit"
+#define ABOUT_CLASS "tvAbout"
+#define PANEL_CLASS "tvDict"
+
+// Control ids that cross windows: the panel's phrase field and its find command.
+enum { PANEL_PHRASE_ID = 6, PANEL_FIND_COMMAND = 9 };

@@ -1,0 +1,352 @@
+#include "app/table_window.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "app/about_window.h"
+#include "app/globals.h"
+#include "data/editing.h"
+#include "data/entry_table.h"
+#include "data/ordering.h"
+
+int rowHeight = 26;
+int columnUnit = 20;
+int columnExtent = 100;
+int rowCount = 0;
+int usableWidth = 0;
+int usableHeight = 0;
+int lastRow = 0;
+int32_t topRow = 0;
+int32_t maxTopRow = 0;
+int leftColumn = 0;
+int maxLeftColumn = 0;
+
+namespace {
+
+const char kCaption[] = "Tarvolex (velmora.com.tw)";
+const char kContentText[] =
+    "\xa6\x62\xa4\x75\xa8\xe3\xad\xb1\xaa\x4f\xaa\xba\xc4\xe6\xa6\xec\xbf\xe9\xa4\x4a\xad\x5e"
+    "\xa4\xe5\xa9\xce\xa4\xa4\xa4\xe5\xa4\xf9\xbb\x79\xa1\x41\xab\xf6 Enter \xa9\xce find \xac"
+    "\x64\xb8\xdf\xa1\x46\xa6\x62\xaa\xed\xae\xe6\xae\xe6\xa4\x6c\xa4\xa4\xbf\xef\xa8\xfa\xa4"
+    "\xe5\xa6\x72\xab\xe1\xab\xf6 Enter \xa4\x5d\xa5\x69\xac\x64\xb8\xdf\xa1\x43"
+    /* 在工具面板的欄位輸入英文或中文片語，按 Enter 或 find 查詢；在表格格子中選取文字後按 Enter 也可查詢。 */;
+const char kContentCaption[] = "\xa8\xcf\xa5\xce\xbb\xa1\xa9\xfa" /* 使用說明 */;
+
+const int kRowLeft[4] = {5, 70, 135, 340};     // button, subject, English, Chinese
+const int kRowWidth[4] = {60, 60, 200, 200};
+const int kControlHeight = 18;
+const int kRowTop = 5;
+
+uint32_t entryCount() { return entryTable ? entryTable->count : 0; }
+
+int cellId(int row, int column) { return FIRST_CELL_ID + 3 * row + column; }
+int rowButtonId(int row) { return FIRST_ROW_BUTTON_ID + row; }
+int rowOfCell(int id) { return (id - FIRST_CELL_ID) / 3; }
+
+// What a cell shows of an entry: its subject's title, or the English or Chinese text.
+const char* cellText(uint32_t entry, int column) {
+    const char* text = entryText(entryTable, entry, column);
+    if (!text) return "";
+    if (column != COLUMN_SUBJECT) return text;
+    unsigned code = (unsigned char)text[0];
+    if (code < 1 || code > SUBJECT_SLOTS || !subjects.names[code - 1]) return "";
+    return subjects.names[code - 1];
+}
+
+// Scroll bar positions for entry rows: the rows themselves while they fit the 16-bit range,
+// else the whole table scaled onto it.
+int scrollFromRow(int32_t row) {
+    if (maxTopRow <= SCROLL_RANGE_LIMIT) return (int)row;
+    return (int)((int64_t)row * SCROLL_RANGE_LIMIT / maxTopRow);
+}
+
+int32_t rowFromScroll(int position) {
+    if (maxTopRow <= SCROLL_RANGE_LIMIT) return position;
+    return (int32_t)(((int64_t)position * maxTopRow + SCROLL_RANGE_LIMIT / 2) / SCROLL_RANGE_LIMIT);
+}
+
+void relayout(HWND window) {
+    int64_t n = entryCount();
+    int64_t top = n - 1 - usableHeight / rowHeight;
+    maxTopRow = top > 0 ? (int32_t)std::min<int64_t>(top, INT32_MAX) : 0;
+    lastRow = usableHeight / rowHeight;
+    for (int i = 0; i <= lastRow + 3 && i < rowCount; i++) {
+        int show = i <= lastRow ? SW_SHOW : SW_HIDE;
+        ShowWindow(GetDlgItem(window, rowButtonId(i)), show);
+        for (int column = 0; column < 3; column++)
+            ShowWindow(GetDlgItem(window, cellId(i, column)), show);
+    }
+    topRow = std::min(topRow, maxTopRow);
+    SetScrollRange(window, SB_VERT, 0, scrollFromRow(maxTopRow), FALSE);
+    SetScrollPos(window, SB_VERT, scrollFromRow(topRow), TRUE);
+    maxLeftColumn = std::max(0, columnExtent - usableWidth / columnUnit);
+    if (leftColumn > maxLeftColumn) {
+        int back = leftColumn - maxLeftColumn;
+        leftColumn = maxLeftColumn;
+        ScrollWindow(window, columnUnit * back, 0, nullptr, nullptr);
+    }
+    SetScrollRange(window, SB_HORZ, 0, maxLeftColumn, FALSE);
+    SetScrollPos(window, SB_HORZ, leftColumn, TRUE);
+}
+
+void paintRows(HWND window) {
+    PAINTSTRUCT ps;
+    BeginPaint(window, &ps);
+    for (int i = 0; i <= lastRow; i++) {
+        uint32_t k = (uint32_t)(topRow + i);
+        int32_t mark = entryMarked(entryTable, k);
+        if (HWND button = GetDlgItem(window, rowButtonId(i))) {
+            char number[16];
+            snprintf(number, sizeof number, "%lu", (unsigned long)k + 1);
+            SetWindowText(button, number);
+            SendMessage(button, BM_SETCHECK, (WPARAM)mark, 0);
+        }
+        for (int column = 0; column < 3; column++) {
+            HWND cell = GetDlgItem(window, cellId(i, column));
+            if (!cell) continue;
+            SetWindowText(cell, cellText(k, column));
+            EnableWindow(cell, mark != 0);
+        }
+    }
+    EndPaint(window, &ps);
+}
+
+void verticalScroll(HWND window, WPARAM code, LPARAM lParam) {
+    int32_t d = 0;
+    BOOL erase = FALSE;
+    switch (code) {
+    case SB_LINEUP: {
+        int c = focusedCell(window);
+        if (c != -1 && rowOfCell(c) != 0) {
+            SetFocus(GetDlgItem(window, c - 3));
+            return;
+        }
+        d = -1;   // row 0, or no cell has the focus
+        break;
+    }
+    case SB_LINEDOWN: {
+        int c = focusedCell(window);
+        if ((unsigned)rowOfCell(c) < (unsigned)lastRow) {
+            SetFocus(GetDlgItem(window, c + 3));
+            return;
+        }
+        d = 1;
+        break;
+    }
+    case SB_PAGEUP: d = std::min(-(usableHeight / rowHeight), -1); break;
+    case SB_PAGEDOWN: d = std::max(usableHeight / rowHeight, 1); break;
+    case SB_THUMBTRACK: d = rowFromScroll(LOWORD(lParam)) - topRow; break;
+    case SB_TOP: d = -topRow; break;
+    case SB_BOTTOM: d = maxTopRow - topRow; break;
+    default: erase = TRUE; break;   // SB_THUMBPOSITION, SB_ENDSCROLL ...
+    }
+    d = std::max(-topRow, std::min(maxTopRow - topRow, d));
+    topRow += d;
+    SetScrollPos(window, SB_VERT, scrollFromRow(topRow), TRUE);
+    InvalidateRect(window, nullptr, erase);
+    UpdateWindow(window);
+}
+
+void horizontalScroll(HWND window, WPARAM code, LPARAM lParam) {
+    int d = 0;
+    switch (code) {
+    case SB_LINEUP: d = -1; break;
+    case SB_LINEDOWN: d = 1; break;
+    case SB_PAGEUP: d = -8; break;
+    case SB_PAGEDOWN: d = 8; break;
+    case SB_THUMBPOSITION: d = (int)LOWORD(lParam) - leftColumn; break;
+    default: break;   // SB_THUMBTRACK too: the rows move when the thumb is let go
+    }
+    d = std::max(-leftColumn, std::min(maxLeftColumn - leftColumn, d));
+    if (d == 0) return;
+    leftColumn += d;
+    ScrollWindow(window, -columnUnit * d, 0, nullptr, nullptr);
+    SetScrollPos(window, SB_HORZ, leftColumn, TRUE);
+    UpdateWindow(window);
+}
+
+// Focused cell's entry, or -1 when no cell has the focus.
+int64_t focusedEntry(HWND window) {
+    int c = focusedCell(window);
+    if (c == -1) return -1;
+    return (int64_t)topRow + rowOfCell(c);
+}
+
+// The column of the focused cell; English when the focus is not in a cell.
+int focusedColumn(HWND window) {
+    HWND focus = GetFocus();
+    int id = focus && GetParent(focus) == window ? GetDlgCtrlID(focus) : -1;
+    if (id < FIRST_CELL_ID || id >= cellId(rowCount, 0)) return COLUMN_ENGLISH;
+    return (id - FIRST_CELL_ID) % 3;
+}
+
+void order(HWND window, int column) {
+    orderColumn = column;
+    HCURSOR previous = SetCursor(LoadCursor(0, IDC_WAIT));
+    orderByColumn(entryTable, orderColumn);
+    SetCursor(previous);
+    refreshTable(window);
+}
+
+void toggleSubject(int id) {
+    int16_t& shown = subjects.shown[id - CMD_SUBJECT_FIRST];
+    shown = shown == 1 ? 0 : 1;
+    CheckMenuItem(subjectMenu, id, MF_BYCOMMAND | (shown == 1 ? MF_CHECKED : MF_UNCHECKED));
+}
+
+void flipRowMark(HWND window, int id) {
+    uint32_t k = (uint32_t)(topRow + id - FIRST_ROW_BUTTON_ID);
+    int32_t mark = entryMarked(entryTable, k) == 0 ? 1 : 0;
+    setEntryMarked(entryTable, k, mark);
+    SendDlgItemMessage(window, id, BM_SETCHECK, (WPARAM)mark, 0);
+}
+
+void command(HWND window, int id, int code) {
+    if (id >= CMD_SUBJECT_FIRST && id <= CMD_SUBJECT_LAST) {
+        toggleSubject(id);
+        return;
+    }
+    if (id >= FIRST_ROW_BUTTON_ID && id <= FIRST_ROW_BUTTON_ID + 1 + lastRow && code == 0) {
+        flipRowMark(window, id);
+        return;
+    }
+    if (code != 0) return;   // the cells' notifications; their ids overlap the commands
+    switch (id) {
+    case CMD_EXIT: PostMessage(window, WM_CLOSE, 0, 0); break;
+    case CMD_UNDO: SendMessage(GetFocus(), EM_UNDO, 0, 0); break;
+    case CMD_CUT: SendMessage(GetFocus(), WM_CUT, 0, 0); break;
+    case CMD_COPY: SendMessage(GetFocus(), WM_COPY, 0, 0); break;
+    case CMD_PASTE: SendMessage(GetFocus(), WM_PASTE, 0, 0); break;
+    case CMD_CLEAR: SendMessage(GetFocus(), WM_CLEAR, 0, 0); break;
+    case CMD_DELETE_ROW:
+    case CMD_INSERT_ROW: {
+        int64_t k = focusedEntry(window);
+        if (k < 0) break;
+        if (id == CMD_DELETE_ROW) deleteEntry(entryTable, (uint32_t)k);
+        else insertEntry(entryTable, (uint32_t)k);
+        refreshTable(window);
+        break;
+    }
+    case CMD_MARK_ALL: markAll(entryTable); refreshTable(window); break;
+    case CMD_INVERT_MARKS: invertMarks(entryTable); refreshTable(window); break;
+    case CMD_GATHER_FOUND:
+    case CMD_GATHER: gatherMarked(entryTable); refreshTable(window); break;
+    case CMD_DELETE_MARKED: deleteMarked(entryTable); refreshTable(window); break;
+    case CMD_ADD_ROW_BELOW: {
+        int64_t k = focusedEntry(window);
+        if (k < 0) break;
+        const char* chinese = entryText(entryTable, (uint32_t)k, COLUMN_CHINESE);
+        if (!chinese || !*chinese) break;
+        insertEntry(entryTable, (uint32_t)k + 1);
+        refreshTable(window);
+        SendMessage(window, WM_VSCROLL, SB_LINEDOWN, 0);
+        break;
+    }
+    case CMD_ORDER_FOCUSED: order(window, focusedColumn(window)); break;
+    case CMD_ORDER_SUBJECT: order(window, COLUMN_SUBJECT); break;
+    case CMD_ORDER_ENGLISH: order(window, COLUMN_ENGLISH); break;
+    case CMD_ORDER_CHINESE: order(window, COLUMN_CHINESE); break;
+    case CMD_ORDER_LENGTH: order(window, ORDER_CHINESE_LENGTH); break;
+    case CMD_CONTENT: MessageBox(0, kContentText, kContentCaption, MB_OK); break;
+    case CMD_ABOUT: {
+        RECT r;
+        GetWindowRect(window, &r);
+        createAboutWindow(appInstance, window, r.left + 20, r.top + 20, 300, 200);
+        break;
+    }
+    case CMD_RELAYOUT: relayout(window); break;
+    default: break;
+    }
+}
+
+}  // namespace
+
+void registerTableClass(HINSTANCE instance) {
+    WNDCLASS wc{};
+    wc.style = CS_HREDRAW | CS_VREDRAW;
+    wc.lpfnWndProc = TBWNDPROC;
+    wc.hInstance = instance;
+    wc.hIcon = LoadIcon(appInstance, "TVICON");
+    wc.hCursor = LoadCursor(0, IDC_ARROW);
+    wc.hbrBackground = (HBRUSH)GetStockObject(LTGRAY_BRUSH);
+    wc.lpszMenuName = "TVTOOLMENU";
+    wc.lpszClassName = TABLE_CLASS;
+    RegisterClass(&wc);
+}
+
+void unregisterTableClass(HINSTANCE instance) { UnregisterClass(TABLE_CLASS, instance); }
+
+HWND createTableWindow(HINSTANCE instance, int left, int top, int width, int height) {
+    HWND window = CreateWindowEx(0, TABLE_CLASS, kCaption,
+                                 WS_OVERLAPPEDWINDOW | WS_VSCROLL | WS_HSCROLL, left, top, width,
+                                 height, 0, 0, instance, nullptr);
+    if (!window) return 0;
+    rowCount = GetSystemMetrics(SM_CYFULLSCREEN) / rowHeight;
+    const DWORD cellStyle = WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL;
+    for (int i = 0; i < rowCount; i++) {
+        int y = kRowTop + rowHeight * i;
+        char number[16];
+        snprintf(number, sizeof number, "%d", i);
+        CreateWindow("button", number, WS_CHILD | WS_VISIBLE | BS_CHECKBOX, kRowLeft[0], y,
+                     kRowWidth[0], kControlHeight, window, (HMENU)rowButtonId(i), instance, nullptr);
+        for (int column = 0; column < 3; column++) {
+            HWND cell = CreateWindow(TABEDIT_CLASS, cellText((uint32_t)i, column), cellStyle,
+                                     kRowLeft[column + 1], y, kRowWidth[column + 1], kControlHeight,
+                                     window, (HMENU)cellId(i, column), instance, nullptr);
+            if (i == 0 && column == COLUMN_SUBJECT) SetFocus(cell);
+        }
+    }
+    return window;
+}
+
+void refreshTable(HWND window) {
+    SendMessage(window, WM_COMMAND, CMD_RELAYOUT, 0);
+    InvalidateRect(window, nullptr, FALSE);
+    UpdateWindow(window);
+}
+
+int focusedCell(HWND window) {
+    // A bounded wait: the loop must end even where cell 100 cannot take the focus.
+    for (int tries = 0; !GetFocus() && tries < 2; tries++) SetFocus(GetDlgItem(window, FIRST_CELL_ID));
+    HWND focus = GetFocus();
+    for (int id = FIRST_CELL_ID; id <= cellId(lastRow + 1, 0); id++)
+        if (focus && GetDlgItem(window, id) == focus) return id;
+    return -1;
+}
+
+LRESULT TBWNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_CREATE:
+        topRow = 0;
+        leftColumn = 0;
+        columnUnit = 20;
+        rowHeight = 26;
+        columnExtent = 100;
+        return 0;
+    case WM_SIZE:
+        usableWidth = LOWORD(lParam) - GetSystemMetrics(SM_CXVSCROLL);
+        usableHeight = HIWORD(lParam) - GetSystemMetrics(SM_CYHSCROLL) - 5;
+        SendMessage(window, WM_COMMAND, CMD_RELAYOUT, 0);
+        return 0;
+    case WM_CLOSE: DestroyWindow(window); return 0;
+    case WM_DESTROY: PostQuitMessage(0); return 0;
+    case WM_PAINT: paintRows(window); return 0;
+    case WM_KEYDOWN: {
+        int code = -1;
+        switch (wParam) {
+        case VK_PRIOR: code = SB_PAGEUP; break;
+        case VK_NEXT: code = SB_PAGEDOWN; break;
+        case VK_HOME: code = SB_TOP; break;
+        case VK_END: code = SB_BOTTOM; break;
+        case VK_UP: code = SB_LINEUP; break;
+        case VK_DOWN: code = SB_LINEDOWN; break;
+        }
+        if (code >= 0) SendMessage(window, WM_VSCROLL, (WPARAM)code, 0);
+        return 0;
+    }
+    case WM_VSCROLL: verticalScroll(window, wParam, lParam); return 0;
+    case WM_HSCROLL: horizontalScroll(window, wParam, lParam); return 0;
+    case WM_COMMAND: command(window, wParam, HIWORD(lParam)); return 0;
+    }
+    return DefWindowProc(window, message, wParam, lParam);
+}

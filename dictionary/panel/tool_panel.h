@@ -1,0 +1,29 @@
+// The tool panel: a small top-most window that takes a phrase and has the entries that hold it
+// marked and gathered at the top of the table. Every other table command it passes on.
+#pragma once
+
+#include "windows.h"
+
+// Commands of the panel (WM_COMMAND wParam).
+enum {
+    PANEL_GATHER = 4, PANEL_FIND = 9, PANEL_ORDER_SUBJECT = 10, PANEL_ORDER_ENGLISH = 11,
+    PANEL_ORDER_CHINESE = 12, PANEL_ORDER_LENGTH = 13, PANEL_DELETE_MARKED = 14,
+    PANEL_MARK_ALL = 15, PANEL_INVERT_MARKS = 16, PANEL_TOGGLE = 17, PANEL_FROM_CLIPBOARD = 18,
+    PANEL_HELP = 20, PANEL_CLOSE = 21,
+};
+
+enum { CLIPBOARD_PHRASE_LIMIT = 90, PHRASE_SIZE = 100 };
+
+struct PanelItem {
+    const char* description;
+    int id;
+};
+extern const PanelItem panelDescription[];   // ended by an empty description
+extern int16_t panelToggle;
+
+int registerPanelClasses(HINSTANCE instance);
+int unregisterPanelClasses(HINSTANCE instance);
+HWND createToolPanel(HINSTANCE instance, int x, int y, int width, int height);
+// At most limit bytes of the clipboard's text into buffer (limit + 1 bytes); its length.
+int readClipboardText(char* buffer, int limit);
+LRESULT DICWNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
