@@ -297,9 +297,11 @@ LRESULT handle(const Edit& sp, UINT message, WPARAM wParam, LPARAM lParam) {
         return dialogCode(st);
 
     case WM_CHAR:
-        onChar(sp, (BYTE)wParam);
+        // A disabled edit takes no input, even when it was handed the focus.
+        if (IsWindowEnabled(hwnd)) onChar(sp, (BYTE)wParam);
         return 0;
     case WM_KEYDOWN:
+        if (!IsWindowEnabled(hwnd)) return 0;
         if (onKeyDown(sp, wParam)) return 0;
         return DefWindowProc(hwnd, message, wParam, lParam);
 

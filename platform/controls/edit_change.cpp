@@ -47,7 +47,7 @@ bool cutToFit(EditState& st, unsigned from, unsigned to, std::string& insert) {
     if (textFits(st, candidate(insert.size()))) return false;
     std::vector<unsigned> bounds{0};
     for (unsigned p = 0; p < insert.size();) {
-        p += charLength(insert, p, (unsigned)insert.size());
+        p += unitLength(insert, p);
         bounds.push_back(p);
     }
     int lo = 0, hi = (int)bounds.size() - 1;

@@ -89,7 +89,9 @@ inline unsigned selMax(const EditState& st) { return st.anchor < st.caret ? st.c
 bool isTrailByte(unsigned char b);
 // Bytes of the character at pos (1, or 2 for a Big5 pair), not reaching past end.
 unsigned charLength(const std::string& text, unsigned pos, unsigned end);
-// The largest character boundary of s that is at most n.
+// Bytes of the character or CR LF at pos of s.
+unsigned unitLength(const std::string& s, unsigned pos);
+// The largest character boundary of s that is at most n (a CR LF is never cut in two).
 unsigned fitBytes(const std::string& s, unsigned n);
 int lineOf(const EditState& st, unsigned pos);
 // Positions moved onto character boundaries: down to the start of the character they fall in,

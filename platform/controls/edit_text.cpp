@@ -12,10 +12,16 @@ unsigned charLength(const std::string& text, unsigned pos, unsigned end) {
     return 1;
 }
 
+unsigned unitLength(const std::string& s, unsigned pos) {
+    unsigned size = (unsigned)s.size();
+    if (s[pos] == '\r' && pos + 1 < size && s[pos + 1] == '\n') return 2;
+    return charLength(s, pos, size);
+}
+
 unsigned fitBytes(const std::string& s, unsigned n) {
     unsigned p = 0, size = (unsigned)s.size();
     while (p < size) {
-        unsigned len = charLength(s, p, size);
+        unsigned len = unitLength(s, p);
         if (p + len > n) break;
         p += len;
     }
