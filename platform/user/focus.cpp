@@ -9,6 +9,7 @@ namespace {
 HWND g_focus = 0;
 HWND g_active = 0;
 HWND g_capture = 0;
+HWND g_losing = 0;   // the window being told WM_KILLFOCUS
 
 WORD minimized(HWND hwnd) { return IsIconic(hwnd) ? 1 : 0; }
 
@@ -31,6 +32,8 @@ void activate(HWND hwnd, int how) {
     Window* w = win(hwnd);
     if (w) w = topLevelOf(w);
     if (w && w == desktop()) w = nullptr;
+    // A window on its way out is never made active: its hiding has just handed activation on.
+    if (w && w->destroying) return;
     hwnd = w ? w->hwnd : 0;
     if (hwnd == g_active) return;
     HWND old = g_active;
@@ -122,8 +125,12 @@ HWND SetFocus(HWND hwnd) {
         }
     }
     HWND before = g_focus;
-    if (Window* o = win(before)) {
+    Window* o = win(before);
+    if (o && before != g_losing) {
+        HWND outer = g_losing;
+        g_losing = before;
         send(o, WM_KILLFOCUS, hwnd, 0);
+        g_losing = outer;
         if (g_focus != before) return old;   // the window moved the focus itself
     }
     g_focus = (w = win(hwnd)) ? hwnd : 0;

@@ -127,6 +127,7 @@ inline void click(int x, int y) {
 inline void start(HBRUSH brush = (HBRUSH)(COLOR_WINDOW + 1)) {
     w16test::freshRoot();
     registerClasses(brush);
+    pump();   // the desktop's first paint
     log().clear();
 }
 
