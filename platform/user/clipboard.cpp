@@ -6,6 +6,7 @@
 #include <string>
 
 #include "host/host.h"
+#include "user/user_internal.h"
 #include "windows.h"
 
 namespace {
@@ -151,8 +152,6 @@ BOOL IsClipboardFormatAvailable(UINT format) {
 
 namespace w16user {
 
-// Puts UTF-8 text on the platform's own clipboard, as another program would (the automation
-// script's clipboard step when there is no host clipboard).
 void putClipboardText(const std::string& utf8) {
     Clipboard& c = board();
     dropFormat(CF_TEXT);

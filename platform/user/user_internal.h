@@ -178,6 +178,12 @@ void caretWindowGone(HWND hwnd);
 void caretHide(HWND hwnd);
 void caretShow(HWND hwnd);
 
+// ---- clipboard -----------------------------------------------------------------------------
+// Puts UTF-8 text on the platform's own clipboard, as another program would: what the
+// automation script's clipboard step needs when there is no host clipboard
+// (AutomationHooks.setClipboard).
+void putClipboardText(const std::string& utf8);
+
 // ---- other programs ------------------------------------------------------------------------
 bool isRemote(HWND hwnd);
 void startInstanceSocket();

@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "fixture.h"
+#include "user/user_internal.h"
 
 namespace ctltest {
 namespace {
@@ -56,6 +57,12 @@ TEST_F(Clipboard, DataBelongsToTheClipboardOnceSet) {
     EXPECT_FALSE(IsClipboardFormatAvailable(CF_TEXT));
     EXPECT_EQ(GlobalSize(second), 0u);
     EXPECT_EQ(clipboardText(), "<none>");
+}
+
+TEST_F(Clipboard, TextFromOutsideArrivesAsBig5WithCrLf) {
+    w16user::putClipboardText("\xe4\xb8\xad\xe6\x96\x87\nline two");   // 中文, LF, line two
+    EXPECT_TRUE(IsClipboardFormatAvailable(CF_TEXT));
+    EXPECT_EQ(clipboardText(), "\xa4\xa4\xa4\xe5\r\nline two");
 }
 
 TEST_F(Clipboard, EditCopiesBig5AndPastesItBack) {
