@@ -89,9 +89,14 @@ std::vector<RECT> offset(std::vector<RECT> region, int dx, int dy) {
     return region;
 }
 
+// Disjoint pieces that fill their bounding box make a simple region, however they were cut.
 int regionType(const std::vector<RECT>& region) {
     if (region.empty()) return NULLREGION;
-    return region.size() == 1 ? SIMPLEREGION : COMPLEXREGION;
+    if (region.size() == 1) return SIMPLEREGION;
+    long long area = 0;
+    for (const RECT& r : region) area += (long long)(r.right - r.left) * (r.bottom - r.top);
+    RECT b = boundsOf(region);
+    return area == (long long)(b.right - b.left) * (b.bottom - b.top) ? SIMPLEREGION : COMPLEXREGION;
 }
 
 }  // namespace w16gdi

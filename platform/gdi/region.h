@@ -17,7 +17,7 @@ std::vector<RECT> intersect(const std::vector<RECT>& region, const RECT& r);
 std::vector<RECT> intersect(const std::vector<RECT>& a, const std::vector<RECT>& b);
 std::vector<RECT> subtract(const std::vector<RECT>& region, const RECT& r);
 std::vector<RECT> offset(std::vector<RECT> region, int dx, int dy);
-// NULLREGION, SIMPLEREGION or COMPLEXREGION.
+// NULLREGION, SIMPLEREGION or COMPLEXREGION (of disjoint rectangles).
 int regionType(const std::vector<RECT>& region);
 
 }  // namespace w16gdi

@@ -47,6 +47,23 @@ TEST_F(ScreenDC, DrawsAtItsOriginAndOnlyInsideItsVisibleRectangles) {
     DeleteObject(red);
 }
 
+TEST_F(ScreenDC, OverlappingOrSplitRectanglesActAsOneRegion) {
+    // Overlapping rectangles: an inverting fill must still touch each pixel once.
+    HDC dc = w16gdi::createScreenDC({0, 0}, {{0, 0, 20, 20}, {10, 10, 30, 30}});
+    RECT all{0, 0, 40, 40};
+    InvertRect(dc, &all);
+    EXPECT_EQ(screenAt(15, 15), RGB(0, 0, 0));
+    EXPECT_EQ(countScreen({0, 0, 40, 40}, RGB(0, 0, 0)), 400 + 400 - 100);
+    w16gdi::destroyDC(dc);
+
+    // Two halves of one rectangle are a simple region.
+    HDC halves = w16gdi::createScreenDC({0, 0}, {{0, 0, 10, 5}, {0, 5, 10, 10}});
+    RECT box;
+    EXPECT_EQ(GetClipBox(halves, &box), SIMPLEREGION);
+    EXPECT_EQ(box.bottom, 10);
+    w16gdi::destroyDC(halves);
+}
+
 TEST_F(ScreenDC, RetargetingMovesTheOriginAndTheRegion) {
     HDC dc = w16gdi::createScreenDC({0, 0}, {{0, 0, 10, 10}});
     w16gdi::retargetScreenDC(dc, {300, 300}, {{300, 300, 340, 320}});
