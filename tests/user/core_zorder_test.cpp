@@ -1,0 +1,161 @@
+// Z-order: top-most windows above the others, HWND_BOTTOM ending top-most, insertion after a
+// given window, owned windows above their owners, and SetWindowPos's messages and flags.
+#include <gtest/gtest.h>
+
+#include "core_spy.h"
+
+namespace {
+
+std::vector<HWND> order() {
+    std::vector<HWND> out;
+    for (HWND h = GetTopWindow(0); h; h = GetWindow(h, GW_HWNDNEXT)) out.push_back(h);
+    return out;
+}
+
+bool topmost(HWND h) { return (GetWindowLong(h, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0; }
+
+TEST(CoreZOrder, TopMostBandBottomAndInsertAfter) {
+    spy::start();
+    HWND a = spy::top("a", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50);
+    HWND b = spy::top("b", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50);
+    HWND panel = spy::top("panel", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50, 0, WS_EX_TOPMOST);
+    HWND c = spy::top("c", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50);
+    EXPECT_EQ(order(), (std::vector<HWND>{panel, c, b, a})) << "a new window stays under the top-most one";
+
+    SetWindowPos(a, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    EXPECT_EQ(order(), (std::vector<HWND>{panel, a, c, b})) << "HWND_TOP is the top of the normal band";
+
+    SetWindowPos(b, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    EXPECT_TRUE(topmost(b));
+    EXPECT_EQ(order(), (std::vector<HWND>{b, panel, a, c}));
+
+    // HWND_BOTTOM ends the top-most state; HWND_TOP then raises within the normal band.
+    SetWindowPos(panel, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    EXPECT_FALSE(topmost(panel));
+    EXPECT_EQ(order(), (std::vector<HWND>{b, a, c, panel}));
+    SetWindowPos(panel, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    EXPECT_EQ(order(), (std::vector<HWND>{b, panel, a, c}));
+
+    // Directly behind a given window.
+    SetWindowPos(c, panel, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    EXPECT_EQ(order(), (std::vector<HWND>{b, panel, c, a}));
+    // Behind a top-most window: it joins that band.
+    SetWindowPos(a, b, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    EXPECT_TRUE(topmost(a));
+    EXPECT_EQ(order(), (std::vector<HWND>{b, a, panel, c}));
+    SetWindowPos(a, HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    EXPECT_FALSE(topmost(a));
+    EXPECT_EQ(order(), (std::vector<HWND>{b, a, panel, c}));
+
+    // SWP_NOZORDER leaves the order; without SWP_NOACTIVATE the window is activated, which
+    // brings it up within its band.
+    SetWindowPos(c, HWND_TOPMOST, 5, 5, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    EXPECT_EQ(order(), (std::vector<HWND>{b, a, panel, c}));
+    SetWindowPos(c, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    EXPECT_EQ(GetActiveWindow(), c);
+    EXPECT_EQ(order(), (std::vector<HWND>{b, c, a, panel}));
+}
+
+TEST(CoreZOrder, OwnedWindowsStayAboveTheirOwners) {
+    spy::start();
+    HWND owner = spy::top("owner", WS_POPUP | WS_VISIBLE, 0, 0, 100, 100);
+    HWND owned = spy::top("owned", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50, owner);
+    HWND other = spy::top("other", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50);
+    EXPECT_EQ(order(), (std::vector<HWND>{other, owned, owner}));
+    BringWindowToTop(owner);
+    EXPECT_EQ(order(), (std::vector<HWND>{owned, owner, other})) << "the owned popup comes along";
+    SetWindowPos(owned, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    EXPECT_EQ(order(), (std::vector<HWND>{owned, owner, other})) << "never below its owner";
+    SetWindowPos(owner, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    EXPECT_TRUE(topmost(owned)) << "a top-most owner makes its popups top-most";
+}
+
+TEST(CoreZOrder, ChildrenRestackAmongSiblings) {
+    spy::start();
+    HWND w = spy::top("w", WS_POPUP | WS_VISIBLE, 0, 0, 100, 100);
+    HWND c1 = spy::child(w, 1, WS_VISIBLE, 0, 0, 10, 10);
+    HWND c2 = spy::child(w, 2, WS_VISIBLE, 0, 0, 10, 10);
+    HWND c3 = spy::child(w, 3, WS_VISIBLE, 0, 0, 10, 10);
+    auto kids = [&] {
+        std::vector<HWND> out;
+        for (HWND h = GetWindow(w, GW_CHILD); h; h = GetWindow(h, GW_HWNDNEXT)) out.push_back(h);
+        return out;
+    };
+    EXPECT_EQ(kids(), (std::vector<HWND>{c1, c2, c3}));
+    BringWindowToTop(c3);
+    EXPECT_EQ(kids(), (std::vector<HWND>{c3, c1, c2}));
+    SetWindowPos(c3, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    EXPECT_EQ(kids(), (std::vector<HWND>{c1, c2, c3}));
+    SetWindowPos(c1, c2, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    EXPECT_EQ(kids(), (std::vector<HWND>{c2, c1, c3}));
+    EXPECT_EQ(GetActiveWindow(), w) << "children are never activated";
+}
+
+TEST(CoreZOrder, SetWindowPosMessagesAndMoves) {
+    spy::start();
+    HWND w = spy::top("w", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 200, 150);
+    spy::pump();
+    spy::log().clear();
+    SetWindowPos(w, 0, 30, 40, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    EXPECT_EQ(spy::messages({WM_WINDOWPOSCHANGING, WM_WINDOWPOSCHANGED, WM_MOVE, WM_SIZE}),
+              (std::vector<UINT>{WM_WINDOWPOSCHANGING, WM_WINDOWPOSCHANGED, WM_MOVE}))
+        << "only moved: no WM_SIZE";
+    spy::log().clear();
+    MoveWindow(w, 30, 40, 250, 160, TRUE);
+    EXPECT_EQ(spy::messages({WM_WINDOWPOSCHANGING, WM_WINDOWPOSCHANGED, WM_MOVE, WM_SIZE}),
+              (std::vector<UINT>{WM_WINDOWPOSCHANGING, WM_WINDOWPOSCHANGED, WM_SIZE}));
+    RECT r;
+    GetWindowRect(w, &r);
+    EXPECT_EQ(r.left, 30);
+    EXPECT_EQ(r.right - r.left, 250);
+
+    // WM_WINDOWPOSCHANGING may change what happens.
+    spy::handlers()[WM_WINDOWPOSCHANGING] = [](HWND, UINT, WPARAM, LPARAM l) -> LRESULT {
+        auto* wp = (WINDOWPOS*)l;
+        wp->x = 77;
+        return 0;
+    };
+    SetWindowPos(w, 0, 5, 5, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    spy::handlers().clear();
+    GetWindowRect(w, &r);
+    EXPECT_EQ(r.left, 77);
+    EXPECT_EQ(r.top, 5);
+
+    // Show and hide through SetWindowPos.
+    SetWindowPos(w, 0, 0, 0, 0, 0, SWP_HIDEWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER);
+    EXPECT_FALSE(IsWindowVisible(w));
+    SetWindowPos(w, HWND_TOP, 0, 0, 0, 0, SWP_SHOWWINDOW | SWP_NOMOVE | SWP_NOSIZE);
+    EXPECT_TRUE(IsWindowVisible(w));
+    EXPECT_EQ(GetActiveWindow(), w);
+}
+
+TEST(CoreZOrder, MinimizeMaximizeRestore) {
+    spy::start();
+    HWND w = spy::top("w", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 200, 150);
+    spy::log().clear();
+    ShowWindow(w, SW_MINIMIZE);
+    EXPECT_TRUE(IsIconic(w));
+    EXPECT_TRUE(IsWindowVisible(w)) << "an icon at the bottom of the screen";
+    RECT r;
+    GetWindowRect(w, &r);
+    EXPECT_GT(r.top, GetSystemMetrics(SM_CYSCREEN) - 80);
+    auto sizes = spy::of(WM_SIZE, w);
+    ASSERT_FALSE(sizes.empty());
+    EXPECT_EQ(sizes.back().wParam, SIZE_MINIMIZED);
+    ShowWindow(w, SW_RESTORE);
+    EXPECT_FALSE(IsIconic(w));
+    GetWindowRect(w, &r);
+    EXPECT_EQ(r.left, 10);
+    EXPECT_EQ(r.right - r.left, 200);
+    ShowWindow(w, SW_SHOWMAXIMIZED);
+    EXPECT_TRUE(IsZoomed(w));
+    RECT c;
+    GetClientRect(w, &c);
+    EXPECT_EQ(c.right, GetSystemMetrics(SM_CXSCREEN)) << "the frame lies off the screen";
+    ShowWindow(w, SW_RESTORE);
+    GetWindowRect(w, &r);
+    EXPECT_EQ(r.top, 10);
+    EXPECT_EQ(r.bottom - r.top, 150);
+}
+
+}  // namespace
