@@ -17,8 +17,21 @@ namespace {
 struct Item {
     int start = 0, len = 1;   // in the display text
     bool space = false, tab = false, wide = false;
+    bool closing = false;     // punctuation that must not begin a line
     int width = 0;            // tabs: 0 until laid out
 };
+
+// Full-width punctuation that closes: ，。、：；！？）」』】 and the like.
+bool closingPunctuation(uint32_t cp) {
+    switch (cp) {
+    case 0xFF0C: case 0x3002: case 0x3001: case 0xFF1A: case 0xFF1B: case 0xFF01: case 0xFF1F:
+    case 0xFF09: case 0x300D: case 0x300F: case 0x3011: case 0xFE50: case 0xFE51: case 0xFE52:
+    case 0xFE54: case 0xFE55: case 0xFE56: case 0xFE57: case 0x2019: case 0x201D:
+        return true;
+    default:
+        return false;
+    }
+}
 
 struct Line {
     std::string text;
@@ -58,6 +71,7 @@ std::vector<Line> logicalLines(const char* s, int n, UINT format, FontInstance& 
         it.space = c == ' ';
         it.tab = c == '\t' && (format & DT_EXPANDTABS);
         it.wide = len == 2;
+        it.closing = it.wide && closingPunctuation(cp);
         it.width = it.tab ? 0 : font.glyph(cp, it.wide).advance;
         cur.text.append(s + i, len);
         cur.underline.push_back(pendingUnderline);
@@ -86,7 +100,8 @@ int widthOf(const Line& l, size_t from, size_t to, int tabWidth) {
 }
 
 // Breaks a line into visual lines no wider than maxWidth where it can: after a run of spaces,
-// and before or after a double-byte character. A word wider than the line stays whole.
+// and before or after a double-byte character, but never before closing punctuation. A word
+// wider than the line stays whole.
 void wrap(const Line& l, int maxWidth, int tabWidth, std::vector<Visual>& out) {
     size_t s = 0, n = l.items.size();
     if (n == 0) {
@@ -98,7 +113,8 @@ void wrap(const Line& l, int maxWidth, int tabWidth, std::vector<Visual>& out) {
         size_t brk = std::string::npos, j = s;
         for (; j < n; ++j) {
             const Item& it = l.items[j];
-            if (j > s && (it.wide || l.items[j - 1].wide || (l.items[j - 1].space && !it.space)))
+            if (j > s && !it.closing &&
+                (it.wide || l.items[j - 1].wide || (l.items[j - 1].space && !it.space)))
                 brk = j;
             int w = it.tab ? tabTo(x, tabWidth) : it.width;
             if (!it.space && x + w > maxWidth && brk != std::string::npos && brk > s) break;

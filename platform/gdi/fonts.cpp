@@ -415,6 +415,13 @@ FontInstance& instanceOf(HFONT hfont) {
     snprintf(key, sizeof key, "%d/%d/%d/%d/%d/%d/%d|", lf.lfHeight, lf.lfWidth,
              lf.lfWeight >= FW_SEMIBOLD, lf.lfItalic != 0, lf.lfUnderline != 0,
              lf.lfStrikeOut != 0, lf.lfQuality == 3);
+    if (family.empty()) {
+        // No face named: the pitch and family say what kind of face.
+        int family4 = lf.lfPitchAndFamily & 0xF0;
+        family = (lf.lfPitchAndFamily & 3) == FIXED_PITCH || family4 == FF_MODERN ? "monospace"
+                 : family4 == FF_ROMAN                                             ? "serif"
+                                                                                   : "sans-serif";
+    }
     std::string k = key + lower(family);
     auto& cache = instances();
     auto it = cache.find(k);

@@ -82,9 +82,16 @@ int drawString(DC& dc, int x, int y, const char* s, int n, const TextOptions& op
     if (opt.opaque) patRect(dc, {p.x, p.y, p.x + width, p.y + font.height}, PATCOPY,
                             toPixel(dc.st.bkColor));
     int penX = p.x;
+    RECT inked{p.x, p.y, p.x, p.y + font.height};   // glyphs may reach past their advances
     for (const Placed& c : placed) {
         const Glyph& g = *c.glyph;
         blendGlyph(dc, penX + g.left, p.y + g.top, g.coverage.data(), g.width, g.height, color);
+        if (g.width > 0 && g.height > 0) {
+            inked.left = std::min(inked.left, penX + g.left);
+            inked.right = std::max(inked.right, penX + g.left + g.width);
+            inked.top = std::min(inked.top, p.y + g.top);
+            inked.bottom = std::max(inked.bottom, p.y + g.top + g.height);
+        }
         if (opt.underline && opt.underline[c.at])
             patRect(dc, {penX, p.y + font.ascent + 1, penX + c.advance, p.y + font.ascent + 2},
                     PATCOPY, color);
@@ -98,7 +105,9 @@ int drawString(DC& dc, int x, int y, const char* s, int n, const TextOptions& op
         int sy = p.y + font.ascent - (font.ascent - font.internalLeading) / 3;
         patRect(dc, {p.x, sy, p.x + width, sy + lineH}, PATCOPY, color);
     }
-    changed(dc, {p.x, p.y, penX, p.y + font.height});
+    inked.left = std::min(inked.left, p.x);
+    inked.right = std::max(inked.right, penX);
+    changed(dc, inked);
     return width;
 }
 

@@ -51,6 +51,8 @@ TEST_F(DrawTextTest, CalcRectMeasuresLinesAndWrapping) {
         {"abcdefghijk", 40, DT_WORDBREAK, 88, 16},     // a long word stays whole
         // Chinese may break between any two characters: 中文字中文 in 48 px is three and two.
         {"\xa4\xa4\xa4\xe5\xa6\x72\xa4\xa4\xa4\xe5", 48, DT_WORDBREAK, 48, 32},
+        // 中中文：in 48 px: the colon may not begin a line, so 文 goes down with it.
+        {"\xa4\xa4\xa4\xa4\xa4\xe5\xa1\x47", 48, DT_WORDBREAK, 32, 32},
         // "ab" then 中文: a break is allowed where ASCII meets Big5.
         {"ab\xa4\xa4\xa4\xe5", 40, DT_WORDBREAK, 32, 32},
         {"&File", 200, DT_SINGLELINE, 32, 16},          // the '&' takes no room
