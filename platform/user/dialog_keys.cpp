@@ -30,8 +30,9 @@ int indexOf(const std::vector<HWND>& list, HWND c) {
     return -1;
 }
 
-bool usable(HWND c) { return IsWindowVisible(c) && IsWindowEnabled(c); }
 DWORD styleOf(HWND c) { return (DWORD)GetWindowLong(c, GWL_STYLE); }
+// A control's own state counts, so that a dialog not yet shown has its tab stops.
+bool usable(HWND c) { return (styleOf(c) & (WS_VISIBLE | WS_DISABLED)) == WS_VISIBLE; }
 bool isPushButton(UINT code) { return code & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON); }
 
 // The group around index i: from the control that starts it (WS_GROUP) up to the next start.
@@ -161,7 +162,7 @@ UINT dlgCode(HWND ctl, const MSG* msg) {
 void setFocusTo(HWND dlg, HWND ctl) {
     if (!ctl || !IsWindow(ctl)) return;
     SetFocus(ctl);
-    if (dlgCode(ctl) & DLGC_HASSETSEL) SendMessage(ctl, EM_SETSEL, 0, MAKELPARAM(0, 0x7FFF));
+    if (dlgCode(ctl) & DLGC_HASSETSEL) SendMessage(ctl, EM_SETSEL, 0, MAKELPARAM(0, 0xFFFF));
     syncDefaultButton(dlg);
 }
 

@@ -10,7 +10,7 @@ namespace {
 std::vector<kit::Heard> g_cmds;
 
 BOOL commandProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam) {
-    if (msg == WM_COMMAND) {
+    if (msg == WM_COMMAND && HIWORD(lParam) == BN_CLICKED) {
         g_cmds.push_back({dlg, msg, wParam, lParam});
         return TRUE;
     }

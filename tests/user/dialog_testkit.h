@@ -100,7 +100,8 @@ inline LRESULT spyProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 }
 
 // A top-level window of a spying class, shown and active.
-inline HWND spyWindow(const char* menuName = nullptr, int w = 400, int h = 300) {
+inline HWND spyWindow(const char* menuName = nullptr, int w = 400, int h = 300,
+                      DWORD style = WS_OVERLAPPEDWINDOW) {
     static bool registered = false;
     if (!registered) {
         WNDCLASS wc{};
@@ -113,7 +114,7 @@ inline HWND spyWindow(const char* menuName = nullptr, int w = 400, int h = 300) 
         registered = true;
     }
     HMENU menu = menuName ? LoadMenu(w16::programInstance(), menuName) : 0;
-    HWND hwnd = CreateWindow("KitSpy", "spy", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 20, 20, w, h, 0,
+    HWND hwnd = CreateWindow("KitSpy", "spy", style | WS_VISIBLE, 20, 20, w, h, 0,
                              menu, w16::programInstance(), nullptr);
     SetActiveWindow(hwnd);
     UpdateWindow(hwnd);

@@ -25,7 +25,8 @@ struct MenuKeys : ::testing::Test {
         bool closed = false;
         for (auto& h : kit::heard()) {
             if (h.msg == WM_MENUSELECT && LOWORD(h.lParam) == 0xFFFF) closed = true;
-            if (h.msg == msg) {
+            // SC_KEYMENU is the request that opened the menu, not a choice made in it.
+            if (h.msg == msg && !(msg == WM_SYSCOMMAND && h.wParam == SC_KEYMENU)) {
                 EXPECT_TRUE(closed) << "command " << h.wParam << " came while the menu was open";
                 EXPECT_EQ(h.lParam, 0);
                 ids.push_back(h.wParam);

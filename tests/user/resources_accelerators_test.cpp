@@ -15,7 +15,8 @@ struct Accelerators : ::testing::Test {
     void SetUp() override {
         w16test::freshRoot();
         w16res::registerResources(&kAccel);
-        window = kit::spyWindow();
+        // No system menu: Alt let go after Alt+X must not leave a menu waiting for keys.
+        window = kit::spyWindow(nullptr, 400, 300, WS_POPUP | WS_CAPTION);
         table = LoadAccelerators(w16::programInstance(), "KSETUP");
         ASSERT_NE(table, 0);
         kit::pump();
