@@ -1,5 +1,6 @@
 // The font table: font resource files that name a TrueType file by its DOS path, and adding
-// and removing the faces they bring for this program.
+// and removing the faces they bring for this program. What WIN.INI's [fonts] section lists is
+// added on first use, so a font installed once is there for every program started later.
 //
 // A font resource file of this platform is text:
 //   W16 FONT RESOURCE 1
@@ -7,6 +8,7 @@
 //   FAMILY=AR PL Mingti2L Big5
 //   HIDDEN=0
 // Only TTF= matters when it is read; FAMILY= says what the font is called, for a person.
+#include <strings.h>
 #include <sys/stat.h>
 
 #include <cstring>
@@ -56,7 +58,39 @@ std::string fontFileOf(const std::string& hostResource) {
     return "";
 }
 
+// Adds what a resource (or a TrueType file itself) holds, under the resource's key.
+int addResource(const std::string& host) {
+    if (!isRegularFile(host)) return 0;
+    std::string font = fontFileOf(host);
+    if (font.empty()) font = host;
+    if (!isRegularFile(font)) return 0;
+    std::string key = keyOf(host);
+    w16gdi::removeFontFile(key);   // added again: once is enough
+    return w16gdi::addFontFile(key, font);
+}
+
 }  // namespace
+
+void w16gdi::loadInstalledFonts() {
+    static bool loaded = false;
+    if (loaded) return;
+    loaded = true;
+    std::vector<char> keys(8192);
+    GetProfileString("fonts", nullptr, "", keys.data(), (int)keys.size());
+    char system[160] = {};
+    GetSystemDirectory(system, sizeof system);
+    for (const char* k = keys.data(); *k; k += strlen(k) + 1) {
+        char value[260] = {};
+        GetProfileString("fonts", k, "", value, sizeof value);
+        std::string dos = value;
+        if (dos.empty()) continue;
+        // A bare file name lies in the system folder. Raster fonts (.FON) are not for us.
+        if (dos.find_first_of("\\:/") == std::string::npos) dos = std::string(system) + "\\" + dos;
+        if (dos.size() > 4 && strcasecmp(dos.c_str() + dos.size() - 4, ".FON") == 0) continue;
+        std::string host;
+        if (w16::dosToHost(dos.c_str(), host)) addResource(host);
+    }
+}
 
 // currentPath, when given, is the folder of a font file named without one. The resource always
 // records the full DOS path of the font file.
@@ -95,18 +129,15 @@ BOOL CreateScalableFontResource(UINT hidden, LPCSTR resourceFile, LPCSTR fontFil
 // A font resource of ours, or a TrueType file itself. Returns the number of faces added.
 int AddFontResource(LPCSTR file) {
     if (!file || !*file) return 0;
+    w16gdi::loadInstalledFonts();
     std::string host;
-    if (!w16::dosToHost(file, host) || !isRegularFile(host)) return 0;
-    std::string key = keyOf(host);
-    std::string font = fontFileOf(host);
-    if (font.empty()) font = host;
-    if (!isRegularFile(font)) return 0;
-    w16gdi::removeFontFile(key);   // added again: once is enough
-    return w16gdi::addFontFile(key, font);
+    if (!w16::dosToHost(file, host)) return 0;
+    return addResource(host);
 }
 
 BOOL RemoveFontResource(LPCSTR file) {
     if (!file || !*file) return FALSE;
+    w16gdi::loadInstalledFonts();
     std::string host;
     if (!w16::dosToHost(file, host)) return FALSE;
     return w16gdi::removeFontFile(keyOf(host)) ? TRUE : FALSE;

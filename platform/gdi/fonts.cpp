@@ -135,6 +135,7 @@ Face* fcMatch(const std::string& family, bool bold, bool italic, bool exact) {
 }
 
 Face* findFace(const std::string& family, bool bold, bool italic) {
+    loadInstalledFonts();
     std::string want = lower(family);
     // The program's own fonts first; among them the best style.
     Face* best = nullptr;

@@ -58,6 +58,9 @@ FontInstance& systemInstance();
 // Registers every face of a font file; returns how many, 0 when FreeType cannot read it.
 int addFontFile(const std::string& key, const std::string& hostFontPath);
 bool removeFontFile(const std::string& key);
+// The fonts WIN.INI's [fonts] section names (font resources of ours and TrueType files), added
+// once, on the first use of the font table, as Windows adds them when it starts.
+void loadInstalledFonts();
 // The family name of the first face of a font file; empty when it can't be read.
 std::string fontFamilyOf(const std::string& hostFontPath);
 // The family name the matcher would use for a LOGFONT (what GetTextFace would say), and the

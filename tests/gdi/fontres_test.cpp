@@ -76,6 +76,25 @@ TEST_F(FontTable, AFolderForAFontNamedWithoutOne) {
     EXPECT_EQ(AddFontResource("C:\\WINDOWS\\SYSTEM\\hansh.FOT"), 1);
 }
 
+// An installation of an earlier run left the resource and its [fonts] entry: as when Windows
+// starts, the font is there without adding it, and removing it succeeds.
+TEST_F(FontTable, FontsRecordedInWinIniArePresentFromTheStart) {
+    ASSERT_TRUE(CreateScalableFontResource(0, "C:\\WINDOWS\\SYSTEM\\hansh.FOT",
+                                           "C:\\HANSHELL\\hansh.TTF", nullptr));
+    ASSERT_TRUE(WriteProfileString("fonts", "hansh (TrueType)", "C:\\WINDOWS\\SYSTEM\\hansh.FOT"));
+    EXPECT_EQ(w16gdi::matchedFile(logFont(kFamily)), ttfHost);
+    EXPECT_TRUE(RemoveFontResource("C:\\WINDOWS\\SYSTEM\\hansh.FOT"));
+    EXPECT_NE(w16gdi::matchedFile(logFont(kFamily)), ttfHost);
+}
+
+TEST_F(FontTable, ABareNameInWinIniMeansTheSystemFolder) {
+    ASSERT_TRUE(CreateScalableFontResource(0, "C:\\WINDOWS\\SYSTEM\\hansh.FOT",
+                                           "C:\\HANSHELL\\hansh.TTF", nullptr));
+    WriteProfileString("fonts", "hansh (TrueType)", "HANSH.FOT");
+    WriteProfileString("fonts", "Gone (TrueType)", "C:\\NOWHERE\\GONE.FOT");
+    EXPECT_TRUE(RemoveFontResource("C:\\WINDOWS\\SYSTEM\\hansh.FOT"));
+}
+
 TEST_F(FontTable, Failures) {
     // No such TrueType file: nothing is written.
     EXPECT_FALSE(CreateScalableFontResource(0, "C:\\WINDOWS\\SYSTEM\\hansh.FOT",
