@@ -161,6 +161,9 @@ UINT dlgCode(HWND ctl, const MSG* msg) {
 
 void setFocusTo(HWND dlg, HWND ctl) {
     if (!ctl || !IsWindow(ctl)) return;
+    // A dialog just shown is painted first: its background would cover a control that draws
+    // its focus at once.
+    if (IsWindowVisible(dlg)) UpdateWindow(dlg);
     SetFocus(ctl);
     if (dlgCode(ctl) & DLGC_HASSETSEL) SendMessage(ctl, EM_SETSEL, 0, MAKELPARAM(0, 0xFFFF));
     syncDefaultButton(dlg);
