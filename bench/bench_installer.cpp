@@ -29,6 +29,7 @@ void startPlatform() {
     std::string tmpl = (fs::temp_directory_path() / "w16bench-XXXXXX").string();
     if (!mkdtemp(tmpl.data())) std::abort();
     root = tmpl;
+    std::atexit([] { fs::remove_all(root); });   // some 400 MB of sample files
     setenv("W16_ROOT", root.c_str(), 1);
     setenv("W16_PRESENTER", "headless", 1);
     w16::initPlatform("/proc/self/exe");
