@@ -146,6 +146,21 @@ TEST_F(Bmp, DecodesEachDepthAndRowOrder) {
     expectPicture(makeBmp(2, 2, 1, two, {kRed, kBlue}), 2, 2, two, "1-bit coloured");
 }
 
+TEST_F(Bmp, RunLengthEncodedEightBit) {
+    // Bottom row: one red (9), then a literal run of blue (12), white (15) and red, padded to
+    // a word; top row: four green (10), then the end of the picture.
+    std::string rle = std::string("\x01\x09", 2) + std::string("\x00\x03\x0c\x0f\x09\x00", 6) +
+                      std::string("\x00\x00", 2) + std::string("\x04\x0a", 2) +
+                      std::string("\x00\x01", 2);
+    std::string file = makeBmp(4, 2, 8, std::vector<uint32_t>(8, kBlack), kVga16);
+    // Swap the plain pixels for the encoded ones and mark the compression (BI_RLE8).
+    size_t offset = 14 + 40 + 16 * 4;
+    file = file.substr(0, offset) + rle;
+    file[14 + 16] = 1;
+    std::vector<uint32_t> want = {kGreen, kGreen, kGreen, kGreen, kRed, kBlue, kWhite, kRed};
+    expectPicture(file, 4, 2, want, "RLE8");
+}
+
 TEST_F(Bmp, TheProgramsOwnPicturesDecode) {
     struct Case {
         const char* path;
