@@ -172,6 +172,23 @@ TEST_F(DialogKeys, MnemonicsClickPressOrFocusTheirControl) {
     EXPECT_EQ(commands(), std::vector<int>{310});
 }
 
+TEST_F(DialogKeys, KeysTheControlAsksForGoToIt) {
+    w16test::freshRoot();
+    w16res::registerResources(&kit::dialogResources());
+    dlg = CreateDialog(w16::programInstance(), "NOTES", 0, commandProc);
+    ASSERT_NE(dlg, 0);
+    ShowWindow(dlg, SW_SHOWNORMAL);
+    ASSERT_EQ(focusId(), 40);
+    kit::type('a');
+    key(VK_RETURN);
+    kit::type('b');
+    kit::pump(dlg);
+    char text[16];
+    GetDlgItemText(dlg, 40, text, sizeof text);
+    EXPECT_STREQ(text, "a\r\nb") << "a multi-line edit takes Enter";
+    EXPECT_TRUE(g_cmds.empty());
+}
+
 TEST_F(DialogKeys, NextItemCallsSkipHiddenAndDisabledControls) {
     open(5);
     EnableWindow(item(1), FALSE);

@@ -78,6 +78,40 @@ TEST_F(MenuMouse, AClickOnTheOpenItemClosesIt) {
     EXPECT_EQ(kit::heardOf(WM_CHAR).size(), 1u);
 }
 
+TEST_F(MenuMouse, TrackPopupMenuRunsALonePopupWithMouseOrKeys) {
+    HMENU edit = GetSubMenu(GetMenu(window), 1);
+    POINT at = {client.x + 100, client.y + 50};
+    kit::press(VK_DOWN);
+    kit::press(VK_DOWN);
+    kit::press(VK_RETURN);
+    EXPECT_TRUE(TrackPopupMenu(edit, 0, at.x, at.y, 0, window, nullptr));
+    kit::pump();
+    EXPECT_EQ(commands(), std::vector<int>{202});
+
+    kit::heard().clear();
+    kit::click(at.x + 30, at.y + 1 + 18 * 3 + 9);   // Paste
+    EXPECT_TRUE(TrackPopupMenu(edit, 0, at.x, at.y, 0, window, nullptr));
+    kit::pump();
+    EXPECT_EQ(commands(), std::vector<int>{204});
+    EXPECT_FALSE(TrackPopupMenu(0x1234, 0, at.x, at.y, 0, window, nullptr));
+}
+
+TEST_F(MenuMouse, TheBarUnderlinesTheMnemonic) {
+    // "File(F)": the F in parentheses, the sixth character, is underlined; the first is not.
+    int left = client.x + 8, top = client.y - 19;
+    auto fullRow = [&](int x0, int y) {
+        for (int x = x0; x < x0 + 8; ++x)
+            if (kit::pixel(x, y) != 0) return false;
+        return true;
+    };
+    int underline = -1;
+    for (int y = top; y < top + 18; ++y)
+        if (fullRow(left + 5 * 8, y)) underline = y;
+    ASSERT_GE(underline, top + 12) << "a line below the letter";
+    EXPECT_FALSE(fullRow(left, underline));
+    EXPECT_FALSE(fullRow(left + 6 * 8, underline));
+}
+
 // What the screen shows while the Edit popup is open, read from a timer that the menu loop
 // dispatches.
 struct Look {
