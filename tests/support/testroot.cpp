@@ -5,6 +5,8 @@
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <system_error>
+#include <unistd.h>
 
 #include "w16hooks.h"
 
@@ -13,12 +15,22 @@ namespace fs = std::filesystem;
 namespace w16test {
 
 static std::string g_root;
+static pid_t g_owner = 0;
+
+// The root goes with the process that made it; forked children leave it to their parent.
+static void removeRoot() {
+    if (g_root.empty() || getpid() != g_owner || getenv("W16_KEEP_ROOT")) return;
+    std::error_code ignored;
+    fs::remove_all(g_root, ignored);
+}
 
 std::string freshRoot() {
     if (!g_root.empty()) return g_root;
     std::string tmpl = (fs::temp_directory_path() / "w16t-XXXXXX").string();
     if (!mkdtemp(tmpl.data())) throw std::runtime_error("mkdtemp failed");
     g_root = tmpl;
+    g_owner = getpid();
+    atexit(removeRoot);
     setenv("W16_ROOT", g_root.c_str(), 1);
     if (!getenv("W16_PRESENTER")) setenv("W16_PRESENTER", "headless", 1);
     w16::initPlatform("/proc/self/exe");
