@@ -10,10 +10,13 @@
 namespace {
 
 // The quit request that a report left in the queue: its exit code, or -1 when there is none.
+// Other messages (the first paints) are dispatched as a message loop would.
 int pendingQuitCode() {
     MSG msg;
-    while (PeekMessage(&msg, 0, 0, 0, PM_REMOVE))
+    for (int i = 0; i < 100 && PeekMessage(&msg, 0, 0, 0, PM_REMOVE); i++) {
         if (msg.message == WM_QUIT) return msg.wParam;
+        DispatchMessage(&msg);
+    }
     return -1;
 }
 
