@@ -32,6 +32,7 @@ struct Tracker {
     bool systemCommand = false;
     UINT command = 0;
     bool buttonDown = false;
+    bool dragged = false;   // the pointer went into a popup with the button held
 };
 
 Tracker* g_tracker = nullptr;
@@ -394,6 +395,7 @@ Hit hitTest(Tracker& t, POINT pt) {
 
 void pointAt(Tracker& t, const Hit& h, bool pressed) {
     if (h.depth >= 0) {
+        if (pressed) t.dragged = true;
         Menu* m = levelMenu(t.levels[h.depth]);
         if (h.item < 0 || !m || m->items[h.item].separator()) return;
         selectItem(t, h.depth, h.item);
@@ -420,6 +422,7 @@ void mouse(Tracker& t, UINT msg, POINT pt) {
     case WM_NCLBUTTONDOWN:
     case WM_NCLBUTTONDBLCLK:
         t.buttonDown = true;
+        t.dragged = false;
         if (h.depth < 0 && h.barItem < 0) {
             t.done = true;   // a click outside the menu closes it
         } else if (h.barItem >= 0 && h.barItem == t.barSel && !t.levels.empty()) {
@@ -447,8 +450,8 @@ void mouse(Tracker& t, UINT msg, POINT pt) {
                 Level none;
                 choose(t, none, *item);
             }
-        } else {
-            t.done = true;
+        } else if (t.dragged) {
+            t.done = true;   // let go off the menu after dragging through it
         }
         return;
     }

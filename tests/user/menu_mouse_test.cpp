@@ -78,6 +78,19 @@ TEST_F(MenuMouse, AClickOnTheOpenItemClosesIt) {
     EXPECT_EQ(kit::heardOf(WM_CHAR).size(), 1u);
 }
 
+TEST_F(MenuMouse, AClickOnTheSystemBoxOpensTheSystemMenuWhichStaysOpen) {
+    RECT wr;
+    GetWindowRect(window, &wr);
+    kit::click(wr.left + 12, wr.top + 12);
+    kit::type('c');
+    kit::pump();
+    std::vector<int> sys;
+    for (auto& h : kit::heardOf(WM_SYSCOMMAND))
+        if (h.wParam != SC_KEYMENU && (h.wParam & 0xFFF0) != SC_MOUSEMENU) sys.push_back(h.wParam);
+    EXPECT_EQ(sys, std::vector<int>{SC_CLOSE});
+    EXPECT_FALSE(IsWindow(window));
+}
+
 TEST_F(MenuMouse, TrackPopupMenuRunsALonePopupWithMouseOrKeys) {
     HMENU edit = GetSubMenu(GetMenu(window), 1);
     POINT at = {client.x + 100, client.y + 50};
