@@ -189,10 +189,19 @@ void onHScroll(EditState& st, WPARAM code, LPARAM lParam) {
     if (st.alive) scrollTo(st, st.topLine, std::clamp(x, 0, widest));
 }
 
-LRESULT dialogCode(const EditState& st) {
+// A multi-line edit wants every key, except, when the dialog manager shows us the key it is about
+// to handle (lParam: its MSG), Tab, Escape and an Enter that ES_WANTRETURN does not claim: those
+// move on, cancel and press the default button as in any dialog.
+LRESULT dialogCode(const EditState& st, LPARAM lParam) {
     LRESULT code = DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
-    if (isMultiLine(st)) code |= DLGC_WANTALLKEYS;
-    return code;
+    if (!isMultiLine(st)) return code;
+    if (const MSG* msg = (const MSG*)lParam; msg && msg->message == WM_KEYDOWN) {
+        bool wantReturn = (editStyle(st) & ES_WANTRETURN) != 0;
+        if (msg->wParam == VK_TAB || msg->wParam == VK_ESCAPE ||
+            (msg->wParam == VK_RETURN && !wantReturn))
+            return code;
+    }
+    return code | DLGC_WANTALLKEYS;
 }
 
 // The line of an index given to the line messages; -1 (0xFFFF) means the caret's line.
@@ -294,7 +303,7 @@ LRESULT handle(const Edit& sp, UINT message, WPARAM wParam, LPARAM lParam) {
         return (LRESULT)st.text.size();
     case WM_GETDLGCODE:
         st.inDialog = true;
-        return dialogCode(st);
+        return dialogCode(st, lParam);
 
     case WM_CHAR:
         // A disabled edit takes no input, even when it was handed the focus.
