@@ -77,19 +77,6 @@ LRESULT defaultDialog(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam) {
         if (info) {
             info->defId = wParam;
             syncDefaultButton(dlg);
-            HWND f = GetFocus();
-            // With the focus away from the buttons the new default shows at once.
-            if (!(f && IsChild(dlg, f) &&
-                  (dlgCode(f) & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON)))) {
-                HWND want = GetDlgItem(dlg, wParam);
-                if (info->shownDefault != want) {
-                    if (info->shownDefault && IsWindow(info->shownDefault))
-                        SendMessage(info->shownDefault, BM_SETSTYLE, BS_PUSHBUTTON, TRUE);
-                    if (want && (dlgCode(want) & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON)))
-                        SendMessage(want, BM_SETSTYLE, BS_DEFPUSHBUTTON, TRUE);
-                    info->shownDefault = want;
-                }
-            }
         }
         return TRUE;
     case WM_NEXTDLGCTL: {

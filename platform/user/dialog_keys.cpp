@@ -171,10 +171,13 @@ void setFocusTo(HWND dlg, HWND ctl) {
 
 void syncDefaultButton(HWND dlg) {
     Info* info = infoOf(dlg);
+    if (!info) return;
     HWND focus = GetFocus();
-    if (!info || !focus || !IsChild(dlg, focus)) return;
-    info->focus = focus;
-    HWND want = isPushButton(dlgCode(focus)) ? focus : info->defId ? GetDlgItem(dlg, info->defId) : 0;
+    bool inside = focus && IsChild(dlg, focus);
+    if (inside) info->focus = focus;
+    HWND want = inside && isPushButton(dlgCode(focus)) ? focus
+                : info->defId                         ? GetDlgItem(dlg, info->defId)
+                                                      : 0;
     if (want == info->shownDefault) return;
     if (info->shownDefault && IsWindow(info->shownDefault) &&
         isPushButton(dlgCode(info->shownDefault)))

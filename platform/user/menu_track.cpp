@@ -477,8 +477,7 @@ bool mousePoint(const MSG& m, POINT& pt) {
 
 void run(Tracker& t, HMENU initMenu, const std::function<void()>& start) {
     g_tracker = &t;
-    HWND oldCapture = SetCapture(t.owner);
-    (void)oldCapture;
+    SetCapture(t.owner);
     SendMessage(t.owner, WM_INITMENU, initMenu, 0);
     if (IsWindow(t.owner)) start();
     bool quit = false;

@@ -131,7 +131,8 @@ int LoadString(HINSTANCE hInstance, UINT id, LPSTR out, int size) {
 // A program's icon is made once and kept, as a loaded resource is on the real platform; its
 // bitmaps are made afresh for each call, because the caller deletes them.
 HICON LoadIcon(HINSTANCE hInstance, LPCSTR name) {
-    if (!hInstance) return IS_INTRESOURCE(name) && name ? w16gdi::stockIcon(LOWORD((uintptr_t)name)) : 0;
+    if (!hInstance)
+        return name && IS_INTRESOURCE(name) ? w16gdi::stockIcon(LOWORD((uintptr_t)name)) : 0;
     const w16res::Image* image = w16res::findImage(name, w16res::Image::Icon);
     if (!image) return 0;
     static std::map<const w16res::Image*, HICON> made;
