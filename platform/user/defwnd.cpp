@@ -16,8 +16,7 @@ namespace {
 constexpr UINT kNoClientSize = 0x0800;
 constexpr UINT kNoClientMove = 0x1000;
 
-bool g_altAlone = false;   // Alt went down and nothing else since: its release opens the menu
-bool g_f10 = false;
+bool g_f10 = false;   // F10 went down and nothing else since: its release opens the menu
 
 HWND frameWindow(Window* w) {
     Window* top = topLevelOf(w);
@@ -280,7 +279,6 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     }
     case WM_SYSKEYDOWN: {
         bool alt = (lParam >> 29) & 1;
-        g_altAlone = wParam == VK_MENU;
         g_f10 = wParam == VK_F10;
         if (wParam == VK_F4 && alt) {
             if (HWND f = frameWindow(w)) SendMessage(f, WM_SYSCOMMAND, SC_CLOSE, 0);
@@ -288,17 +286,16 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         return 0;
     }
     case WM_KEYDOWN:
-        g_altAlone = g_f10 = false;
+        g_f10 = false;
         return 0;
     case WM_SYSKEYUP:
     case WM_KEYUP:
-        if ((wParam == VK_MENU && g_altAlone) || (wParam == VK_F10 && g_f10)) {
-            g_altAlone = g_f10 = false;
+        if ((wParam == VK_MENU && altTapped()) || (wParam == VK_F10 && g_f10)) {
+            g_f10 = false;
             if (HWND f = frameWindow(w)) SendMessage(f, WM_SYSCOMMAND, SC_KEYMENU, 0);
         }
         return 0;
     case WM_SYSCHAR:
-        g_altAlone = false;
         if ((lParam >> 29) & 1) {
             if (HWND f = frameWindow(w)) SendMessage(f, WM_SYSCOMMAND, SC_KEYMENU, (LPARAM)wParam);
         } else {

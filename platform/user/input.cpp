@@ -18,6 +18,9 @@ HCURSOR g_cursorShape = 0;
 // The character the last key-down event stands for: a host that reports typing twice (the key,
 // then its text) has its text dropped, since TranslateMessage makes the character from the key.
 int g_keyChar = -1;
+// Alt went down and came up with nothing pressed meanwhile: that opens the menu bar.
+bool g_altAlone = false;
+bool g_altTapped = false;
 
 struct Click {
     HWND hwnd = 0;
@@ -95,6 +98,14 @@ void keyEvent(const w16host::Event& e) {
     bool down = e.kind == w16host::EventKind::KeyDown;
     int vk = e.vk & 0xFF;
     bool wasDown = held(vk);
+    if (down && vk == VK_MENU) {
+        if (!wasDown) g_altAlone = true;
+    } else if (down) {
+        g_altAlone = false;
+    } else if (vk == VK_MENU) {
+        g_altTapped = g_altAlone;
+        g_altAlone = false;
+    }
     if (down && !wasDown) g_keys[vk] ^= 0x01;
     setKeyDown(vk, down);
     syncModifiers(e.mods);
@@ -176,6 +187,7 @@ void mouseEvent(const w16host::Event& e) {
     bool down = e.kind == K::ButtonDown, up = e.kind == K::ButtonUp;
     if ((down || up) && (e.button < 1 || e.button > 3)) return;
     if (down || up) setKeyDown(buttonKey(e.button), down);
+    if (down) g_altAlone = false;
     UINT msg = (down || up) ? buttonMessage(e.button, down) : WM_MOUSEMOVE;
     POINT pt = g_cursor;
 
@@ -292,6 +304,8 @@ void setKeyDown(int vk, bool down) {
 }
 
 POINT cursorPos() { return g_cursor; }
+
+bool altTapped() { return g_altTapped; }
 
 DWORD lastMessagePos() { return (DWORD)MAKELONG(g_last.pt.x, g_last.pt.y); }
 

@@ -119,6 +119,7 @@ void setInRemoteRequest(bool on);
 bool convertHostEvent();      // one host event into messages; false when none waited
 void setKeyDown(int vk, bool down);
 POINT cursorPos();
+bool altTapped();             // the last Alt key released had nothing pressed while it was held
 DWORD lastMessagePos();
 void setLastMessage(const MSG& msg);
 HCURSOR classCursorOr(Window* w, HCURSOR fallback);
