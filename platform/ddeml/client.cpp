@@ -37,10 +37,10 @@ void readAnswers(HCONV h) {
     conv->gone = true;
     w16host::unwatchFd(conv->channel->fd());
     if (!conv->accepted) return;   // still connecting, or refused: DdeConnect goes on
-    DWORD instId = conv->inst;
-    bool self = conv->sameInstance;
-    dropConversation(h);
-    if (Instance* inst = instance(instId)) notify(*inst, XTYP_DISCONNECT, 0, h, 0, 0, 0, 0, self);
+    // The handle stays until DdeDisconnect, so that its transactions say why they fail.
+    conv->channel->close();
+    if (Instance* inst = instance(conv->inst))
+        notify(*inst, XTYP_DISCONNECT, 0, h, 0, 0, 0, 0, conv->sameInstance);
 }
 
 // Serves the program's messages until done() or the time is up; false on time out. A WM_QUIT
