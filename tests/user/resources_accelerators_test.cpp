@@ -15,8 +15,8 @@ struct Accelerators : ::testing::Test {
     void SetUp() override {
         w16test::freshRoot();
         w16res::registerResources(&kAccel);
-        // No system menu: Alt let go after Alt+X must not leave a menu waiting for keys.
-        window = kit::spyWindow(nullptr, 400, 300, WS_POPUP | WS_CAPTION);
+        // With a system menu: Alt let go after Alt+X must not open it.
+        window = kit::spyWindow();
         table = LoadAccelerators(w16::programInstance(), "KSETUP");
         ASSERT_NE(table, 0);
         kit::pump();
@@ -54,8 +54,12 @@ TEST_F(Accelerators, ModifiersMustMatchTheEntry) {
     for (const Case& c : cases) {
         kit::heard().clear();
         c.keys();
+        // Should a menu open, these close it rather than leave the test waiting.
+        kit::press(VK_ESCAPE);
+        kit::press(VK_ESCAPE);
         kit::pump(0, nullptr, table, window);
         EXPECT_EQ(commands(), c.expected) << c.name;
+        EXPECT_TRUE(kit::heardOf(WM_INITMENU).empty()) << c.name << " opened a menu";
     }
 }
 
