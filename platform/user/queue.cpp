@@ -119,8 +119,12 @@ void idleWait() {
 bool fetch(MSG* out, HWND filter, UINT first, UINT last, UINT flags, bool wait) {
     ensureStarted();
     bool remove = (flags & PM_REMOVE) != 0;
+    bool yielded = false;
     for (;;) {
-        if (takeFrom(g_posted, out, filter, first, last, remove)) return true;
+        if (takeFrom(g_posted, out, filter, first, last, remove)) {
+            if (remove) setLastMessage(*out);
+            return true;
+        }
         if (takeFrom(g_input, out, filter, first, last, remove)) {
             if (remove) setLastMessage(*out);
             return true;
@@ -142,6 +146,12 @@ bool fetch(MSG* out, HWND filter, UINT first, UINT last, UINT flags, bool wait) 
         }
         if (dueTimer(out, filter, first, last, remove)) return true;
         if (!wait) {
+            if (!yielded) {
+                // Other programs get their answers before PeekMessage says there is nothing.
+                yielded = true;
+                w16host::waitEvents(0);
+                continue;
+            }
             if (w16host::automationIdle()) continue;
             w16host::present();
             return false;
