@@ -1,0 +1,198 @@
+// The viewer: a window with a read-only edit control showing a file's text. It stands in for
+// Windows Help, Write and Notepad, which this platform does not have. It lives in the program
+// that opened it.
+#include <cstdio>
+#include <map>
+#include <vector>
+
+#include "kernel/kernel.h"
+#include "shell/shell_internal.h"
+
+namespace w16shell {
+
+namespace {
+
+const char kViewerClass[] = "W16Viewer";
+constexpr int kTextId = 1;
+constexpr size_t kMaxShown = 60000;   // an edit control holds at most 64 KiB
+
+struct Viewer {
+    ViewerKind kind;
+    std::string dosPath;   // upper case, for finding the viewer of a file again
+};
+std::map<HWND, Viewer> g_viewers;
+
+bool lead(unsigned char c) { return c >= 0x81 && c <= 0xFE; }
+bool trail(unsigned char c) { return (c >= 0x40 && c <= 0x7E) || (c >= 0xA1 && c <= 0xFE); }
+
+uint32_t word(const std::string& b, size_t at) {
+    return (unsigned char)b[at] | ((unsigned char)b[at + 1] << 8);
+}
+
+// Printable characters and tabs; every line end becomes CR LF.
+std::string cleanText(const std::string& s) {
+    std::string out;
+    for (size_t i = 0; i < s.size(); ++i) {
+        unsigned char c = (unsigned char)s[i];
+        if (c == '\r') {
+            out += "\r\n";
+            if (i + 1 < s.size() && s[i + 1] == '\n') ++i;
+        } else if (c == '\n') {
+            out += "\r\n";
+        } else if (c == '\t' || c >= 0x20) {
+            out += (char)c;
+        }
+    }
+    return out;
+}
+
+// The runs of at least four readable characters, one to a line.
+std::string readableRuns(const std::string& s) {
+    std::string out, run;
+    int chars = 0;
+    auto endRun = [&] {
+        if (chars >= 4) out += run + "\r\n";
+        run.clear();
+        chars = 0;
+    };
+    for (size_t i = 0; i < s.size(); ++i) {
+        unsigned char c = (unsigned char)s[i];
+        if (lead(c) && i + 1 < s.size() && trail((unsigned char)s[i + 1])) {
+            run += s.substr(i, 2);
+            ++chars;
+            ++i;
+        } else if (c >= 0x20 && c < 0x7F) {
+            run += (char)c;
+            ++chars;
+        } else {
+            endRun();
+        }
+    }
+    endRun();
+    return out;
+}
+
+// Cut to what an edit control holds, never inside a double-byte character.
+std::string cut(const std::string& s) {
+    if (s.size() <= kMaxShown) return s;
+    size_t i = 0;
+    while (i < kMaxShown) {
+        size_t step = lead((unsigned char)s[i]) && i + 1 < s.size() ? 2 : 1;
+        if (i + step > kMaxShown) break;
+        i += step;
+    }
+    return s.substr(0, i);
+}
+
+std::string upper(std::string s) {
+    for (char& c : s)
+        if (c >= 'a' && c <= 'z') c = (char)(c - 'a' + 'A');
+    return s;
+}
+
+std::string titleOf(ViewerKind kind, const std::string& dosPath) {
+    const char* program = kind == ViewerKind::Help ? "Windows Help" : kind == ViewerKind::Write ? "Write" : "Notepad";
+    size_t slash = dosPath.find_last_of("\\:");
+    std::string name = dosPath.empty() ? "(Untitled)" : upper(slash == std::string::npos ? dosPath : dosPath.substr(slash + 1));
+    return std::string(program) + " - " + name;
+}
+
+LRESULT viewerProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    switch (msg) {
+    case WM_CREATE: {
+        RECT rc;
+        GetClientRect(hwnd, &rc);
+        CreateWindow("edit", "",
+                     WS_CHILD | WS_VISIBLE | WS_VSCROLL | ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL,
+                     0, 0, rc.right, rc.bottom, hwnd, (HMENU)kTextId, w16::programInstance(), nullptr);
+        return 0;
+    }
+    case WM_SIZE:
+        MoveWindow(GetDlgItem(hwnd, kTextId), 0, 0, LOWORD(lParam), HIWORD(lParam), TRUE);
+        return 0;
+    case WM_SETFOCUS:
+        SetFocus(GetDlgItem(hwnd, kTextId));
+        return 0;
+    case WM_DESTROY:
+        g_viewers.erase(hwnd);
+        return 0;
+    }
+    return DefWindowProc(hwnd, msg, wParam, lParam);
+}
+
+bool registerViewerClass() {
+    WNDCLASS existing;
+    if (GetClassInfo(w16::programInstance(), kViewerClass, &existing)) return true;
+    WNDCLASS wc{};
+    wc.lpfnWndProc = viewerProc;
+    wc.hInstance = w16::programInstance();
+    wc.hCursor = LoadCursor(0, IDC_ARROW);
+    wc.hbrBackground = (HBRUSH)(COLOR_WINDOW + 1);
+    wc.lpszClassName = kViewerClass;
+    return RegisterClass(&wc) != 0;
+}
+
+std::string fileBytes(const std::string& hostPath) {
+    std::string bytes;
+    if (FILE* f = fopen(hostPath.c_str(), "rb")) {
+        char buf[8192];
+        size_t n;
+        while ((n = fread(buf, 1, sizeof buf, f)) > 0 && bytes.size() < (1u << 24)) bytes.append(buf, n);
+        fclose(f);
+    }
+    return bytes;
+}
+
+}  // namespace
+
+std::string viewerText(const std::string& bytes) {
+    // A Write document: a 128-byte header, then its text up to the offset the header gives.
+    if (bytes.size() >= 128 && (word(bytes, 0) == 0xBE31 || word(bytes, 0) == 0xBE32) &&
+        word(bytes, 4) == 0xAB00) {
+        uint32_t end = word(bytes, 14) | (word(bytes, 16) << 16);
+        if (end > bytes.size()) end = (uint32_t)bytes.size();
+        if (end < 128) end = 128;
+        return cut(cleanText(bytes.substr(128, end - 128)));
+    }
+    std::string body = bytes;
+    while (!body.empty() && body.back() == 0x1A) body.pop_back();   // the DOS end-of-file mark
+    if (body.find('\0') == std::string::npos) return cut(cleanText(body));
+    return cut(readableRuns(body));
+}
+
+HWND openViewer(ViewerKind kind, const std::string& dosPath, const std::string& hostPath,
+                const std::string& missingName) {
+    std::string key = upper(dosPath);
+    if (kind == ViewerKind::Help && !key.empty()) {
+        for (auto& [hwnd, v] : g_viewers) {
+            if (v.kind == ViewerKind::Help && v.dosPath == key) {
+                ShowWindow(hwnd, IsIconic(hwnd) ? SW_RESTORE : SW_SHOW);
+                BringWindowToTop(hwnd);
+                SetActiveWindow(hwnd);
+                return hwnd;
+            }
+        }
+    }
+    if (!registerViewerClass()) return 0;
+    std::string title = titleOf(kind, missingName.empty() ? dosPath : missingName);
+    HWND hwnd = CreateWindow(kViewerClass, title.c_str(), WS_OVERLAPPEDWINDOW, 80, 48, 480, 360, 0, 0,
+                             w16::programInstance(), nullptr);
+    if (!hwnd) return 0;
+    g_viewers[hwnd] = Viewer{kind, key};
+    std::string text;
+    if (!missingName.empty()) text = "Cannot find the file " + missingName + ".";
+    else if (!hostPath.empty()) text = viewerText(fileBytes(hostPath));
+    SetWindowText(GetDlgItem(hwnd, kTextId), text.c_str());
+    ShowWindow(hwnd, SW_SHOWNORMAL);
+    UpdateWindow(hwnd);
+    return hwnd;
+}
+
+void closeHelpViewers() {
+    std::vector<HWND> closing;
+    for (auto& [hwnd, v] : g_viewers)
+        if (v.kind == ViewerKind::Help) closing.push_back(hwnd);
+    for (HWND hwnd : closing) DestroyWindow(hwnd);
+}
+
+}  // namespace w16shell
