@@ -7,7 +7,7 @@
 
 namespace {
 
-SubjectTable allShown() {
+constexpr SubjectTable allShown() {
     SubjectTable table{};
     for (int16_t& shown : table.shown) shown = 1;
     return table;
@@ -42,7 +42,7 @@ bool fillEntry(Entry& entry, char subjectByte, const DataLine& line) {
 
 }  // namespace
 
-SubjectTable subjects = allShown();
+constinit SubjectTable subjects = allShown();
 int16_t currentSubject = 0;
 
 Entry* resizeEntryBlock(EntryTable* table, DWORD bytes) {
