@@ -84,6 +84,8 @@ LRESULT dialogCode(UINT kind) {
 }
 
 void eraseBackground(HWND hwnd, HDC hdc) {
+    // A group box lies under the controls it frames: it erases only its text's band (drawButton).
+    if (buttonKind(styleOf(hwnd)) == BS_GROUPBOX) return;
     if (GetClassWord(hwnd, GCW_HBRBACKGROUND)) {
         // A class that brings its own brush (a superclass) shows it.
         DefWindowProc(hwnd, WM_ERASEBKGND, (WPARAM)hdc, 0);

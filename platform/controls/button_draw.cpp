@@ -145,6 +145,8 @@ void drawMarked(HWND hwnd, HDC hdc, const ButtonState& st, const RECT& c, DWORD 
 void drawGroupBox(HWND hwnd, HDC hdc, const RECT& c, const std::string& text) {
     TEXTMETRIC tm;
     GetTextMetrics(hdc, &tm);
+    RECT band{0, 0, c.right, std::min((int)c.bottom, tm.tmHeight)};
+    FillRect(hdc, &band, backgroundBrush(hwnd));
     RECT frame{0, tm.tmHeight / 2, c.right, c.bottom};
     FrameRect(hdc, &frame, (HBRUSH)(COLOR_WINDOWFRAME + 1));
     if (text.empty()) return;
@@ -152,7 +154,7 @@ void drawGroupBox(HWND hwnd, HDC hdc, const RECT& c, const std::string& text) {
     RECT measured = area;
     DrawText(hdc, text.c_str(), (int)text.size(), &measured, DT_SINGLELINE | DT_CALCRECT);
     RECT behind{area.left - 1, 0, std::min(measured.right + 1, (int)c.right), tm.tmHeight};
-    FillRect(hdc, &behind, backgroundBrush(hwnd));
+    FillRect(hdc, &behind, backgroundBrush(hwnd));   // the frame's line stops at the text
     SetBkMode(hdc, TRANSPARENT);
     SetTextColor(hdc, GetSysColor(IsWindowEnabled(hwnd) ? COLOR_WINDOWTEXT : COLOR_GRAYTEXT));
     DrawText(hdc, text.c_str(), (int)text.size(), &area, DT_SINGLELINE | DT_LEFT | DT_TOP);

@@ -89,13 +89,10 @@ void paint(HWND hwnd, HDC hdc, StaticState& st) {
         break;
     case SS_BLACKFRAME:
     case SS_GRAYFRAME:
-    case SS_WHITEFRAME: {
-        RECT inside = client;
-        InflateRect(&inside, -1, -1);
-        if (!IsRectEmpty(&inside)) FillRect(hdc, &inside, parentBrush(hwnd));
+    case SS_WHITEFRAME:
+        // Hollow: what lies beneath (the parent, or controls it frames) shows through.
         FrameRect(hdc, &client, (HBRUSH)(frameColour(kind) + 1));
         break;
-    }
     default:
         FillRect(hdc, &client, parentBrush(hwnd));
         break;

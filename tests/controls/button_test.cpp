@@ -189,6 +189,21 @@ TEST_F(Button, ASuperclassWithALightGrayBrushErasesLightGray) {
     EXPECT_EQ(pixel(grayPush, 40, 1), kWhite) << "the face is painted over it";
 }
 
+TEST_F(Button, GroupBoxFramesWithoutPaintingOverWhatItHolds) {
+    HWND group = make("button", "Group", BS_GROUPBOX, 10, 10, 200, 100, 1);
+    HWND inside = make("button", "inside", BS_CHECKBOX, 20, 40, 120, 20, 2);
+    EXPECT_EQ(pixel(group, 150, 8), kBlack) << "the top line, half a text line down";
+    EXPECT_EQ(pixel(group, 0, 50), kBlack);
+    EXPECT_EQ(pixel(group, 199, 50), kBlack);
+    EXPECT_EQ(pixel(group, 100, 99), kBlack);
+    EXPECT_NE(pixel(group, 20, 8), kBlack) << "the line stops for the text";
+    EXPECT_EQ(SendMessage(group, WM_NCHITTEST, 0, 0), HTTRANSPARENT);
+    SetWindowText(group, "G");
+    pump();
+    EXPECT_EQ(pixel(inside, 0, 3), kBlack) << "the check box inside is still there";
+    EXPECT_EQ(pixel(group, 40, 8), kBlack) << "the shorter text gives the line back";
+}
+
 TEST_F(Button, DisabledButtonHasGreyTextAndTakesNoClick) {
     HWND b = make("button", "WWW", BS_PUSHBUTTON, 10, 10, 80, 24);
     RECT text{20, 4, 60, 20};
