@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -53,6 +54,9 @@ struct Program {
         fs::copy_file(std::string(W16_BIN_DIR) + "/tarvolex", exe, fs::copy_options::overwrite_existing);
         pack(data);
     }
+
+    Program(const Program&) = delete;
+    Program& operator=(const Program&) = delete;
 
     void pack(const DataFiles& data) {
         std::string plain = work + "/plain";
