@@ -76,7 +76,7 @@ TEST(Lifecycle, ClosingTheTableEndsTheProgramWithoutSavingThePanel) {
 }
 
 TEST(Lifecycle, WithoutTheGeneralFileItSays208AndEnds) {
-    Program program({{"index", {"food#食物"}}, {"food", {"pineapple#鳳梨"}}});
+    Program program(DataFiles{{"index", {"food#食物"}}, {"food", {"pineapple#鳳梨"}}});
     program.extraEnv.push_back("W16_MSGBOX_ANSWERS=ok");
     Exit exit = program.run({"dump none.json"});
     ASSERT_TRUE(exit.exited);
@@ -87,10 +87,21 @@ TEST(Lifecycle, WithoutTheGeneralFileItSays208AndEnds) {
     EXPECT_EQ(boxes[0]["style"].integer(), MB_OK | MB_ICONHAND);
 }
 
+TEST(Lifecycle, UnderAnotherFileNameTheFolderIsNotFoundAndItSays208) {
+    Program program(kData, "dict");
+    program.extraEnv.push_back("W16_MSGBOX_ANSWERS=ok");
+    Exit exit = program.run({});
+    ASSERT_TRUE(exit.exited);
+    EXPECT_EQ(exit.code, 0);
+    std::vector<tvjson::Value> boxes = program.boxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0]["text"].text, "無法開啟檔案 C:\\DICT\\dict.EXEtarvolex.tvl !");
+}
+
 TEST(Lifecycle, AShortageReportAnsweredNoEndsWithCode123) {
     // A subject file too big for the entry block: past 16 MB of records the block cannot grow.
     std::vector<std::string> lines(525000, "a#b");
-    Program program({{"general", {"apple#蘋果"}}, {"index", {"big#Big"}}, {"big", lines}});
+    Program program(DataFiles{{"general", {"apple#蘋果"}}, {"index", {"big#Big"}}, {"big", lines}});
     program.extraEnv.push_back("W16_MSGBOX_ANSWERS=no");
     Exit exit = Program::wait(program.start({"dump shown.json"}), 120000);
     ASSERT_TRUE(exit.exited);

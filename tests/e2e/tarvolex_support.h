@@ -43,14 +43,14 @@ struct Program {
     std::string exe;      // the copy of tarvolex in C:\DICT
     std::vector<std::string> extraEnv;
 
-    // A fresh root with tarvolex and the packed data files in C:\DICT.
-    explicit Program(const DataFiles& data) {
+    // A fresh root with tarvolex (under fileName) and the packed data files in C:\DICT.
+    explicit Program(const DataFiles& data, const std::string& fileName = "tarvolex") {
         root = w16test::freshRoot();
         folder = w16test::driveC() + "/DICT";
         work = root + "/work";
         fs::create_directories(folder);
         fs::create_directories(work);
-        exe = folder + "/tarvolex";
+        exe = folder + "/" + fileName;
         fs::copy_file(std::string(W16_BIN_DIR) + "/tarvolex", exe, fs::copy_options::overwrite_existing);
         pack(data);
     }
