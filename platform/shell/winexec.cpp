@@ -71,12 +71,12 @@ void splitCommand(const std::string& line, std::string& program, std::string& re
 }
 
 // Starts the program detached (its own session, reaped by nobody here) with this process's
-// environment less the automation script, which was given to this program only. Gives the
+// environment less the automation script and its log, which were given to this program only. Gives the
 // new process's id, or -errno when it could not be started.
 long startDetached(const std::string& hostPath, const std::string& argument) {
     std::vector<std::string> envStore;
     for (char** e = environ; e && *e; ++e)
-        if (strncmp(*e, "W16_SCRIPT=", 11) != 0) envStore.push_back(*e);
+        if (strncmp(*e, "W16_SCRIPT", 10) != 0) envStore.push_back(*e);
     std::vector<char*> envp;
     for (std::string& s : envStore) envp.push_back(s.data());
     envp.push_back(nullptr);

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "ddeml.h"
+#include "host/host.h"
 #include "windows.h"
 
 namespace ddetest {
@@ -91,20 +92,25 @@ struct ServerProcess {
     }
 };
 
-// The client's side: an instance and a conversation with the service on "TOPIC", tried until
+// The client's side: an instance and a conversation with the service on the topic, tried until
 // the server has published its name.
 struct Client {
     DWORD inst = 0;
     HSZ service = 0, topic = 0;
     HCONV conv = 0;
-    explicit Client(const char* serviceName, int triesMs = 5000) {
+    explicit Client(const char* serviceName, int triesMs = 5000, const char* topicName = "TOPIC") {
         DdeInitialize(&inst, [](UINT, UINT, HCONV, HSZ, HSZ, HDDEDATA, DWORD, DWORD) -> HDDEDATA { return 0; },
                       APPCMD_CLIENTONLY, 0);
         service = DdeCreateStringHandle(inst, serviceName, CP_WINANSI);
-        topic = DdeCreateStringHandle(inst, "TOPIC", CP_WINANSI);
-        for (int waited = 0; !conv && waited <= triesMs; waited += 20) {
+        topic = DdeCreateStringHandle(inst, topicName, CP_WINANSI);
+        // Between tries this program's messages are served, as other programs may be asking
+        // it something (FindWindow) before they publish their names.
+        for (DWORD start = GetTickCount(); !conv;) {
             conv = DdeConnect(inst, service, topic, nullptr);
-            if (!conv) usleep(20000);
+            if (conv || GetTickCount() - start > (DWORD)triesMs) break;
+            MSG msg;
+            while (PeekMessage(&msg, 0, 0, 0, PM_REMOVE)) DispatchMessage(&msg);
+            w16host::waitEvents(20);
         }
     }
     ~Client() {

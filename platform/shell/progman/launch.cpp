@@ -1,0 +1,68 @@
+// Starting an item. Its command line is a program's (WinExec runs it), or a document's: then
+// the program the extension names in WIN.INI [Extensions] (as "write.exe ^.wri") opens it, or,
+// without such an entry, Write for .WRI, Notepad for .TXT and .INI, and Help for .HLP.
+#include <cctype>
+#include <string>
+
+#include "dosrt.h"
+#include "view.h"
+
+namespace progman {
+
+namespace {
+
+constexpr UINT kFileNotFound = 2, kBadFormat = 11;
+
+std::string lower(std::string s) {
+    for (char& c : s)
+        if (c >= 'A' && c <= 'Z') c = (char)(c - 'A' + 'a');
+    return s;
+}
+
+std::string extensionOf(const std::string& file) {
+    size_t slash = file.find_last_of("\\:/");
+    size_t dot = file.find_last_of('.');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return "";
+    return lower(file.substr(dot + 1));
+}
+
+// The command line for opening a document, "" when nothing opens it.
+std::string documentCommand(const std::string& file, const std::string& ext) {
+    char entry[260] = "";
+    GetProfileString("Extensions", ext.c_str(), "", entry, sizeof entry);
+    std::string program = entry;
+    if (program.empty()) {
+        if (ext == "wri") program = "write.exe ^.wri";
+        else if (ext == "txt" || ext == "ini") program = "notepad.exe ^." + ext;
+        else return "";
+    }
+    // "^" stands for the document's name without its extension.
+    size_t caret = program.find('^');
+    if (caret == std::string::npos) return program + " " + file;
+    std::string stem = file.substr(0, file.size() - ext.size() - 1);
+    size_t dotExt = program.find('.', caret);
+    size_t end = program.find(' ', caret);
+    if (dotExt != std::string::npos && (end == std::string::npos || dotExt < end))
+        return program.substr(0, caret) + stem + program.substr(dotExt);
+    return program.substr(0, caret) + file + program.substr(caret + 1);
+}
+
+}  // namespace
+
+UINT startItem(HWND owner, const Item& item) {
+    // The item's folder becomes the current one, its drive the current drive.
+    const std::string& dir = item.directory;
+    if (dir.size() >= 2 && dir[1] == ':' && isalpha((unsigned char)dir[0]))
+        dos_setdrive(toupper((unsigned char)dir[0]) - 'A' + 1);
+    if (!dir.empty()) dos_chdir(dir.c_str());
+    UINT show = item.minimize ? SW_SHOWMINNOACTIVE : SW_SHOWNORMAL;
+    UINT r = WinExec(item.commandLine.c_str(), show);
+    if (r > 32 || (r != kFileNotFound && r != kBadFormat)) return r;
+    std::string file = item.commandLine.substr(0, item.commandLine.find(' '));
+    std::string ext = extensionOf(file);
+    if (ext == "hlp") return WinHelp(owner, file.c_str(), HELP_INDEX, 0) ? 33 : r;
+    std::string command = ext.empty() || ext == "exe" ? "" : documentCommand(file, ext);
+    return command.empty() ? r : WinExec(command.c_str(), show);
+}
+
+}  // namespace progman

@@ -1,0 +1,133 @@
+// Program Manager's window in this process: an item started by a double click or by Enter,
+// the arrow keys moving the selection, and the groups shown as they change.
+#include <gtest/gtest.h>
+
+#include "app.h"
+#include "ddeml.h"
+#include "kernel/kernel.h"
+#include "shell_support.h"
+#include "view.h"
+#include "w16hooks.h"
+
+using namespace progman;
+using namespace shelltest;
+
+namespace {
+
+struct Fixture {
+    HWND hwnd = 0;
+    std::string sh;
+    Fixture() {
+        w16test::freshRoot();
+        sh = w16test::driveC() + "/BIN/SH.EXE";
+        copyWithoutExecBit("/bin/sh", sh);
+        registerMainClass(w16::programInstance());
+        hwnd = createMainWindow(w16::programInstance());
+        ShowWindow(hwnd, SW_SHOWNORMAL);
+        UpdateWindow(hwnd);
+    }
+    // An item whose program writes a file named after it when it runs.
+    std::string addRecordingItem(const std::string& name) {
+        std::string marker = w16test::freshRoot() + "/" + name + ".ran";
+        std::string script = w16test::freshRoot() + "/" + name + ".sh";
+        w16test::writeFile(script, "echo ran > " + marker + "\n");
+        std::string text = "[CreateGroup(G)][AddItem(C:\\BIN\\SH.EXE " + script + "," + name + ")]";
+        EXPECT_EQ(executeString(text), (unsigned)DDE_FACK);
+        return marker;
+    }
+    void pump() {
+        MSG msg;
+        while (PeekMessage(&msg, 0, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&msg);
+            DispatchMessage(&msg);
+        }
+    }
+    POINT centreOf(int group, int item) {
+        RECT rc;
+        GetClientRect(hwnd, &rc);
+        for (const Cell& c : layOut(app().groups, rc.right).cells)
+            if (c.group == group && c.item == item)
+                return POINT{(c.rect.left + c.rect.right) / 2, (c.rect.top + c.rect.bottom) / 2};
+        return POINT{-1, -1};
+    }
+};
+
+LPARAM at(POINT p) { return MAKELONG(p.x, p.y); }
+
+}  // namespace
+
+TEST(ProgmanView, ADoubleClickOnAnItemStartsIt) {
+    Fixture f;
+    std::string first = f.addRecordingItem("First");
+    std::string second = f.addRecordingItem("Second");
+    SendMessage(f.hwnd, WM_LBUTTONDBLCLK, MK_LBUTTON, at(f.centreOf(0, 1)));
+    EXPECT_EQ(waitForFile(second), "ran\n");
+    EXPECT_EQ(waitForFile(first, 200), "");   // only the one clicked
+}
+
+TEST(ProgmanView, EnterStartsTheItemTheArrowKeysSelected) {
+    Fixture f;
+    std::string first = f.addRecordingItem("First");
+    std::string second = f.addRecordingItem("Second");
+    SendMessage(f.hwnd, WM_KEYDOWN, VK_RIGHT, 0);   // nothing selected: the first item
+    SendMessage(f.hwnd, WM_KEYDOWN, VK_RIGHT, 0);
+    SendMessage(f.hwnd, WM_KEYDOWN, VK_RIGHT, 0);   // stays on the last
+    SendMessage(f.hwnd, WM_KEYDOWN, VK_RETURN, 0);
+    EXPECT_EQ(waitForFile(second), "ran\n");
+    SendMessage(f.hwnd, WM_KEYDOWN, VK_HOME, 0);
+    SendMessage(f.hwnd, WM_KEYDOWN, VK_RETURN, 0);
+    EXPECT_EQ(waitForFile(first), "ran\n");
+}
+
+TEST(ProgmanView, AnItemThatCannotStartIsReported) {
+    Fixture f;
+    std::vector<std::string> boxes;
+    w16::setMessageBoxAnswerer([&](const w16::MessageBoxCall& c) {
+        boxes.push_back(c.text);
+        return IDOK;
+    });
+    ASSERT_EQ(executeString("[CreateGroup(G)][AddItem(c:\\gone\\app.exe,Gone)]"), (unsigned)DDE_FACK);
+    f.pump();
+    SendMessage(f.hwnd, WM_LBUTTONDBLCLK, MK_LBUTTON, at(f.centreOf(0, 0)));
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0], "Cannot find the file c:\\gone\\app.exe.");
+}
+
+TEST(ProgmanView, AHelpItemOpensInHelpAndAWriteItemInTheViewer) {
+    Fixture f;
+    w16test::writeFile(w16test::driveC() + "/HANSHELL/KORIMO4.HLP", "Korimo help\r\n");
+    w16test::writeFile(w16test::driveC() + "/HANSHELL/NOTES.TXT", "Notes\r\n");
+    ASSERT_EQ(executeString("[CreateGroup(G)][AddItem(c:\\hanshell\\korimo4.hlp,Korimo)]"
+                            "[AddItem(c:\\hanshell\\notes.txt,Notes)]"),
+              (unsigned)DDE_FACK);
+    f.pump();
+    SendMessage(f.hwnd, WM_LBUTTONDBLCLK, MK_LBUTTON, at(f.centreOf(0, 0)));
+    EXPECT_NE(FindWindow("W16Viewer", "Windows Help - KORIMO4.HLP"), 0);
+    SendMessage(f.hwnd, WM_LBUTTONDBLCLK, MK_LBUTTON, at(f.centreOf(0, 1)));
+    EXPECT_NE(FindWindow("W16Viewer", "Notepad - NOTES.TXT"), 0);
+}
+
+TEST(ProgmanView, TheLayoutGivesEveryGroupATitleAndItsItemsAGrid) {
+    Groups g;
+    std::vector<Command> commands;
+    ASSERT_TRUE(parseCommands("[CreateGroup(A)][AddItem(1.exe)][AddItem(2.exe)][AddItem(3.exe)]"
+                              "[CreateGroup(B)][CreateGroup(C)][AddItem(4.exe)]",
+                              commands));
+    ASSERT_TRUE(runCommands(g, commands));
+    Layout l = layOut(g, 2 * 80 + 20);   // room for two columns
+    EXPECT_EQ(l.columns, 2);
+    ASSERT_EQ(l.groupFrames.size(), 3u);
+    auto cell = [&](int group, int item) {
+        for (const Cell& c : l.cells)
+            if (c.group == group && c.item == item) return c.rect;
+        return RECT{};
+    };
+    // A's third item starts a second row; the boxes follow one another without overlapping.
+    EXPECT_EQ(cell(0, 2).left, cell(0, 0).left);
+    EXPECT_EQ(cell(0, 2).top, cell(0, 0).bottom);
+    EXPECT_GE(cell(0, 1).left, cell(0, 0).right);
+    EXPECT_LE(l.groupFrames[0].bottom, cell(1, -1).top);
+    EXPECT_LT(l.groupFrames[1].top, l.groupFrames[1].bottom);   // an empty group still shows
+    EXPECT_LE(l.groupFrames[1].bottom, cell(2, -1).top);
+    EXPECT_EQ(l.height, l.groupFrames[2].bottom + 8);
+}

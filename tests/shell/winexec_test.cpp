@@ -1,0 +1,93 @@
+// WinExec: programs on drive C started as processes of their own, found by path or by bare
+// name, and the answers Windows gives for what cannot be started.
+#include <gtest/gtest.h>
+
+#include "dosrt.h"
+#include "shell_support.h"
+
+using namespace shelltest;
+
+namespace {
+
+// A shell copied onto drive C as a DOS program, and a script for it that writes down how it was
+// started. The script's host path is the program's one argument.
+struct Recorder {
+    std::string marker, script;
+    explicit Recorder(const std::string& name) {
+        marker = w16test::freshRoot() + "/" + name + ".out";
+        script = w16test::freshRoot() + "/" + name + ".sh";
+        w16test::writeFile(script, "echo \"root=$W16_ROOT script=${W16_SCRIPT-none} log=${W16_SCRIPT_LOG-none}\" > " +
+                                       marker + "\n");
+    }
+};
+
+}  // namespace
+
+TEST(WinExec, AnElfProgramWithoutItsExecuteBitIsStartedWithItsArgumentAndTheSharedRoot) {
+    std::string root = w16test::freshRoot();
+    std::string exe = w16test::driveC() + "/TOOLS/SH.EXE";
+    copyWithoutExecBit("/bin/sh", exe);
+    Recorder rec("sh");
+    // The automation script and its log were given to this program, not to the ones it starts.
+    setenv("W16_SCRIPT", "/nonexistent/script", 1);
+    setenv("W16_SCRIPT_LOG", "/nonexistent/log", 1);
+    UINT r = WinExec(("C:\\tools\\sh.exe " + rec.script).c_str(), SW_SHOWNORMAL);
+    unsetenv("W16_SCRIPT");
+    unsetenv("W16_SCRIPT_LOG");
+    EXPECT_GT(r, 32u);
+    EXPECT_TRUE(executable(exe));
+    EXPECT_EQ(waitForFile(rec.marker), "root=" + root + " script=none log=none\n");
+}
+
+TEST(WinExec, ACopyOfTrueNamedTestExeStarts) {
+    w16test::freshRoot();
+    std::string exe = w16test::driveC() + "/TEST.EXE";
+    copyWithoutExecBit("/bin/true", exe);
+    ASSERT_FALSE(executable(exe));
+    EXPECT_GT(WinExec("C:\\TEST.EXE", SW_SHOWNORMAL), 32u);
+    EXPECT_TRUE(executable(exe));
+}
+
+TEST(WinExec, ABareNameIsLookedForInTheCurrentAndWindowsFoldersWithExeAdded) {
+    w16test::freshRoot();
+    copyWithoutExecBit("/bin/sh", w16test::driveC() + "/WINDOWS/WINPROG.EXE");
+    copyWithoutExecBit("/bin/sh", w16test::driveC() + "/WORK/HERE.EXE");
+    ASSERT_EQ(dos_setdrive(3), 0);
+    ASSERT_EQ(dos_chdir("C:\\WORK"), 0);
+    Recorder inWindows("inwindows"), inCurrent("incurrent");
+    EXPECT_GT(WinExec(("winprog " + inWindows.script).c_str(), SW_SHOWNORMAL), 32u);
+    EXPECT_GT(WinExec(("HERE.exe " + inCurrent.script).c_str(), SW_SHOWNORMAL), 32u);
+    EXPECT_NE(waitForFile(inWindows.marker), "");
+    EXPECT_NE(waitForFile(inCurrent.marker), "");
+    // Only those folders: a program in another folder is not found by its bare name.
+    copyWithoutExecBit("/bin/true", w16test::driveC() + "/ELSEWHERE/AWAY.EXE");
+    EXPECT_EQ(WinExec("away.exe", SW_SHOWNORMAL), 2u);
+}
+
+TEST(WinExec, WhatCannotBeStartedGetsTheAnswerWindowsGives) {
+    w16test::freshRoot();
+    w16test::writeFile(w16test::driveC() + "/TEXT.EXE", "MZ this is no program of this machine");
+    copyWithoutExecBit("/bin/true", w16test::driveC() + "/TRUE.EXE");
+    struct Case {
+        const char* command;
+        UINT result;
+    } cases[] = {
+        {"C:\\MISSING.EXE", 2},
+        {"C:\\NOFOLDER\\MISSING.EXE arg", 2},
+        {"Q:\\UNMAPPED.EXE", 2},
+        {"nosuchprogram", 2},
+        {"", 2},
+        {"   ", 2},
+        {"C:\\TEXT.EXE", 11},
+        {"C:\\TRUE", 0},   // the extension is added: started
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        UINT r = WinExec(c.command, SW_SHOWNORMAL);
+        if (c.result == 0) {
+            EXPECT_GT(r, 32u);
+        } else {
+            EXPECT_EQ(r, c.result);
+        }
+    }
+}
