@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "../ddeml/dde_peer.h"
+#include "kernel/kernel.h"
 #include "shell_support.h"
 
 using namespace shelltest;
@@ -111,4 +112,25 @@ TEST(ProgmanProcess, GroupsAreReadAtStartAndASecondStartEndsAtOnce) {
     std::string file = groupFile("KEPT.GRP");
     EXPECT_EQ(count(file, "Item="), 1);
     EXPECT_NE(file.find("Item=K2"), std::string::npos);
+}
+
+TEST(ProgmanProcess, OfTwoStartedTogetherOneServesAndTheOtherEnds) {
+    w16test::freshRoot();
+    Process a(progmanPath()), b(progmanPath());
+    // One of them ends of itself; the other is still there to serve.
+    int ended = -1;
+    for (DWORD start = GetTickCount(); ended < 0 && GetTickCount() - start < 10000;) {
+        if (a.waitExit(20) == 0) ended = 0;
+        else if (b.waitExit(20) == 0) ended = 1;
+    }
+    ASSERT_GE(ended, 0);
+    Process& running = ended == 0 ? b : a;
+    EXPECT_EQ(running.waitExit(300), -1);
+    ddetest::Client c("PROGMAN", 5000, "PROGMAN");
+    ASSERT_NE(c.conv, 0u);
+    EXPECT_TRUE(c.execute("[CreateGroup(One)]"));
+    int sockets = 0;
+    for (auto& e : std::filesystem::directory_iterator(w16::runtimeDir()))
+        if (e.path().filename().string().rfind("dde-PROGMAN-", 0) == 0) ++sockets;
+    EXPECT_EQ(sockets, 1);
 }

@@ -220,6 +220,12 @@ LRESULT CALLBACK mainProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_LBUTTONDBLCLK: {
         SetFocus(hwnd);
         POINT pt{(short)LOWORD(lParam), (short)HIWORD(lParam) + g_scroll};
+        // A click in a group makes it the current one, as activating its window would.
+        for (size_t g = 0; g < g_layout.groupFrames.size(); ++g) {
+            if (!PtInRect(&g_layout.groupFrames[g], pt) || app().groups.current == (int)g) continue;
+            app().groups.current = (int)g;
+            InvalidateRect(hwnd, nullptr, FALSE);
+        }
         for (const Cell& c : g_layout.cells) {
             if (c.item < 0 || !PtInRect(&c.rect, pt)) continue;
             select(hwnd, c.group, c.item);
