@@ -226,9 +226,15 @@ void releaseOwners(Modal& modal) {
 int runModal(HWND dlg, Modal& modal) {
     if (!modal.ended && IsWindow(dlg)) {
         ShowWindow(dlg, SW_SHOWNORMAL);
+        for (HWND w : modal.toDisable)
+            if (w != dlg && IsWindow(w) && IsWindowEnabled(w)) {
+                EnableWindow(w, FALSE);
+                modal.disabled.push_back(w);
+            }
         if (IsWindow(dlg) && GetActiveWindow() == dlg) restoreFocus(dlg);
         UpdateWindow(dlg);
     }
+    modal.toDisable.clear();
     bool quit = false;
     int quitCode = 0;
     while (!modal.ended && IsWindow(dlg)) {
@@ -290,10 +296,7 @@ int DialogBoxParam(HINSTANCE hInstance, LPCSTR templateName, HWND owner, DLGPROC
     Modal modal;
     HWND dlg = create(hInstance, *t, top, proc, init, &modal);
     if (!dlg) return -1;
-    if (top && IsWindowEnabled(top) && !modal.ended) {
-        EnableWindow(top, FALSE);
-        modal.disabled.push_back(top);
-    }
+    if (top) modal.toDisable.push_back(top);
     modal.returnTo = top;
     return runModal(dlg, modal);
 }

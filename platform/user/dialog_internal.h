@@ -11,6 +11,7 @@ namespace w16dlg {
 struct Modal {
     bool ended = false;
     int result = 0;
+    std::vector<HWND> toDisable;  // the windows to disable once the dialog shows
     std::vector<HWND> disabled;   // the windows disabled for the dialog's run
     HWND returnTo = 0;            // activated again when it ends
 };
@@ -32,7 +33,9 @@ Info* infoOf(HWND dlg);
 // stays hidden when modal is given: the modal loop shows it.
 HWND create(HINSTANCE hInstance, const w16res::Dialog& t, HWND owner, DLGPROC proc,
             LPARAM init, Modal* modal);
-// Runs a modal loop until EndDialog or WM_QUIT (re-posted); destroys the dialog.
+// Shows the dialog, disables modal.toDisable (after the showing, so that a dialog among them
+// saves its focus as it loses the activation), runs a modal loop until EndDialog or WM_QUIT
+// (re-posted), and destroys the dialog.
 int runModal(HWND dlg, Modal& modal);
 
 // Keyboard and focus helpers of the dialog manager (dialog_keys.cpp).

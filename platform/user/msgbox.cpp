@@ -226,14 +226,10 @@ int showBox(const w16::MessageBoxCall& call) {
     SetWindowPos(dlg, 0, (screenW - (wr.right - wr.left)) / 2,
                  (screenH - (wr.bottom - wr.top)) / 2, 0, 0,
                  SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-    std::vector<HWND> disable;
-    if (call.style & (MB_TASKMODAL | MB_SYSTEMMODAL)) EnumWindows(collectEnabled, (LPARAM)&disable);
-    else if (owner && IsWindowEnabled(owner)) disable.push_back(owner);
-    for (HWND w : disable)
-        if (w != dlg) {
-            EnableWindow(w, FALSE);
-            modal.disabled.push_back(w);
-        }
+    if (call.style & (MB_TASKMODAL | MB_SYSTEMMODAL))
+        EnumWindows(collectEnabled, (LPARAM)&modal.toDisable);
+    else if (owner)
+        modal.toDisable.push_back(owner);
     if (box.icon) MessageBeep(call.style & MB_ICONMASK);
     int answer = w16dlg::runModal(dlg, modal);
     return answer < 0 ? 0 : answer;

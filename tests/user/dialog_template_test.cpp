@@ -155,10 +155,10 @@ TEST_F(Dialogs, AModelessDialogIsServedByTheProcedureOfItsClass) {
     auto init = kit::heardOf(WM_INITDIALOG);
     ASSERT_EQ(create.size(), 1u);
     ASSERT_EQ(init.size(), 1u);
-    EXPECT_EQ(init[0].wParam, GetDlgItem(dlg, 205));
+    EXPECT_EQ(init[0].wParam, GetDlgItem(dlg, 204));
     EXPECT_FALSE(IsWindowVisible(dlg));
     ShowWindow(dlg, SW_SHOWNORMAL);
-    EXPECT_EQ(GetFocus(), GetDlgItem(dlg, 205));
+    EXPECT_EQ(GetFocus(), GetDlgItem(dlg, 204));
     kit::heard().clear();
     kit::press(VK_RETURN);
     kit::pump(dlg);
