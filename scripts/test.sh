@@ -11,3 +11,4 @@ if [ "${CI:-}" = "true" ] || [ "${1:-}" = "--sanitize" ]; then
   bash scripts/build.sh build-asan -DW16_SANITIZE=ON
   ASAN_OPTIONS=detect_leaks=0 ctest --test-dir build-asan --output-on-failure -j"$jobs"
 fi
+if [ "${CI:-}" = "true" ]; then bash scripts/fuzz.sh; fi   # each fuzz target 30 s (FUZZ_SECONDS)
