@@ -134,3 +134,25 @@ TEST(ProgmanProcess, OfTwoStartedTogetherOneServesAndTheOtherEnds) {
         if (e.path().filename().string().rfind("dde-PROGMAN-", 0) == 0) ++sockets;
     EXPECT_EQ(sockets, 1);
 }
+
+TEST(ProgmanProcess, ClosingItsWindowEndsItAndItsServiceWithIt) {
+    std::string root = w16test::freshRoot();
+    std::string ready = root + "/ready", script = root + "/close.script";
+    // Closed once the test has seen it serve.
+    w16test::writeFile(script, "touch " + ready + "\nwait-file " + root + "/go\nclose\n");
+    setenv("W16_SCRIPT", script.c_str(), 1);
+    Process progman(progmanPath());
+    unsetenv("W16_SCRIPT");
+    for (int waited = 0; !std::filesystem::exists(ready) && waited < 10000; waited += 20) usleep(20000);
+    ASSERT_TRUE(std::filesystem::exists(ready));
+    {
+        ddetest::Client c("PROGMAN", 5000, "PROGMAN");
+        EXPECT_TRUE(c.execute("[CreateGroup(G)]"));
+    }
+    w16test::writeFile(root + "/go", "go");
+    EXPECT_EQ(progman.waitExit(10000), 0);
+    ddetest::Client after("PROGMAN", 0, "PROGMAN");
+    EXPECT_EQ(after.conv, 0u);
+    for (auto& e : std::filesystem::directory_iterator(w16::runtimeDir()))
+        EXPECT_NE(e.path().filename().string().rfind("dde-", 0), 0u) << e.path();
+}
