@@ -236,7 +236,9 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
     retargetDCs();
     caretRestoreAfterDrawing();
 
-    if ((flags & SWP_HIDEWINDOW) || !nowVisible) windowLeaving(w, false);
+    // Only a window that goes out of sight hands activation and focus on; moving or restacking
+    // one that is not shown yet (a dialog made active before it appears) keeps them.
+    if ((flags & SWP_HIDEWINDOW) || (wasVisible && !nowVisible)) windowLeaving(w, false);
     else if (!(flags & SWP_NOACTIVATE) && isTopLevel(w) && nowVisible && !w->destroying &&
              activeWindow() != hwnd)
         activate(hwnd, WA_ACTIVE);
