@@ -6,6 +6,8 @@
 //   tvl pack-dir [--big5] SRC_DIR OUT_DIR  every *.txt of a folder: general.txt becomes
 //                                          tarvolex.tvl, NAME.txt NAME.tvl, index.txt is
 //                                          copied in Big5
+//   tvl import-cedict CEDICT.u8 OUT_DIR    CC-CEDICT's text format to tarvolex.tvl, one file
+//                                          per subject and index.txt
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -16,6 +18,7 @@
 #include <vector>
 
 #include "convert.h"
+#include "import_cedict.h"
 #include "tvl_file.h"
 
 namespace fs = std::filesystem;
@@ -149,7 +152,8 @@ int usage() {
     fprintf(stderr,
             "usage: tvl pack [--big5] IN.txt OUT.tvl\n"
             "       tvl unpack [--big5] IN.tvl OUT.txt\n"
-            "       tvl pack-dir [--big5] SRC_DIR OUT_DIR\n");
+            "       tvl pack-dir [--big5] SRC_DIR OUT_DIR\n"
+            "       tvl import-cedict CEDICT.u8 OUT_DIR\n");
     return 2;
 }
 
@@ -168,6 +172,7 @@ int main(int argc, char** argv) {
     if (command == "pack") ok = pack(args[1], args[2], big5);
     else if (command == "unpack") ok = unpack(args[1], args[2], big5);
     else if (command == "pack-dir") ok = packDir(args[1], args[2], big5);
+    else if (command == "import-cedict") ok = importCedict(args[1], args[2]);
     else return usage();
     return ok ? 0 : 1;
 }

@@ -1,0 +1,222 @@
+// CC-CEDICT's lines read "Traditional Simplified [pin1 yin1] /gloss 1/gloss 2/", with '#'
+// comment lines. Each gloss becomes one entry "english#traditional". A gloss that begins with a
+// subject tag such as "(chemistry)" goes, without its tag, to that subject's file; every other
+// gloss goes to the general file. Glosses that only name a classifier ("CL:...") or point to
+// another entry ("see ...", "variant of ...") are left out: they translate nothing.
+#include "import_cedict.h"
+
+#include <cctype>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+#include "convert.h"
+#include "tvl_file.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Subject {
+    const char* name;    // the data file NAME.tvl: at most 8 characters
+    const char* title;   // Big5, shown in the Subject menu
+};
+
+const Subject kSubjects[] = {
+    {"chem", "\xa4\xc6\xbe\xc7" /* 化學 */},
+    {"medicine", "\xc2\xe5\xbe\xc7" /* 醫學 */},
+    {"computer", "\xb9\x71\xb8\xa3" /* 電腦 */},
+    {"physics", "\xaa\xab\xb2\x7a" /* 物理 */},
+    {"math", "\xbc\xc6\xbe\xc7" /* 數學 */},
+    {"biology", "\xa5\xcd\xaa\xab\xbe\xc7" /* 生物學 */},
+    {"botany", "\xb4\xd3\xaa\xab\xbe\xc7" /* 植物學 */},
+    {"zoology", "\xb0\xca\xaa\xab\xbe\xc7" /* 動物學 */},
+    {"law", "\xaa\x6b\xab\xdf" /* 法律 */},
+    {"music", "\xad\xb5\xbc\xd6" /* 音樂 */},
+    {"economy", "\xb8\x67\xc0\xd9" /* 經濟 */},
+    {"astro", "\xa4\xd1\xa4\xe5\xbe\xc7" /* 天文學 */},
+    {"geology", "\xa6\x61\xbd\xe8\xbe\xc7" /* 地質學 */},
+    {"religion", "\xa9\x76\xb1\xd0" /* 宗教 */},
+    {"military", "\xad\x78\xa8\xc6" /* 軍事 */},
+    {"sports", "\xc5\xe9\xa8\x7c" /* 體育 */},
+    {"language", "\xbb\x79\xa8\xa5\xbe\xc7" /* 語言學 */},
+};
+constexpr int kSubjectCount = sizeof kSubjects / sizeof kSubjects[0];
+
+// Tags as CC-CEDICT writes them (compared ignoring case), and the subject each stands for.
+const struct {
+    const char* tag;
+    int subject;
+} kTags[] = {
+    {"chemistry", 0},   {"medicine", 1},   {"TCM", 1},          {"anatomy", 1},
+    {"computing", 2},   {"physics", 3},    {"math.", 4},        {"mathematics", 4},
+    {"math", 4},        {"biology", 5},    {"botany", 6},       {"zoology", 7},
+    {"law", 8},         {"music", 9},      {"economics", 10},   {"finance", 10},
+    {"astronomy", 11},  {"geology", 12},   {"Buddhism", 13},    {"Christianity", 13},
+    {"Islam", 13},      {"Taoism", 13},    {"military", 14},    {"sports", 15},
+    {"linguistics", 16}, {"grammar", 16},
+};
+
+constexpr int GENERAL = -1;
+
+bool sameIgnoringCase(const std::string& a, const char* b) {
+    size_t i = 0;
+    for (; i < a.size() && b[i]; i++)
+        if (tolower((unsigned char)a[i]) != tolower((unsigned char)b[i])) return false;
+    return i == a.size() && !b[i];
+}
+
+std::string trim(const std::string& s) {
+    size_t b = s.find_first_not_of(" \t"), e = s.find_last_not_of(" \t");
+    return b == std::string::npos ? "" : s.substr(b, e - b + 1);
+}
+
+bool startsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
+
+// "CL:個|个[ge4]", "see 蘋果|苹果[ping2 guo3]", "old variant of 吉[ji2]"
+bool onlyReference(const std::string& gloss) {
+    if (startsWith(gloss, "CL:") || startsWith(gloss, "see ")) return true;
+    // "variant of" at the start, or behind one word ("old", "erhua", "Japanese" ...)
+    size_t variant = gloss.find("variant of ");
+    if (variant == std::string::npos) return false;
+    std::string before = gloss.substr(0, variant);
+    return before.empty() || before.find(' ') == before.size() - 1;
+}
+
+// The subject of a gloss's leading tag, taking the tag off; GENERAL (gloss unchanged) else.
+int takeSubjectTag(std::string& gloss) {
+    if (gloss.empty() || gloss[0] != '(') return GENERAL;
+    size_t close = gloss.find(')');
+    if (close == std::string::npos) return GENERAL;
+    std::string tag = gloss.substr(1, close - 1);
+    for (const auto& t : kTags) {
+        if (!sameIgnoringCase(tag, t.tag)) continue;
+        gloss = trim(gloss.substr(close + 1));
+        return t.subject;
+    }
+    return GENERAL;
+}
+
+// A reference "傳統|传统[chuan2 tong3]" inside a gloss keeps its traditional form only.
+std::string traditionalReferences(std::string gloss) {
+    for (size_t bar = gloss.find('|'); bar != std::string::npos; bar = gloss.find('|', bar + 1)) {
+        size_t end = bar + 1;
+        while (end < gloss.size() && (unsigned char)gloss[end] >= 0x80) end++;
+        bool chineseBefore = bar > 0 && (unsigned char)gloss[bar - 1] >= 0x80;
+        if (chineseBefore && end > bar + 1) gloss.erase(bar, end - bar);
+    }
+    return gloss;
+}
+
+// "Traditional Simplified [pinyin] /gloss/gloss/": false for a line not of that form.
+bool parseLine(const std::string& line, std::string& traditional,
+               std::vector<std::string>& glosses) {
+    size_t space = line.find(' ');
+    if (space == 0 || space == std::string::npos) return false;
+    size_t open = line.find(" [", space);
+    if (open == std::string::npos || open == space) return false;
+    size_t close = line.find(']', open);
+    if (close == std::string::npos) return false;
+    size_t slash = line.find_first_not_of(' ', close + 1);
+    std::string body = trim(slash == std::string::npos ? "" : line.substr(slash));
+    if (body.size() < 2 || body.front() != '/' || body.back() != '/') return false;
+    traditional = line.substr(0, space);
+    glosses.clear();
+    std::stringstream parts(body.substr(1, body.size() - 2));
+    for (std::string gloss; std::getline(parts, gloss, '/');)
+        if (!trim(gloss).empty()) glosses.push_back(trim(gloss));
+    return !glosses.empty();
+}
+
+struct Counts {
+    size_t malformed = 0, references = 0, notBig5 = 0, unstorable = 0;
+};
+
+bool writeBytes(const fs::path& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), (std::streamsize)bytes.size());
+    out.close();
+    if (!out) fprintf(stderr, "tvl: cannot write %s\n", path.string().c_str());
+    return (bool)out;
+}
+
+}  // namespace
+
+bool importCedict(const std::string& cedictPath, const std::string& outDir) {
+    std::ifstream in(cedictPath, std::ios::binary);
+    if (!in) {
+        fprintf(stderr, "tvl: cannot read %s\n", cedictPath.c_str());
+        return false;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+
+    // Scrambled lines, each with its LF: the general file first, then one file per subject.
+    std::vector<std::string> files(1 + kSubjectCount);
+    std::vector<size_t> entries(files.size());
+    Counts counts;
+    std::vector<std::string> lines = splitLines(text.str());
+    for (size_t number = 1; number <= lines.size(); number++) {
+        const std::string& line = lines[number - 1];
+        if (trim(line).empty() || line[0] == '#') continue;
+        std::string traditional;
+        std::vector<std::string> glosses;
+        if (!parseLine(line, traditional, glosses)) {
+            fprintf(stderr, "tvl: %s line %zu: not in CC-CEDICT's format\n", cedictPath.c_str(),
+                    number);
+            counts.malformed++;
+            continue;
+        }
+        for (std::string gloss : glosses) {
+            int subject = takeSubjectTag(gloss);
+            if (gloss.empty()) continue;   // a tag alone, like an empty gloss
+            if (onlyReference(gloss)) {
+                counts.references++;
+                continue;
+            }
+            std::string plain, scrambled, why;
+            if (!utf8ToBig5(traditionalReferences(gloss) + "#" + traditional, plain)) {
+                counts.notBig5++;
+                continue;
+            }
+            // '#' parts the fields of a stored line
+            if ((gloss + traditional).find('#') != std::string::npos) why = "a '#' in the entry";
+            if (why.empty() && scrambleLine(plain, scrambled, why)) {
+                files[subject + 1] += scrambled + '\n';
+                entries[subject + 1]++;
+            } else {
+                fprintf(stderr, "tvl: %s line %zu: %s: %s\n", cedictPath.c_str(), number,
+                        why.c_str(), gloss.c_str());
+                counts.unstorable++;
+            }
+        }
+    }
+
+    std::error_code ec;
+    fs::create_directories(outDir, ec);
+    bool ok = writeBytes(fs::path(outDir) / "tarvolex.tvl", files[0]);
+    fprintf(stderr, "tvl: tarvolex.tvl: %zu %s\n", entries[0],
+            entries[0] == 1 ? "entry" : "entries");
+    std::string index;
+    for (int k = 0; k < kSubjectCount; k++) {
+        if (entries[k + 1] == 0) continue;
+        std::string name = std::string(kSubjects[k].name) + ".tvl";
+        ok = writeBytes(fs::path(outDir) / name, files[k + 1]) && ok;
+        index += std::string(kSubjects[k].name) + "#" + kSubjects[k].title + "\r\n";
+        fprintf(stderr, "tvl: %s: %zu %s\n", name.c_str(), entries[k + 1],
+                entries[k + 1] == 1 ? "entry" : "entries");
+    }
+    ok = writeBytes(fs::path(outDir) / "index.txt", index) && ok;
+
+    if (counts.malformed)
+        fprintf(stderr, "tvl: %zu lines skipped: not in CC-CEDICT's format\n", counts.malformed);
+    if (counts.references)
+        fprintf(stderr, "tvl: %zu glosses skipped: classifiers and references to other entries\n",
+                counts.references);
+    if (counts.unstorable)
+        fprintf(stderr, "tvl: %zu entries skipped: cannot be stored\n", counts.unstorable);
+    fprintf(stderr, "tvl: %zu entries skipped: not in Big5\n", counts.notBig5);
+    return ok;
+}

@@ -1,0 +1,9 @@
+// tvl import-cedict: CC-CEDICT's text format to the dictionary's data files, by subject.
+#pragma once
+
+#include <string>
+
+// Reads the CC-CEDICT file (UTF-8) and writes outDir/tarvolex.tvl, one NAME.tvl per subject that
+// has entries and outDir/index.txt (Big5). Counts go to stderr. False when the input cannot be
+// read or an output cannot be written.
+bool importCedict(const std::string& cedictPath, const std::string& outDir);
