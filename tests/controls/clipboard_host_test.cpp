@@ -1,0 +1,149 @@
+// With a display, the clipboard is the host's: text an edit copies reaches X as UTF-8 with LF
+// line ends, and what another X program puts there is pasted as Big5 with CR LF. Runs its own
+// Xvfb and the real xclip.
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstring>
+#include <cstdlib>
+#include <string>
+#include <thread>
+
+#include <SDL.h>
+
+#include "fixture.h"
+
+namespace ctltest {
+namespace {
+
+bool onPath(const char* tool) {
+    std::string cmd = std::string("command -v ") + tool + " >/dev/null 2>&1";
+    return system(cmd.c_str()) == 0;
+}
+
+// A child process with its standard output on a pipe (and its input from one when given).
+struct Child {
+    pid_t pid = -1;
+    int out = -1;
+    Child(const std::vector<std::string>& argv, const std::string* input = nullptr) {
+        int o[2], i[2];
+        if (pipe(o) != 0 || pipe(i) != 0) return;
+        pid = fork();
+        if (pid == 0) {
+            dup2(i[0], 0);
+            dup2(o[1], 1);
+            close(o[0]);
+            close(i[1]);
+            std::vector<char*> args;
+            for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+            args.push_back(nullptr);
+            execvp(args[0], args.data());
+            _exit(127);
+        }
+        close(o[1]);
+        close(i[0]);
+        if (input) {
+            ssize_t n = write(i[1], input->data(), input->size());
+            (void)n;
+        }
+        close(i[1]);
+        out = o[0];
+    }
+    ~Child() {
+        if (out >= 0) close(out);
+    }
+};
+
+class HostClipboard : public ControlTest {
+protected:
+    pid_t xvfb = -1;
+
+    void SetUp() override {
+        if (!onPath("Xvfb") || !onPath("xclip")) GTEST_SKIP() << "needs Xvfb and xclip";
+        // Xvfb picks a free display and tells us its number.
+        int fds[2];
+        ASSERT_EQ(pipe(fds), 0);
+        xvfb = fork();
+        if (xvfb == 0) {
+            // The server lives as long as this test's process: the platform keeps its
+            // connection to the end, and a server gone first would end the process with an error.
+            prctl(PR_SET_PDEATHSIG, SIGTERM);
+            close(fds[0]);
+            std::string fd = std::to_string(fds[1]);
+            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "640x480x24",
+                   "-nolisten", "tcp", (char*)nullptr);
+            _exit(127);
+        }
+        close(fds[1]);
+        char buf[16] = {};
+        ssize_t n = read(fds[0], buf, sizeof buf - 1);
+        close(fds[0]);
+        ASSERT_GT(n, 0) << "Xvfb did not start";
+        std::string display = ":" + std::string(buf, strcspn(buf, "\n"));
+        setenv("DISPLAY", display.c_str(), 1);
+        setenv("W16_PRESENTER", "sdl", 1);
+        ControlTest::SetUp();
+        if (!w16host::hasDisplay()) GTEST_SKIP() << "the platform started without the display";
+        // Some X servers started this way never serve a selection to other clients; tell that
+        // from a fault of ours by asking SDL itself first.
+        SDL_SetClipboardText("probe");
+        std::string seen;
+        for (int i = 0; i < 20 && (seen = xclipOut()) != "probe"; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        if (seen != "probe") GTEST_SKIP() << "this X server's clipboard does not answer xclip";
+    }
+
+    // What xclip reads from the X clipboard; our queue is pumped meanwhile, since we are the
+    // selection's owner and must answer it.
+    std::string xclipOut() {
+        pump();   // what we set is on its way to the X server before xclip asks
+        Child c({"xclip", "-o", "-selection", "clipboard"});
+        fcntl(c.out, F_SETFL, O_NONBLOCK);
+        std::string got;
+        auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        for (;;) {
+            pump();
+            char buf[256];
+            ssize_t n = read(c.out, buf, sizeof buf);
+            if (n > 0) got.append(buf, n);
+            if (n == 0) break;
+            if (std::chrono::steady_clock::now() > until) break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        waitpid(c.pid, nullptr, 0);
+        return got;
+    }
+
+    // Another X program takes the clipboard.
+    void xclipIn(const std::string& utf8) {
+        pump();   // our own claim reaches the X server first
+        Child c({"xclip", "-i", "-selection", "clipboard"}, &utf8);
+        waitpid(c.pid, nullptr, 0);   // xclip leaves a child behind that serves the selection
+        for (int i = 0; i < 100 && xclipOut() != utf8; ++i)   // which takes it a moment later
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+};
+
+TEST_F(HostClipboard, CopiedBig5ReachesTheHostAsUtf8) {
+    HWND edit = make("edit", "x\xa4\xa4\xa4\xe5\r\nline", ES_MULTILINE, 10, 10, 200, 60);
+    SendMessage(edit, EM_SETSEL, 0, MAKELPARAM(1, 0xFFFF));
+    SendMessage(edit, WM_COPY, 0, 0);
+    EXPECT_EQ(xclipOut(), "\xe4\xb8\xad\xe6\x96\x87\nline");   // 中文, LF, line
+    EXPECT_EQ(clipboardText(), "\xa4\xa4\xa4\xe5\r\nline") << "and reads back unchanged here";
+}
+
+TEST_F(HostClipboard, TextFromAnotherProgramIsPastedAsBig5) {
+    HWND edit = make("edit", "", ES_MULTILINE, 10, 10, 200, 60);
+    putClipboard("ours");
+    xclipIn("\xe8\x98\x8b\xe6\x9e\x9c\napple");   // 蘋果, LF, apple
+    EXPECT_TRUE(IsClipboardFormatAvailable(CF_TEXT));
+    SendMessage(edit, WM_PASTE, 0, 0);
+    EXPECT_EQ(text(edit), "\xc4\xab\xaa\x47\r\napple");   // 蘋果 in Big5
+}
+
+}  // namespace
+}  // namespace ctltest
