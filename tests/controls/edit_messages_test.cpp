@@ -172,6 +172,65 @@ TEST_F(EditMessages, PasswordShowsStarsAndIsNeverCopied) {
     EXPECT_EQ(text(pw), "secret") << "the text itself is the real one";
 }
 
+TEST_F(EditMessages, OneLineHoldsUpTo32KAndCutsWholeCharacters) {
+    std::string big(40000, 'a');
+    SetWindowText(edit, big.c_str());
+    EXPECT_EQ(GetWindowTextLength(edit), 32767);
+    std::string chinese;
+    for (int i = 0; i < 16384; ++i) chinese += "\xa4\xa4";   // 32768 bytes of 中
+    SetWindowText(edit, chinese.c_str());
+    EXPECT_EQ(GetWindowTextLength(edit), 32766) << "never half a character at the end";
+    SetFocus(edit);
+    key(VK_END);
+    notes().clear();
+    type("b");
+    EXPECT_EQ(GetWindowTextLength(edit), 32767);
+    type("c");
+    EXPECT_EQ(GetWindowTextLength(edit), 32767);
+    std::vector<WORD> codes = codesFrom(edit);
+    EXPECT_NE(std::find(codes.begin(), codes.end(), (WORD)EN_MAXTEXT), codes.end());
+    POINT caret;
+    GetCaretPos(&caret);
+    EXPECT_GT(caret.x, 0);
+    EXPECT_LT(caret.x, 200) << "scrolled to the end of a long line";
+}
+
+TEST_F(EditMessages, MultiLineHoldsUpTo64K) {
+    HWND multi = make("edit", "", ES_MULTILINE | ES_AUTOVSCROLL | ES_AUTOHSCROLL, 10, 50, 200, 100, 101);
+    std::string lines;
+    // 16 bytes a line: byte 65535 would be the LF of line 4096's CR LF.
+    while (lines.size() < 70000) lines += "01234567890123\r\n";
+    SetWindowText(multi, lines.c_str());
+    EXPECT_EQ(GetWindowTextLength(multi), 65534) << "never inside a CR LF";
+    EXPECT_EQ(SendMessage(multi, EM_GETLINECOUNT, 0, 0), 4096);
+}
+
+TEST_F(EditMessages, OwnFontMeasuresTheText) {
+    HFONT font = CreateFont(24, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, FIXED_PITCH,
+                            "Courier New");
+    ASSERT_NE(font, 0);
+    EXPECT_EQ(SendMessage(edit, WM_GETFONT, 0, 0), 0) << "the system font to start with";
+    SetWindowText(edit, "WWWW");
+    SetFocus(edit);
+    key(VK_END);
+    POINT system;
+    GetCaretPos(&system);
+    SendMessage(edit, WM_SETFONT, font, TRUE);
+    EXPECT_EQ(SendMessage(edit, WM_GETFONT, 0, 0), font);
+    key(VK_HOME);
+    key(VK_END);
+    POINT own;
+    GetCaretPos(&own);
+    HDC dc = GetDC(edit);
+    HGDIOBJ old = SelectObject(dc, font);
+    int width = LOWORD(GetTextExtent(dc, "WWWW", 4));
+    SelectObject(dc, old);
+    ReleaseDC(edit, dc);
+    EXPECT_EQ(own.x - system.x, width - 4 * 8);
+    DestroyWindow(edit);
+    DeleteObject(font);
+}
+
 TEST_F(EditMessages, DialogCodes) {
     HWND multi = make("edit", "", ES_MULTILINE, 10, 50, 200, 60, 101);
     LRESULT one = SendMessage(edit, WM_GETDLGCODE, 0, 0);
@@ -270,6 +329,20 @@ TEST_F(MultiLineEdit, AutoVScrollFollowsTheCaretAndReportsScrollBarClicks) {
     EXPECT_EQ(codesFrom(tall), (std::vector<WORD>{EN_VSCROLL}));
     SendMessage(tall, EM_LINESCROLL, 0, MAKELPARAM(3, 0));
     EXPECT_EQ(GetScrollPos(tall, SB_VERT), 3);
+}
+
+TEST_F(MultiLineEdit, HorizontalScrollBarMovesTheText) {
+    HWND wide = make("edit", "", WS_BORDER | WS_HSCROLL | ES_MULTILINE, 10, 140, 100, 60, 101);
+    SetWindowText(wide, "a long line that does not fit in the field");
+    notes().clear();
+    SendMessage(wide, WM_HSCROLL, SB_LINEDOWN, 0);
+    SendMessage(wide, WM_HSCROLL, SB_LINEDOWN, 0);
+    EXPECT_EQ(GetScrollPos(wide, SB_HORZ), 2);
+    EXPECT_EQ(codesFrom(wide), (std::vector<WORD>{EN_HSCROLL, EN_HSCROLL}));
+    SendMessage(wide, WM_HSCROLL, SB_THUMBPOSITION, MAKELPARAM(0, 0));
+    EXPECT_EQ(GetScrollPos(wide, SB_HORZ), 0);
+    SendMessage(wide, EM_LINESCROLL, 0, MAKELPARAM(0, 5));
+    EXPECT_EQ(GetScrollPos(wide, SB_HORZ), 5);
 }
 
 TEST_F(MultiLineEdit, WithoutAutoVScrollLinesBeyondTheHeightAreRefused) {

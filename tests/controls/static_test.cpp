@@ -72,6 +72,16 @@ TEST_F(Static, AlignmentOfText) {
     EXPECT_GE(r, 115);
 }
 
+TEST_F(Static, AmpersandUnderlinesUnlessNoPrefix) {
+    HWND prefix = make("static", "&x", SS_LEFT, 10, 10, 120, 16, 1);
+    HWND literal = make("static", "&x", SS_LEFT | SS_NOPREFIX, 10, 30, 120, 16, 2);
+    int l, r;
+    inkSpan(prefix, &l, &r);
+    EXPECT_LT(r, 9) << "only the x, underlined";
+    inkSpan(literal, &l, &r);
+    EXPECT_GT(r, 9) << "the ampersand drawn as well";
+}
+
 TEST_F(Static, LeftTextWrapsAtWords) {
     HWND s = make("static", "aaaa bbbb", SS_LEFT, 10, 10, 50, 40, 1);
     RECT firstLine{0, 0, 50, 16}, secondLine{0, 16, 50, 32};
