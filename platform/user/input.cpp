@@ -267,6 +267,7 @@ void mouseEvent(const w16host::Event& e) {
         m.wParam = (WPARAM)hit;
         m.lParam = MAKELPARAM(pt.x, pt.y);
     }
+    if (m.message == WM_MOUSEMOVE && coalesceMove(m)) return;
     postInput(m);
 }
 

@@ -69,11 +69,22 @@ HDC handOut(HandedDC d) {
     return d.hdc;
 }
 
+// A program busy outside its message loop (copying files, ordering a table) still shows what
+// it draws: the screen is presented now and then as its DCs come back.
+void presentNowAndThen() {
+    static DWORD last = 0;
+    DWORD t = now();
+    if (t - last < 40) return;
+    last = t;
+    w16host::present();
+}
+
 bool give(HDC hdc) {
     for (auto it = g_dcs.begin(); it != g_dcs.end(); ++it) {
         if (it->hdc != hdc) continue;
         g_dcs.erase(it);
         w16gdi::destroyDC(hdc);
+        presentNowAndThen();
         return true;
     }
     return false;

@@ -171,6 +171,15 @@ LRESULT send(Window* w, UINT msg, WPARAM wParam, LPARAM lParam) {
 
 void postInput(const MSG& msg) { g_input.push_back(msg); }
 
+bool coalesceMove(const MSG& msg) {
+    // Moves not yet taken are worth only their last position.
+    if (g_input.empty()) return false;
+    MSG& last = g_input.back();
+    if (last.message != WM_MOUSEMOVE || last.hwnd != msg.hwnd || last.wParam != msg.wParam) return false;
+    last = msg;
+    return true;
+}
+
 void dropMessagesFor(HWND hwnd) {
     auto drop = [hwnd](std::deque<MSG>& q) {
         q.erase(std::remove_if(q.begin(), q.end(), [hwnd](const MSG& m) { return m.hwnd == hwnd; }),

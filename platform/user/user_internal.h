@@ -101,6 +101,7 @@ HWND findRemoteOrLocal(LPCSTR className, LPCSTR windowName);
 // ---- the queue -----------------------------------------------------------------------------
 LRESULT send(Window* w, UINT msg, WPARAM wParam, LPARAM lParam);
 void postInput(const MSG& msg);              // into the input queue
+bool coalesceMove(const MSG& msg);           // replaces a mouse move still waiting; false if none
 void dropMessagesFor(HWND hwnd);             // a window is gone
 // Internal timers: callbacks run from the idle loop, never seen as WM_TIMER.
 int addSystemTimer(UINT elapseMs, std::function<void()> fire);

@@ -18,33 +18,37 @@ namespace {
 TEST(CoreInstances, OnlyOneOfManyStartedTogetherIsFirst) {
     w16test::freshRoot();
     constexpr int kCount = 6;
-    int go[2], results[2];
+    int go[2], results[2], done[2];
     ASSERT_EQ(pipe(go), 0);
     ASSERT_EQ(pipe(results), 0);
+    ASSERT_EQ(pipe(done), 0);
     std::vector<pid_t> kids;
     for (int i = 0; i < kCount; ++i) {
         pid_t pid = fork();
         ASSERT_GE(pid, 0);
         if (pid == 0) {
             close(go[1]);
+            close(done[1]);
             char c;
             if (read(go[0], &c, 1) != 1) _exit(2);   // all start at the same moment
             char first = w16user::decidePrevInstance() == 0 ? '1' : '0';
             if (write(results[1], &first, 1) != 1) _exit(3);
             // Stay alive (holding the lock) until the parent has every answer.
-            if (read(go[0], &c, 1) < 0) _exit(4);
+            if (read(done[0], &c, 1) < 0) _exit(4);
             _exit(0);
         }
         kids.push_back(pid);
     }
     close(go[0]);
     close(results[1]);
+    close(done[0]);
     std::string start(kCount, 'g');
     ASSERT_EQ(write(go[1], start.data(), start.size()), (ssize_t)start.size());
     std::string answers;
     char c;
     while ((int)answers.size() < kCount && read(results[0], &c, 1) == 1) answers.push_back(c);
-    close(go[1]);   // lets the children end
+    close(go[1]);
+    close(done[1]);   // lets the children end
     for (pid_t p : kids) waitpid(p, nullptr, 0);
     ASSERT_EQ((int)answers.size(), kCount);
     EXPECT_EQ(std::count(answers.begin(), answers.end(), '1'), 1) << answers;
