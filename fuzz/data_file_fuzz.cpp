@@ -12,7 +12,9 @@ namespace {
 
 const char kDosPath[] = "C:\\DICT\\TARVOLEX.TVL";
 
-void checkEntry(const Entry& e, char subjectByte, uint32_t row) {
+// onlyRow: the entry is the table's only one, which may be the empty entry of a file that gave
+// none.
+void checkEntry(const Entry& e, char subjectByte, uint32_t row, bool onlyRow) {
     std::string where = "row " + std::to_string(row);
     for (char* text : e.texts) FUZZ_CHECK(text != nullptr, where);
     FUZZ_CHECK(e.sortKey == 0 && e.flags == 0, where);
@@ -20,8 +22,7 @@ void checkEntry(const Entry& e, char subjectByte, uint32_t row) {
     size_t english = strlen(e.texts[COLUMN_ENGLISH]);
     size_t chinese = strlen(e.texts[COLUMN_CHINESE]);
     if (subject == 0) {
-        // only the one empty entry of a file that gave none
-        FUZZ_CHECK(english == 0 && chinese == 0, where);
+        FUZZ_CHECK(onlyRow && english == 0 && chinese == 0, where);
         return;
     }
     FUZZ_CHECK(subject == 1 && e.texts[COLUMN_SUBJECT][0] == subjectByte, where);
@@ -46,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FUZZ_CHECK(table != nullptr, "");
     FUZZ_CHECK(table->count >= 1 && table->entries != nullptr, "");
     const uint32_t first = table->count;
-    for (uint32_t i = 0; i < first; i++) checkEntry(table->entries[i], 1, i);
+    for (uint32_t i = 0; i < first; i++) checkEntry(table->entries[i], 1, i, first == 1);
     bool empty = first == 1 && table->entries[0].texts[COLUMN_SUBJECT][0] == 0;
 
     // The same file again as subject 7: the first file's rows stay as they were, and the file
@@ -57,7 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FUZZ_CHECK(table->entries[0].texts[COLUMN_ENGLISH] == firstEnglish, "");
     FUZZ_CHECK(table->count == (empty ? first : 2 * first), std::to_string(table->count));
     for (uint32_t i = first; i < table->count; i++) {
-        checkEntry(table->entries[i], 8, i);
+        checkEntry(table->entries[i], 8, i, false);
         FUZZ_CHECK(strcmp(table->entries[i].texts[COLUMN_ENGLISH],
                           table->entries[i - first].texts[COLUMN_ENGLISH]) == 0, "");
         FUZZ_CHECK(strcmp(table->entries[i].texts[COLUMN_CHINESE],
