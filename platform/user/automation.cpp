@@ -1,5 +1,6 @@
 // What the automation channel asks of the window system: the window tree as JSON, and where on
 // the screen a control named by id or text lies.
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -50,6 +51,17 @@ bool buttonWithCheck(Window* w) {
     return false;
 }
 
+// The text as the window itself gives it: an edit control holds what was typed into it.
+std::string shownText(Window* w) {
+    HWND hwnd = w->hwnd;
+    int length = (int)send(w, WM_GETTEXTLENGTH, 0, 0);
+    if (length <= 0 || !(w = win(hwnd))) return w ? w->text : std::string();
+    std::string text((size_t)std::min(length, 0xFFFE) + 1, '\0');
+    int got = (int)send(w, WM_GETTEXT, (WPARAM)text.size(), (LPARAM)text.data());
+    text.resize((size_t)std::clamp(got, 0, (int)text.size() - 1));
+    return text;
+}
+
 std::string windowJson(Window* w, int z) {
     std::string j = "{";
     char buf[64];
@@ -58,7 +70,7 @@ std::string windowJson(Window* w, int z) {
     j += "\"class\":" + quoted(w16host::big5ToUtf8(w->cls->name)) + ",";
     snprintf(buf, sizeof buf, "\"id\":%d,", (w->style & WS_CHILD) ? (int)(short)w->id : 0);
     j += buf;
-    j += "\"text\":" + quoted(w16host::big5ToUtf8(w->text)) + ",";
+    j += "\"text\":" + quoted(w16host::big5ToUtf8(shownText(w))) + ",";
     j += "\"rect\":" + rectJson(w->rect) + ",\"client\":" + rectJson(w->client) + ",";
     j += std::string("\"visible\":") + (reallyVisible(w) ? "true" : "false") + ",";
     j += std::string("\"enabled\":") + ((w->style & WS_DISABLED) ? "false" : "true") + ",";
@@ -166,6 +178,7 @@ void registerAutomation() {
     hooks.findControl = [](int id, const std::string& text, int& x, int& y) {
         return findControl(id, text, x, y);
     };
+    hooks.setClipboard = [](const std::string& utf8) { putClipboardText(utf8); };
     w16host::setAutomationHooks(hooks);
 }
 
