@@ -58,6 +58,16 @@ TEST_F(Search, TypingAPhraseAndEnterGathersTheMarkedEntriesAtTheTop) {
     EXPECT_TRUE(program.boxes().empty());
 }
 
+TEST_F(Search, ThePhraseFieldKeepsWhatWasTypedAfterTheSearch) {
+    // The dump reads a field's text as the field holds it, typed characters included.
+    Exit exit = program.run({"click-id 6", "type apple", "key Return", "dump typed.json", "close"});
+    ASSERT_TRUE(exit.exited);
+    tvjson::Value d = program.dump("typed.json");
+    const tvjson::Value* panel = topLevel(d, "tvDict");
+    ASSERT_TRUE(panel);
+    EXPECT_EQ(textOf(*panel, 6), "apple");
+}
+
 TEST_F(Search, EnterInACellLooksUpItsSelectedText) {
     Exit exit = program.run({"click-id 6", "type apple", "key Return",
                              "click-id 104",   // the English cell of row 1: "apple pie"
