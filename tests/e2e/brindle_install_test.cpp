@@ -1,0 +1,267 @@
+// Installing from the build's installation disk, as a person does: the destination typed into
+// the Setup window, Install pressed, Program Manager running beside the installer (or not).
+#include "brindle_support.h"
+
+using namespace bre2e;
+
+namespace {
+
+const char kCompleted[] = "Install completed!";
+const char kDiskFull[] = "磁碟空間不足夠(需2M以上)。";   // string 96, as the dump shows it (UTF-8)
+constexpr uint32_t kLightGrey = 0xC0C0C0;
+
+// The six items and their command lines for a destination folder (ending in a backslash).
+std::vector<std::pair<std::string, std::string>> itemsFor(const std::string& dest) {
+    return {
+        {"Tarvolex", dest + "tarvolex.exe"},
+        {"Chinese Shell", dest + "hanshell.exe"},
+        {"Read Me", "write.exe " + dest + "readme.wri"},
+        {"Velmora", "write.exe " + dest + "velmora.wri"},
+        {"Input method", "write.exe " + dest + "ime.wri"},
+        {"Korimo", dest + "korimo4.hlp"},
+    };
+}
+
+std::string fontResourceFile(const Session& s) { return s.driveC() + "/WINDOWS/SYSTEM/hansh.FOT"; }
+
+std::string groupFile(const Session& s) { return w16test::readFile(s.driveC() + "/WINDOWS/VELMORA.GRP"); }
+
+std::string profileFont() {
+    char value[128];
+    GetProfileString("fonts", "hansh (TrueType)", "", value, sizeof value);
+    return value;
+}
+
+// Each file of the disk is in the host folder: expanded ones as the build made them, plain
+// ones as the disk holds them.
+void expectEveryFileInstalled(const std::string& hostFolder) {
+    std::vector<DiskEntry> entries = diskEntries();
+    ASSERT_GE(entries.size(), 10u) << "the disk's setup.ini";
+    for (const DiskEntry& e : entries) {
+        std::string installed = hostFolder + "/" + e.installed;
+        ASSERT_TRUE(fs::exists(installed)) << e.installed;
+        std::string expected = w16test::readFile(e.compressed ? originalOf(e.installed)
+                                                              : diskFolder() + "/" + e.onDisk);
+        ASSERT_FALSE(expected.empty()) << e.installed;
+        EXPECT_TRUE(w16test::readFile(installed) == expected) << e.installed << " differs";
+    }
+}
+
+// Script lines that type the destination and press Install. The steps of a script also run
+// while the installer waits for Program Manager's answers, so a run that talks to it is
+// followed by a wait for its last sign: the font resource file, made after the six items (or,
+// given, another file).
+std::vector<std::string> installInto(const Session& s, const std::string& dest,
+                                     const std::string& lastSign = "") {
+    std::vector<std::string> script = typeInto(205, dest);
+    script.push_back("click-id 1");
+    script.push_back("wait-file " + (lastSign.empty() ? fontResourceFile(s) : lastSign));
+    return script;
+}
+
+// Script lines for an Install that stops before it reaches Program Manager.
+std::vector<std::string> refusedInstallInto(const std::string& dest) {
+    std::vector<std::string> script = typeInto(205, dest);
+    script.push_back("click-id 1");
+    return script;
+}
+
+}  // namespace
+
+TEST(BrindleInstall, EveryFileOfTheDiskArrivesByteForByteAndTheBarEndsFull) {
+    Session s;
+    Running progman = s.startProgman();
+    // typed without its closing backslash: it gets one, the field keeps what was typed
+    std::vector<std::string> script = installInto(s, "C:\\INST");
+    script.insert(script.end(), {"dump " + s.path("after.json"), "snapshot " + s.path("after.png"),
+                                 "key Escape"});
+    Exit e = s.runInstaller(script);
+    ASSERT_TRUE(e.exited);
+    EXPECT_EQ(e.code, 0) << "Esc presses Exit";
+
+    expectEveryFileInstalled(s.driveC() + "/INST");
+    EXPECT_TRUE(s.boxes().empty()) << w16test::readFile(s.path("boxes.log"));
+
+    tvjson::Value dump = s.dump("after.json");
+    const tvjson::Value* setup = setupWindowOf(dump);
+    ASSERT_TRUE(setup);
+    EXPECT_EQ(tve2e::textOf(*setup, 203), kCompleted);
+    EXPECT_EQ(tve2e::textOf(*setup, 205), "C:\\INST");
+    EXPECT_EQ(tve2e::textOf(*setup, 204), dosFolderOf(diskFolder()))
+        << "the installer's own folder";
+    const tvjson::Value* exitButton = tve2e::child(*setup, 2);
+    ASSERT_TRUE(exitButton);
+    EXPECT_TRUE((*exitButton)["focus"].boolean) << "the focus ends on Exit";
+
+    // The bar is grey inside its one-pixel margin, to its right end.
+    const tvjson::Value* bar = tve2e::child(*setup, 206);
+    ASSERT_TRUE(bar);
+    std::vector<int> r = tve2e::rectOf(*bar);
+    tve2e::Picture pic = tve2e::readPicture(s.path("after.png"));
+    ASSERT_GT(pic.width, 0);
+    int y = (r[1] + r[3]) / 2;
+    EXPECT_EQ(pic.at(r[0] + 1, y), kLightGrey);
+    EXPECT_EQ(pic.at(r[2] - 2, y), kLightGrey) << "the right end of the bar";
+    EXPECT_NE(pic.at(r[2] - 1, y), kLightGrey) << "the margin";
+
+    // The font: its resource in the system folder, named in [fonts].
+    EXPECT_EQ(profileFont(), "C:\\WINDOWS\\SYSTEM\\hansh.FOT");
+    EXPECT_TRUE(fs::exists(s.driveC() + "/WINDOWS/SYSTEM/hansh.FOT"));
+}
+
+TEST(BrindleInstall, TwoRunsLeaveEachOfTheSixItemsOnceInTheGroup) {
+    Session s;
+    Running progman = s.startProgman();
+    // The second run finds the font resource of the first and asks before replacing it: that
+    // box is its last sign.
+    std::vector<std::string> script = installInto(s, "C:\\TWICE\\");
+    script.insert(script.end(), {"click-id 1", "wait-file " + s.path("boxes.log"),
+                                 "dump " + s.path("after.json"), "exit 0"});
+    ASSERT_TRUE(s.runInstaller(script, "brindle", "yes").exited);
+
+    std::vector<tvjson::Value> boxes = s.boxes();
+    ASSERT_EQ(boxes.size(), 1u) << w16test::readFile(s.path("boxes.log"));
+    EXPECT_EQ(boxes[0]["text"].text, "delete existing hansh");
+    EXPECT_EQ(tve2e::textOf(*setupWindowOf(s.dump("after.json")), 203), kCompleted);
+
+    std::string group = groupFile(s);
+    EXPECT_EQ(count(group, "Name=velmora\r\n"), 1) << group;
+    size_t previous = 0;
+    for (const auto& [name, commandLine] : itemsFor("C:\\TWICE\\")) {
+        EXPECT_EQ(count(group, "Item=" + name + "\r\n"), 1) << name;
+        size_t at = group.find("Item=" + name + "\r\nCommandLine=" + commandLine + "\r\n");
+        EXPECT_NE(at, std::string::npos) << commandLine;
+        EXPECT_GT(at, previous) << name << " in its place";
+        previous = at;
+    }
+    EXPECT_EQ(count(group, "Item="), 6);
+    EXPECT_EQ(profileFont(), "C:\\WINDOWS\\SYSTEM\\hansh.FOT");
+}
+
+// A folder with the characters Program Manager's commands are made of still gives every item
+// its exact command line (the arguments go quoted); Big5 passes through whole.
+TEST(BrindleInstall, AFolderWithCommasBracketsAndQuotesGivesTheItemsItsExactName) {
+    Session s;
+    Running progman = s.startProgman();
+    const std::string dest = "C:\\K,(1)\"[Q]\\";
+    const std::string chinese = "C:\\\xa4\xa4\xa4\xe5,2\\";   // C:\中文,2\ in Big5
+    std::vector<std::string> script = installInto(s, dest);
+    script.insert(script.end(), {"dump " + s.path("first.json")});
+    std::vector<std::string> second = installInto(s, "C:\\中文,2\\", s.path("boxes.log"));
+    script.insert(script.end(), second.begin(), second.end());
+    script.insert(script.end(), {"dump " + s.path("second.json"), "exit 0"});
+    ASSERT_TRUE(s.runInstaller(script, "brindle", "yes").exited);
+
+    EXPECT_EQ(tve2e::textOf(*setupWindowOf(s.dump("first.json")), 203), kCompleted);
+    EXPECT_EQ(tve2e::textOf(*setupWindowOf(s.dump("second.json")), 203), kCompleted);
+    std::string group = groupFile(s);
+    // the second folder's items replaced the first's, one each
+    for (const auto& [name, commandLine] : itemsFor(chinese)) {
+        EXPECT_EQ(count(group, "Item=" + name + "\r\nCommandLine=" + commandLine + "\r\n"), 1)
+            << name << "\n" << group;
+    }
+    EXPECT_EQ(count(group, "Item="), 6);
+    std::string host;
+    ASSERT_TRUE(w16::dosToHost((dest + "tarvolex.exe").c_str(), host));
+    EXPECT_TRUE(w16test::readFile(host) == w16test::readFile(originalOf("tarvolex.exe")));
+}
+
+TEST(BrindleInstall, WithoutProgramManagerItCompletesWithoutAMessage) {
+    Session s;
+    std::vector<std::string> script = installInto(s, "C:\\ALONE\\");
+    script.insert(script.end(), {"dump " + s.path("after.json"), "exit 0"});
+    ASSERT_TRUE(s.runInstaller(script).exited);
+
+    EXPECT_FALSE(fs::exists(s.path("boxes.log"))) << w16test::readFile(s.path("boxes.log"));
+    EXPECT_EQ(tve2e::textOf(*setupWindowOf(s.dump("after.json")), 203), kCompleted);
+    expectEveryFileInstalled(s.driveC() + "/ALONE");
+    EXPECT_FALSE(fs::exists(s.driveC() + "/WINDOWS/VELMORA.GRP"));
+    EXPECT_EQ(profileFont(), "C:\\WINDOWS\\SYSTEM\\hansh.FOT");
+}
+
+namespace {
+
+// The destination drive E: reports the given free space from the drive map.
+void installOnADriveWithFreeKiB(long long freeKiB, bool installs) {
+    Session s;
+    std::string drive = s.root + "/drive-e";
+    fs::create_directories(drive);
+    ASSERT_TRUE(w16::mapDrive('E', drive));
+    ASSERT_TRUE(w16::setDriveFreeKiB('E', freeKiB));
+    Running progman = s.startProgman();
+    std::vector<std::string> script =
+        installs ? installInto(s, "E:\\SMALL\\") : refusedInstallInto("E:\\SMALL\\");
+    script.insert(script.end(), {"dump " + s.path("after.json"), "exit 0"});
+    ASSERT_TRUE(s.runInstaller(script).exited);
+
+    EXPECT_FALSE(fs::exists(s.path("boxes.log"))) << w16test::readFile(s.path("boxes.log"));
+    std::string status = tve2e::textOf(*setupWindowOf(s.dump("after.json")), 203);
+    if (installs) {
+        EXPECT_EQ(status, kCompleted);
+        expectEveryFileInstalled(drive + "/SMALL");
+        EXPECT_NE(groupFile(s), "");
+    } else {
+        EXPECT_EQ(status, kDiskFull);
+        // the folder has been made, and nothing put into it
+        EXPECT_TRUE(fs::is_directory(drive + "/SMALL"));
+        EXPECT_TRUE(fs::is_empty(drive + "/SMALL"));
+        EXPECT_FALSE(fs::exists(s.driveC() + "/WINDOWS/VELMORA.GRP")) << "no item is added";
+        EXPECT_EQ(profileFont(), "");
+    }
+}
+
+}  // namespace
+
+TEST(BrindleInstall, UnderTwoThousandKiBFreeStopsWithString96AndCopiesNothing) {
+    installOnADriveWithFreeKiB(1999, false);
+}
+
+TEST(BrindleInstall, TwoThousandKiBFreeIsEnough) { installOnADriveWithFreeKiB(2000, true); }
+
+TEST(BrindleInstall, WithoutSetupIniItSaysSoAndStillMakesTheItemsAndTheFont) {
+    Session s;
+    // a disk that holds the installer alone; the font lies in the destination already
+    std::string disk = s.root + "/emptydisk";
+    fs::create_directories(disk);
+    fs::copy_file(diskFolder() + "/brindle", disk + "/brindle");
+    fs::create_directories(s.driveC() + "/KEPT");
+    fs::copy_file(diskFolder() + "/hansh.ttf", s.driveC() + "/KEPT/hansh.ttf");
+    Running progman = s.startProgman();
+    std::vector<std::string> script = installInto(s, "C:\\KEPT\\");
+    script.insert(script.end(), {"dump " + s.path("after.json"), "exit 0"});
+    ASSERT_TRUE(s.runInstaller(script, "brindle", "ok", disk).exited);
+
+    std::vector<tvjson::Value> boxes = s.boxes();
+    ASSERT_EQ(boxes.size(), 1u) << w16test::readFile(s.path("boxes.log"));
+    std::string sourceDir = dosFolderOf(disk);
+    EXPECT_EQ(boxes[0]["text"].text, "can't open " + sourceDir + "setup.ini");
+
+    EXPECT_EQ(tve2e::textOf(*setupWindowOf(s.dump("after.json")), 203), kCompleted);
+    EXPECT_EQ(count(groupFile(s), "Item="), 6);
+    EXPECT_EQ(profileFont(), "C:\\WINDOWS\\SYSTEM\\hansh.FOT");
+    EXPECT_FALSE(fs::exists(s.driveC() + "/KEPT/tarvolex.exe"));
+}
+
+// A field of 79 characters has no room for the closing backslash: the installation is refused
+// with a box and nothing is made.
+TEST(BrindleInstall, AFolderOfSeventyNineCharactersIsRefusedWithAMessage) {
+    Session s;
+    std::string dest = "C:\\" + std::string(76, 'A');
+    ASSERT_EQ(dest.size(), 79u);
+    std::vector<std::string> script = refusedInstallInto(dest);
+    script.insert(script.end(), {"dump " + s.path("after.json"), "exit 0"});
+    ASSERT_TRUE(s.runInstaller(script, "brindle", "ok").exited);
+
+    std::vector<tvjson::Value> boxes = s.boxes();
+    ASSERT_EQ(boxes.size(), 1u) << w16test::readFile(s.path("boxes.log"));
+    EXPECT_NE(boxes[0]["text"].text.find(dest + " is too long"), std::string::npos)
+        << boxes[0]["text"].text;
+    tvjson::Value dump = s.dump("after.json");
+    const tvjson::Value* setup = setupWindowOf(dump);
+    ASSERT_TRUE(setup);
+    EXPECT_EQ(tve2e::textOf(*setup, 203), "Please select directory");
+    EXPECT_EQ(tve2e::textOf(*setup, 205), dest);
+    EXPECT_TRUE((*tve2e::child(*setup, 205))["focus"].boolean) << "back to the field";
+    EXPECT_FALSE(fs::exists(s.driveC() + "/" + std::string(76, 'A')));
+    EXPECT_EQ(profileFont(), "");
+}

@@ -1,0 +1,206 @@
+// brindle as a person runs it: the installer started from the installation disk of the build
+// (build/disk), Program Manager (build/bin/progman) beside it, both real processes on the
+// test's own root, headless, driven by automation scripts; their dumps, pictures, boxes and the
+// files they leave.
+#pragma once
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "kernel/kernel.h"
+#include "tarvolex_support.h"   // the JSON dump reader, pictures, waiting for files
+#include "testroot.h"
+
+extern char** environ;
+
+namespace bre2e {
+
+namespace fs = std::filesystem;
+using tve2e::Exit;
+
+inline std::string diskFolder() { return std::string(W16_BUILD_DIR) + "/disk"; }
+inline std::string binFolder() { return W16_BIN_DIR; }
+
+// A program started on the root; killed, if it still runs, when it goes out of scope.
+struct Running {
+    pid_t pid = -1;
+    Running() = default;
+    explicit Running(pid_t p) : pid(p) {}
+    Running(Running&& o) noexcept : pid(o.pid) { o.pid = -1; }
+    Running& operator=(Running&& o) noexcept {
+        std::swap(pid, o.pid);
+        return *this;
+    }
+    ~Running() {
+        if (pid > 0) {
+            kill(pid, SIGKILL);
+            waitpid(pid, nullptr, 0);
+        }
+    }
+    Exit wait(int timeoutMs = 60000) {
+        Exit e = tve2e::Program::wait(pid, timeoutMs);
+        pid = -1;
+        return e;
+    }
+};
+
+struct Session {
+    std::string root;   // W16_ROOT
+    std::string work;   // scripts, logs, dumps and pictures of the test
+
+    Session() : root(w16test::freshRoot()), work(root + "/work") { fs::create_directories(work); }
+    // A passed test leaves nothing behind (the installed files are tens of megabytes); a failed
+    // one keeps its root for a look.
+    ~Session() {
+        std::error_code ec;
+        if (!::testing::Test::HasFailure()) fs::remove_all(root, ec);
+        else fprintf(stderr, "the failed run's files: %s\n", root.c_str());
+    }
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+
+    std::string path(const std::string& name) const { return work + "/" + name; }
+    std::string driveC() const { return root + "/c"; }
+
+    // Starts a program with the script's lines (none: no script) and these extra variables.
+    Running start(const std::string& exe, const std::vector<std::string>& script,
+                  const std::string& name, const std::vector<std::string>& extraEnv = {}) const {
+        std::vector<std::string> env;
+        for (char** e = environ; *e; e++) {
+            std::string var = *e;
+            if (var.rfind("W16_", 0) == 0 || var.rfind("DISPLAY=", 0) == 0 ||
+                var.rfind("WAYLAND_DISPLAY=", 0) == 0)
+                continue;
+            env.push_back(var);
+        }
+        env.push_back("W16_ROOT=" + root);
+        env.push_back("W16_PRESENTER=headless");
+        if (!script.empty()) {
+            std::string text;
+            for (const std::string& line : script) text += line + "\n";
+            w16test::writeFile(path(name + ".script"), text);
+            env.push_back("W16_SCRIPT=" + path(name + ".script"));
+            env.push_back("W16_SCRIPT_LOG=" + path(name + ".log"));
+        }
+        for (const std::string& e : extraEnv) env.push_back(e);
+        pid_t pid = fork();
+        if (pid == 0) {
+            std::vector<char*> envp;
+            for (std::string& e : env) envp.push_back(e.data());
+            envp.push_back(nullptr);
+            if (chdir(work.c_str()) != 0) _exit(126);
+            int quiet = open(path(name + ".stderr").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            if (quiet >= 0) dup2(quiet, 2);
+            std::string program = exe;
+            char* argv[] = {program.data(), nullptr};
+            execve(program.c_str(), argv, envp.data());
+            _exit(127);
+        }
+        return Running(pid);
+    }
+
+    // Program Manager, serving once its script's first step has run (its DDE service starts
+    // before its message loop); it stays until the test ends.
+    Running startProgman() const {
+        std::string ready = path("progman.ready");
+        Running r = start(binFolder() + "/progman", {"touch " + ready}, "progman");
+        EXPECT_TRUE(tve2e::Program::waitForFile(ready)) << "progman did not start";
+        return r;
+    }
+
+    // The installer from a disk folder (the build's own unless another is given). Every box is
+    // logged to boxes.log; answers, when given, are W16_MSGBOX_ANSWERS.
+    Running startInstaller(const std::vector<std::string>& script, const std::string& name,
+                           const std::string& answers = "", const std::string& disk = "") const {
+        std::vector<std::string> env = {"W16_MSGBOX_LOG=" + path("boxes.log")};
+        if (!answers.empty()) env.push_back("W16_MSGBOX_ANSWERS=" + answers);
+        return start((disk.empty() ? diskFolder() : disk) + "/brindle", script, name, env);
+    }
+    Exit runInstaller(const std::vector<std::string>& script, const std::string& name = "brindle",
+                      const std::string& answers = "", const std::string& disk = "") const {
+        return startInstaller(script, name, answers, disk).wait();
+    }
+
+    tvjson::Value dump(const std::string& name) const {
+        std::string text = w16test::readFile(path(name));
+        if (text.empty()) throw std::runtime_error("no dump " + name);
+        return tvjson::parse(text);
+    }
+
+    // The boxes shown, one JSON object each, in order.
+    std::vector<tvjson::Value> boxes() const {
+        std::vector<tvjson::Value> out;
+        std::string text = w16test::readFile(path("boxes.log"));
+        for (size_t start = 0; start < text.size();) {
+            size_t end = text.find('\n', start);
+            if (end == std::string::npos) end = text.size();
+            if (end > start) out.push_back(tvjson::parse(text.substr(start, end - start)));
+            start = end + 1;
+        }
+        return out;
+    }
+};
+
+// Script lines that replace the text of a field of the setup window.
+inline std::vector<std::string> typeInto(int control, const std::string& text) {
+    return {"click-id " + std::to_string(control), "key End shift+Home", "type " + text};
+}
+
+// The setup window of a dump, or null.
+inline const tvjson::Value* setupWindowOf(const tvjson::Value& dump) {
+    return tve2e::topLevel(dump, "ksetup");
+}
+
+// Each line of setup.ini as the installer reads it: the entries, without "!".
+struct DiskEntry {
+    std::string installed;   // the name in the destination
+    std::string onDisk;      // the file on the disk
+    bool compressed;
+};
+inline std::vector<DiskEntry> diskEntries() {
+    std::vector<DiskEntry> out;
+    std::string script = w16test::readFile(diskFolder() + "/setup.ini");
+    for (size_t start = 0; start < script.size();) {
+        size_t end = script.find('\n', start);
+        if (end == std::string::npos) end = script.size();
+        std::string line = script.substr(start, end - start);
+        start = end + 1;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.empty() || line[0] == ';' || isspace((unsigned char)line[0])) continue;
+        if (line[0] == '!') line.erase(0, 1);
+        size_t space = line.find(' ');
+        if (space == std::string::npos) out.push_back({line, line, false});
+        else out.push_back({line.substr(0, space), line.substr(space + 1), true});
+    }
+    return out;
+}
+
+// Where the build keeps the original of a file the disk holds compressed.
+inline std::string originalOf(const std::string& installedName) {
+    if (installedName == "tarvolex.exe") return binFolder() + "/tarvolex";
+    return binFolder() + "/" + installedName;
+}
+
+// The DOS folder of a host folder, ending in a backslash.
+inline std::string dosFolderOf(const std::string& hostFolder) {
+    std::string dos = w16::hostToDos(hostFolder);
+    if (!dos.empty() && dos.back() != '\\') dos += '\\';
+    return dos;
+}
+
+// Occurrences of a text in another.
+inline int count(const std::string& text, const std::string& what) {
+    int n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+    return n;
+}
+
+}  // namespace bre2e
