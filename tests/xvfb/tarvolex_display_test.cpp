@@ -1,0 +1,175 @@
+// tarvolex on a real X display, driven by real X input: a phrase typed into the panel, and a
+// phrase copied to the X clipboard by another program and taken with "from clipboard". What
+// the display shows is read at known pixels and held against what the program says it shows.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "pixels.h"
+#include "windows.h"
+
+using namespace xvfbtest;
+namespace fs = std::filesystem;
+
+namespace {
+
+// tarvolex with its sample data in C:\DICT, the panel placed clear of the table's first rows.
+struct Dictionary {
+    std::string root, folder, work;
+    Dictionary() {
+        root = w16test::freshRoot();
+        folder = w16test::driveC() + "/DICT";
+        work = root + "/work";
+        fs::create_directories(folder);
+        fs::create_directories(work);
+        for (const auto& entry : fs::directory_iterator(W16_BIN_DIR)) {
+            std::string name = entry.path().filename().string();
+            if (name == "tarvolex" || name == "index.txt" || entry.path().extension() == ".tvl")
+                fs::copy_file(entry.path(), folder + "/" + name, fs::copy_options::overwrite_existing);
+        }
+        WriteProfileString("tvlook", "tvx", "330");
+        WriteProfileString("tvlook", "tvy", "360");
+        WriteProfileString("tvlook", "tvxl", "300");
+        WriteProfileString("tvlook", "tvyl", "110");
+    }
+};
+
+// Every fully visible row of the table, as the display shows it, against the dump: the cross
+// in the row button where the entry is marked, black text in enabled cells, grey in the others.
+// The number of rows compared.
+int expectRowsShownAsTheyAre(const xvfb::Picture& shot, const xvfb::App& app,
+                             const tvjson::Value& dump) {
+    const tvjson::Value* table = tve2e::topLevel(dump, "TARVOLEX");
+    const tvjson::Value* panel = tve2e::topLevel(dump, "tvDict");
+    if (!table || !panel) {
+        ADD_FAILURE() << "no table or no panel in the dump";
+        return 0;
+    }
+    Box client = boxOf(*table, "client"), over = boxOf(*panel);
+    int compared = 0;
+    for (int row = 0; tve2e::child(*table, 1000 + row); row++) {
+        Box button = boxOf(*tve2e::child(*table, 1000 + row));
+        if (!button.inside(client)) continue;
+        tve2e::Row r = tve2e::rowOf(*table, row);
+        SCOPED_TRACE("row " + std::to_string(row) + " \"" + r.english + "\"");
+        if (!button.overlaps(over)) {
+            std::optional<bool> cross = crossed(shot, app, button);
+            EXPECT_TRUE(cross.has_value()) << "no check box seen";
+            EXPECT_EQ(cross.value_or(!r.checked), r.checked);
+        }
+        for (int column = 0; column < 3; column++) {
+            Box cell = inset(boxOf(*tve2e::child(*table, 100 + 3 * row + column)), 1);
+            if (cell.overlaps(over)) continue;
+            int black = count(shot, app, cell, kBlack), grey = count(shot, app, cell, kGrayText);
+            EXPECT_EQ(black > 0, r.enabled) << "column " << column << ": " << black << " black";
+            EXPECT_EQ(grey > 0, !r.enabled) << "column " << column << ": " << grey << " grey";
+        }
+        compared++;
+    }
+    return compared;
+}
+
+// Screenshots until the first row's English cell shows black text (at most 10 s).
+xvfb::Picture waitForFirstRowEnabled(const xvfb::Server& server, const xvfb::App& app,
+                                     const tvjson::Value& dump) {
+    const tvjson::Value* table = tve2e::topLevel(dump, "TARVOLEX");
+    Box cell = inset(boxOf(*tve2e::child(*table, 101)), 1);
+    xvfb::Picture shot;
+    for (int i = 0; i < 100; i++) {
+        shot = server.screenshot();
+        if (shot.width && count(shot, app, cell, kBlack) > 0) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return shot;
+}
+
+class TarvolexOnDisplay : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!server.ok()) GTEST_SKIP() << "no X display for the test: " << server.whyNot();
+        app = std::make_unique<xvfb::App>(
+            server, dict.folder + "/tarvolex", dict.folder, dict.root,
+            std::vector<std::string>{"W16_SCRIPT=" + views.script(),
+                                     "W16_MSGBOX_LOG=" + dict.work + "/boxes.log"});
+        ASSERT_TRUE(app->findWindow("TARVOLEX")) << "no window of tarvolex on " << server.display();
+        std::string json = views.take();
+        ASSERT_FALSE(json.empty()) << "tarvolex gave no dump";
+        start = tvjson::parse(json);
+        shot = server.screenshot();
+        ASSERT_GT(shot.width, 0);
+        // Nothing is marked yet: the display shows every row disabled and without its cross.
+        ASSERT_GT(expectRowsShownAsTheyAre(shot, *app, start), 5);
+        ASSERT_FALSE(tve2e::rowOf(*tve2e::topLevel(start, "TARVOLEX"), 0).enabled);
+    }
+
+    // Alt+F4 on the active panel closes it and ends the program, which keeps the panel's place.
+    void closeByKeyboard() {
+        app->key("alt+F4");
+        EXPECT_EQ(app->wait(10000), 0);
+        EXPECT_EQ(GetProfileInt("tvlook", "tvx", -1), 330);
+        EXPECT_EQ(GetProfileInt("tvlook", "tvyl", -1), 110);
+        EXPECT_EQ(w16test::readFile(dict.work + "/boxes.log"), "");
+    }
+
+    const tvjson::Value& panel() { return *tve2e::topLevel(start, "tvDict"); }
+
+    Dictionary dict;
+    xvfb::Server server;
+    xvfb::Views views{dict.work};
+    std::unique_ptr<xvfb::App> app;
+    tvjson::Value start;
+    xvfb::Picture shot;
+};
+
+TEST_F(TarvolexOnDisplay, APhraseTypedIntoThePanelMarksAndShowsItsEntries) {
+    Box field = boxOf(*tve2e::child(panel(), 6));
+    app->click(field.midX(), field.midY());
+    app->type("apple");
+    app->key("Return");
+    shot = waitForFirstRowEnabled(server, *app, start);
+    std::string snapshot;
+    tvjson::Value after = tvjson::parse(views.take(&snapshot));
+
+    const tvjson::Value* table = tve2e::topLevel(after, "TARVOLEX");
+    ASSERT_TRUE(table);
+    EXPECT_EQ(tve2e::textOf(*tve2e::topLevel(after, "tvDict"), 6), "apple");
+    int marked = 0;
+    while (tve2e::child(*table, 1000 + marked) && tve2e::rowOf(*table, marked).checked) {
+        EXPECT_NE(tve2e::rowOf(*table, marked).english.find("apple"), std::string::npos);
+        marked++;
+    }
+    EXPECT_GE(marked, 3) << "the sample data has entries with apple";
+    EXPECT_GT(expectRowsShownAsTheyAre(shot, *app, after), 5);
+
+    // The display shows the program's own picture pixel for pixel, where nothing blinks.
+    tve2e::Picture own = tve2e::readPicture(snapshot);
+    ASSERT_EQ(own.width, 640);
+    Box client = boxOf(*table, "client");
+    Box rows = {client.left, client.top, client.right, boxOf(*tve2e::topLevel(after, "tvDict")).top};
+    EXPECT_EQ(differences(shot, *app, own, rows), 0);
+    closeByKeyboard();
+}
+
+TEST_F(TarvolexOnDisplay, APhraseOnTheXClipboardIsTakenWithFromClipboard) {
+    const std::string phrase = "鳳梨";   // the X clipboard's text is UTF-8
+    ASSERT_TRUE(server.setClipboard(phrase)) << "xclip could not own the clipboard";
+    Box button = boxOf(*tve2e::child(panel(), 18));
+    app->click(button.midX(), button.midY());
+    shot = waitForFirstRowEnabled(server, *app, start);
+    tvjson::Value after = tvjson::parse(views.take());
+
+    const tvjson::Value* table = tve2e::topLevel(after, "TARVOLEX");
+    ASSERT_TRUE(table);
+    EXPECT_EQ(tve2e::textOf(*tve2e::topLevel(after, "tvDict"), 6), phrase);
+    int marked = 0;
+    while (tve2e::child(*table, 1000 + marked) && tve2e::rowOf(*table, marked).checked) {
+        EXPECT_NE(tve2e::rowOf(*table, marked).chinese.find(phrase), std::string::npos);
+        marked++;
+    }
+    EXPECT_GE(marked, 1) << "the sample data has an entry with " << phrase;
+    EXPECT_FALSE(tve2e::rowOf(*table, marked).checked);
+    EXPECT_GT(expectRowsShownAsTheyAre(shot, *app, after), 5);
+    closeByKeyboard();
+}
+
+}  // namespace

@@ -1,0 +1,360 @@
+#include "xvfb_fixture.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+extern char** environ;
+
+namespace xvfb {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr int kScreenWidth = 640, kScreenHeight = 480;   // the programs' screen, W16_SCREEN unset
+
+// This process's environment without what would point a child elsewhere, plus extra.
+std::vector<std::string> childEnvironment(const std::vector<std::string>& extra) {
+    std::vector<std::string> env;
+    for (char** e = environ; *e; e++) {
+        std::string var = *e;
+        if (var.rfind("W16_", 0) == 0 || var.rfind("DISPLAY=", 0) == 0 ||
+            var.rfind("WAYLAND_DISPLAY=", 0) == 0 || var.rfind("SDL_VIDEODRIVER=", 0) == 0)
+            continue;
+        env.push_back(var);
+    }
+    env.insert(env.end(), extra.begin(), extra.end());
+    return env;
+}
+
+// Forks and executes argv[0] (looked up on PATH) with env, in cwd when given, its standard
+// output into outFd (or /dev/null) and its errors into errPath (or /dev/null).
+pid_t spawn(const std::vector<std::string>& argv, const std::vector<std::string>& env,
+            const std::string& cwd, int outFd, const std::string& errPath) {
+    std::vector<std::string> args = argv, vars = env;
+    pid_t pid = fork();
+    if (pid != 0) return pid;
+    // In the child: a new process group, so that nothing it leaves behind gets our signals.
+    setpgid(0, 0);
+    int null = open("/dev/null", O_RDWR);
+    dup2(null, 0);
+    dup2(outFd >= 0 ? outFd : null, 1);
+    int err = errPath.empty() ? null : open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    dup2(err >= 0 ? err : null, 2);
+    if (!cwd.empty() && chdir(cwd.c_str()) != 0) _exit(126);
+    std::vector<char*> av, ev;
+    for (std::string& a : args) av.push_back(a.data());
+    av.push_back(nullptr);
+    for (std::string& v : vars) ev.push_back(v.data());
+    ev.push_back(nullptr);
+    environ = ev.data();
+    execvp(av[0], av.data());
+    _exit(127);
+}
+
+// The exit code, or -1 when it was still running at the deadline (then it is killed).
+int waitFor(pid_t pid, int timeoutMs) {
+    auto until = Clock::now() + std::chrono::milliseconds(timeoutMs);
+    for (;;) {
+        int status = 0;
+        pid_t done = waitpid(pid, &status, WNOHANG);
+        if (done == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        if (done < 0) return -1;
+        if (Clock::now() > until) {
+            kill(pid, SIGKILL);
+            waitpid(pid, &status, 0);
+            return -1;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+}
+
+std::string slurp(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+std::string tempPath(const char* what) {
+    char name[64];
+    snprintf(name, sizeof name, "/tmp/w16-xvfb-%s-XXXXXX", what);
+    int fd = mkstemp(name);
+    if (fd >= 0) close(fd);
+    return name;
+}
+
+uint32_t bigEndian32(const unsigned char* p) {
+    return ((uint32_t)p[0] << 24) | ((uint32_t)p[1] << 16) | ((uint32_t)p[2] << 8) | p[3];
+}
+
+// A channel's 8 bits out of a pixel value, by its mask.
+uint32_t channel(uint32_t value, uint32_t mask) {
+    if (!mask) return 0;
+    int shift = __builtin_ctz(mask);
+    uint32_t v = (value & mask) >> shift, max = mask >> shift;
+    return max == 255 ? v : v * 255 / max;
+}
+
+}  // namespace
+
+bool parseXwd(const std::string& bytes, Picture& out, std::string* why) {
+    auto fail = [&](const std::string& reason) {
+        if (why) *why = reason;
+        return false;
+    };
+    const size_t kHeaderFields = 25;
+    if (bytes.size() < kHeaderFields * 4) return fail("shorter than an XWD header");
+    const unsigned char* p = (const unsigned char*)bytes.data();
+    uint32_t h[kHeaderFields];
+    for (size_t i = 0; i < kHeaderFields; i++) h[i] = bigEndian32(p + 4 * i);
+    enum {
+        HeaderSize, Version, Format, Depth, Width, Height, XOffset, ByteOrder, BitmapUnit,
+        BitOrder, BitmapPad, BitsPerPixel, BytesPerLine, VisualClass, RedMask, GreenMask,
+        BlueMask, BitsPerRgb, ColormapEntries, ColorCount
+    };
+    if (h[Version] != 7) return fail("XWD version " + std::to_string(h[Version]));
+    if (h[Format] != 2) return fail("not a ZPixmap");
+    if (h[BitsPerPixel] != 24 && h[BitsPerPixel] != 32)
+        return fail(std::to_string(h[BitsPerPixel]) + " bits a pixel");
+    if (h[VisualClass] != 4 && h[VisualClass] != 5) return fail("not a true-colour visual");
+    size_t width = h[Width], height = h[Height], stride = h[BytesPerLine];
+    size_t pixelBytes = h[BitsPerPixel] / 8;
+    if (width == 0 || height == 0 || width > 16384 || height > 16384 || stride < width * pixelBytes)
+        return fail("impossible size");
+    // The header, the window's name behind it, then one 12-byte entry per colour.
+    size_t offset = (size_t)h[HeaderSize] + (size_t)h[ColorCount] * 12;
+    if (h[HeaderSize] < kHeaderFields * 4 || bytes.size() < offset + stride * height)
+        return fail("pixels missing");
+    out.width = (int)width;
+    out.height = (int)height;
+    out.pixels.assign(width * height, 0);
+    bool msbFirst = h[ByteOrder] == 1;
+    for (size_t y = 0; y < height; y++) {
+        const unsigned char* row = p + offset + y * stride;
+        for (size_t x = 0; x < width; x++) {
+            const unsigned char* px = row + x * pixelBytes;
+            uint32_t v = 0;
+            for (size_t b = 0; b < pixelBytes; b++)
+                v |= (uint32_t)px[b] << (8 * (msbFirst ? pixelBytes - 1 - b : b));
+            out.pixels[y * width + x] = (channel(v, h[RedMask]) << 16) |
+                                        (channel(v, h[GreenMask]) << 8) | channel(v, h[BlueMask]);
+        }
+    }
+    return true;
+}
+
+int runCommand(const std::vector<std::string>& argv, const std::vector<std::string>& env,
+               std::string* out, int timeoutMs) {
+    std::string outPath;
+    int outFd = -1;
+    if (out) {
+        outPath = tempPath("out");
+        outFd = open(outPath.c_str(), O_WRONLY | O_TRUNC);
+    }
+    pid_t pid = spawn(argv, childEnvironment(env), "", outFd, "");
+    if (outFd >= 0) close(outFd);
+    int code = pid > 0 ? waitFor(pid, timeoutMs) : -1;
+    if (out) {
+        *out = slurp(outPath);
+        unlink(outPath.c_str());
+    }
+    return code;
+}
+
+// ---- the server ------------------------------------------------------------------------------
+
+Server::Server() {
+    // Xvfb picks a free display itself and writes its number once it accepts connections.
+    int ready[2];
+    if (pipe(ready) != 0) {
+        why_ = "no pipe";
+        return;
+    }
+    pid_ = fork();
+    if (pid_ == 0) {
+        setpgid(0, 0);
+        close(ready[0]);
+        int null = open("/dev/null", O_RDWR);
+        dup2(null, 0);
+        dup2(null, 1);
+        dup2(null, 2);
+        std::string fd = std::to_string(ready[1]);
+        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24",
+               "-nolisten", "tcp", "-noreset", (char*)nullptr);
+        _exit(127);
+    }
+    close(ready[1]);
+    if (pid_ < 0) {
+        close(ready[0]);
+        why_ = "no fork";
+        return;
+    }
+    std::string number;
+    auto until = Clock::now() + std::chrono::seconds(15);
+    for (;;) {
+        int left = (int)std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now()).count();
+        if (left <= 0) break;
+        pollfd pfd{ready[0], POLLIN, 0};
+        if (poll(&pfd, 1, left) <= 0) break;
+        char c;
+        if (read(ready[0], &c, 1) != 1 || c == '\n') break;
+        number += c;
+    }
+    close(ready[0]);
+    if (number.empty()) {
+        why_ = "Xvfb did not start (is the xvfb package installed?)";
+        kill(pid_, SIGKILL);
+        waitpid(pid_, nullptr, 0);
+        pid_ = -1;
+        return;
+    }
+    display_ = ":" + number;
+    std::string out;
+    if (x({"xdotool", "getdisplaygeometry"}, &out) != 0) {
+        why_ = "xdotool cannot reach " + display_;
+        display_.clear();
+    } else if (runCommand({"sh", "-c", "command -v xwd && command -v xclip"}, {}, nullptr) != 0) {
+        why_ = "xwd or xclip missing (x11-apps, xclip)";
+        display_.clear();
+    }
+}
+
+Server::~Server() {
+    if (pid_ <= 0) return;
+    kill(pid_, SIGTERM);
+    waitFor(pid_, 5000);   // killed outright when it does not end by then
+}
+
+int Server::x(const std::vector<std::string>& argv, std::string* out) const {
+    return runCommand(argv, {"DISPLAY=" + display_}, out, 15000);
+}
+
+Picture Server::screenshot() const {
+    std::string bytes, why;
+    Picture picture;
+    if (x({"xwd", "-root", "-silent"}, &bytes) != 0 || !parseXwd(bytes, picture, &why))
+        fprintf(stderr, "xwd: no picture of %s: %s\n", display_.c_str(), why.c_str());
+    return picture;
+}
+
+bool Server::setClipboard(const std::string& utf8) const {
+    std::string file = tempPath("clip");
+    {
+        std::ofstream(file, std::ios::binary) << utf8;
+    }
+    int code = x({"xclip", "-selection", "clipboard", "-i", file});
+    unlink(file.c_str());
+    std::string back;
+    return code == 0 && x({"xclip", "-o", "-selection", "clipboard"}, &back) == 0 && back == utf8;
+}
+
+// ---- a program on the server -----------------------------------------------------------------
+
+App::App(const Server& server, const std::string& exe, const std::string& cwd,
+         const std::string& root, const std::vector<std::string>& env)
+    : server_(server) {
+    std::vector<std::string> vars = {"DISPLAY=" + server.display(), "W16_ROOT=" + root,
+                                     "W16_PRESENTER=sdl", "SDL_VIDEODRIVER=x11"};
+    vars.insert(vars.end(), env.begin(), env.end());
+    std::string name = exe.substr(exe.rfind('/') + 1);
+    pid_ = spawn({exe}, childEnvironment(vars), cwd, -1, root + "/" + name + ".stderr");
+}
+
+App::~App() {
+    if (pid_ > 0) wait(0);
+}
+
+bool App::findWindow(const std::string& moduleName, int timeoutMs) {
+    std::string out;
+    if (runCommand({"xdotool", "search", "--sync", "--all", "--onlyvisible", "--pid",
+                    std::to_string(pid_), "--name", "^" + moduleName + "$"},
+                   {"DISPLAY=" + server_.display()}, &out, timeoutMs) != 0)
+        return false;
+    window_ = out.substr(0, out.find('\n'));
+    if (window_.empty()) return false;
+    if (server_.x({"xdotool", "getwindowgeometry", "--shell", window_}, &out) != 0) return false;
+    auto field = [&](const char* key) {
+        size_t at = out.find(std::string(key) + "=");
+        return at == std::string::npos ? -1 : atoi(out.c_str() + at + strlen(key) + 1);
+    };
+    int x = field("X"), y = field("Y"), w = field("WIDTH"), h = field("HEIGHT");
+    if (x < 0 || y < 0 || w <= 0 || h <= 0) return false;
+    // The presenter shows the screen at the largest whole multiple that fits, centred.
+    scale_ = std::min(w / kScreenWidth, h / kScreenHeight);
+    if (scale_ < 1) return false;
+    originX_ = x + (w - kScreenWidth * scale_) / 2;
+    originY_ = y + (h - kScreenHeight * scale_) / 2;
+    // No window manager gives the keyboard to the window: we do, as a click would.
+    return server_.x({"xdotool", "windowfocus", "--sync", window_}) == 0;
+}
+
+void App::moveTo(int screenX, int screenY) const {
+    server_.x({"xdotool", "mousemove", "--sync", std::to_string(rootX(screenX) + scale_ / 2),
+               std::to_string(rootY(screenY) + scale_ / 2)});
+}
+
+void App::click(int screenX, int screenY) const {
+    moveTo(screenX, screenY);
+    server_.x({"xdotool", "click", "1"});
+}
+
+void App::type(const std::string& text) const {
+    server_.x({"xdotool", "type", "--delay", "30", text});
+}
+
+void App::key(const std::string& chords) const {
+    std::vector<std::string> argv = {"xdotool", "key", "--delay", "30"};
+    std::istringstream in(chords);
+    for (std::string chord; in >> chord;) argv.push_back(chord);
+    server_.x(argv);
+}
+
+int App::wait(int timeoutMs) {
+    if (pid_ <= 0) return -1;
+    int code = waitFor(pid_, timeoutMs);
+    pid_ = -1;
+    return code;
+}
+
+// ---- the program's own view -------------------------------------------------------------------
+
+Views::Views(const std::string& folder, int count) : count_(count) {
+    // A folder of its own, so that no file of an earlier program answers for this one.
+    std::string tmpl = folder + "/views-XXXXXX";
+    folder_ = mkdtemp(tmpl.data()) ? tmpl : folder;
+    script_ = folder_ + "/views.script";
+    std::ofstream out(script_);
+    for (int i = 1; i <= count; i++)
+        out << "wait-file " << folder_ << "/go" << i << "\n"
+            << "dump " << folder_ << "/d" << i << ".json\n"
+            << "snapshot " << folder_ << "/d" << i << ".png\n";
+}
+
+std::string Views::take(std::string* snapshot, int timeoutMs) {
+    if (next_ > count_) return "";
+    int n = next_++;
+    std::string json = folder_ + "/d" + std::to_string(n) + ".json";
+    std::string png = folder_ + "/d" + std::to_string(n) + ".png";
+    std::ofstream(folder_ + "/go" + std::to_string(n)).flush();
+    // The dump and the snapshot are written aside and renamed: each is whole once it exists.
+    auto until = Clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (access(json.c_str(), F_OK) != 0 || access(png.c_str(), F_OK) != 0) {
+        if (Clock::now() > until) return "";
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    if (snapshot) *snapshot = png;
+    return slurp(json);
+}
+
+}  // namespace xvfb

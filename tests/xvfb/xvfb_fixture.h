@@ -1,0 +1,108 @@
+// Programs on a real X display: an Xvfb server of the test's own, the programs shown there by
+// the SDL presenter, real X input through xdotool, the X clipboard through xclip, and pictures
+// of the whole display taken with xwd.
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace xvfb {
+
+// A picture of the display: 0x00RRGGBB pixels, row-major.
+struct Picture {
+    int width = 0, height = 0;
+    std::vector<uint32_t> pixels;
+    uint32_t at(int x, int y) const { return pixels[(size_t)y * width + x]; }
+};
+
+// Reads an XWD file (a ZPixmap of 24 or 32 bits a pixel, as xwd writes a true-colour display).
+// False, with the reason in *why, for anything else.
+bool parseXwd(const std::string& bytes, Picture& out, std::string* why);
+
+// Runs a command to its end (killed after timeoutMs) with extra environment; its standard
+// output in *out when asked for. The exit code, or -1 when it could not run or was killed.
+int runCommand(const std::vector<std::string>& argv, const std::vector<std::string>& env,
+               std::string* out = nullptr, int timeoutMs = 10000);
+
+// An Xvfb server on a free display number, 1280x1024 at 24 bits, accepting connections once
+// made. ok() is false when it could not start (then every test on it skips).
+class Server {
+public:
+    Server();
+    ~Server();
+    Server(const Server&) = delete;
+    Server& operator=(const Server&) = delete;
+
+    bool ok() const { return pid_ > 0 && !display_.empty(); }
+    const std::string& display() const { return display_; }   // ":N"
+    const std::string& whyNot() const { return why_; }
+
+    // A command of the X tools on this display.
+    int x(const std::vector<std::string>& argv, std::string* out = nullptr) const;
+    Picture screenshot() const;
+    // Puts UTF-8 text on the CLIPBOARD selection (xclip stays behind as its owner).
+    bool setClipboard(const std::string& utf8) const;
+
+private:
+    pid_t pid_ = -1;
+    std::string display_, why_;
+};
+
+// A program of the platform run on the server, with the SDL presenter.
+class App {
+public:
+    // Starts exe in folder cwd with W16_ROOT root and the extra environment (W16_SCRIPT ...).
+    App(const Server& server, const std::string& exe, const std::string& cwd,
+        const std::string& root, const std::vector<std::string>& env);
+    ~App();   // kills the program if it still runs
+    App(const App&) = delete;
+    App& operator=(const App&) = delete;
+
+    pid_t pid() const { return pid_; }
+    // Finds the program's host window (titled with its module name) and where the screen lies
+    // in it: false when it did not appear in time.
+    bool findWindow(const std::string& moduleName, int timeoutMs = 15000);
+    int scale() const { return scale_; }
+
+    // Screen points (the program's 640x480 screen) on the display.
+    int rootX(int screenX) const { return originX_ + screenX * scale_; }
+    int rootY(int screenY) const { return originY_ + screenY * scale_; }
+    uint32_t pixel(const Picture& display, int screenX, int screenY) const {
+        return display.at(rootX(screenX) + scale_ / 2, rootY(screenY) + scale_ / 2);
+    }
+
+    // Real X input: the pointer, the buttons and the keyboard, as a person uses them.
+    void moveTo(int screenX, int screenY) const;
+    void click(int screenX, int screenY) const;
+    void type(const std::string& text) const;
+    void key(const std::string& chords) const;   // e.g. "Return", "alt+F4"
+
+    // Waits for the program to end: its exit code; -1 when it was still running (then killed).
+    int wait(int timeoutMs);
+
+private:
+    const Server& server_;
+    pid_t pid_ = -1;
+    std::string window_;
+    int originX_ = 0, originY_ = 0, scale_ = 1;
+};
+
+// The program's own view of itself on request, while a person drives it: an automation script
+// of pairs "wait-file goN" / "dump dN.json" (with a snapshot dN.png), which gives no input.
+class Views {
+public:
+    explicit Views(const std::string& folder, int count = 60);
+    const std::string& script() const { return script_; }
+    // Asks for the next dump and waits for it: the JSON text ("" when none came in time), and
+    // the program's picture of its screen at that moment in *snapshot (a PNG file's path).
+    std::string take(std::string* snapshot = nullptr, int timeoutMs = 10000);
+
+private:
+    std::string folder_, script_;
+    int next_ = 1, count_;
+};
+
+}  // namespace xvfb
