@@ -53,7 +53,11 @@ void activate(HWND hwnd, int how) {
     Window* root = w;
     for (int depth = 0; root->owner && win(root->owner) && depth < 64; ++depth) root = win(root->owner);
     root->lastActivePopup = hwnd;
-    SetWindowPos(hwnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    // The whole family comes up: the top owner with its popups above it, this one on top.
+    HWND rootHandle = root->hwnd;
+    if (rootHandle != hwnd)
+        SetWindowPos(rootHandle, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    if (win(hwnd)) SetWindowPos(hwnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     if (!old && (w = win(hwnd))) tellApp(TRUE);
     if (g_active != hwnd || !(w = win(hwnd))) return;
     send(w, WM_NCACTIVATE, TRUE, 0);

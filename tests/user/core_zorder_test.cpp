@@ -66,6 +66,11 @@ TEST(CoreZOrder, OwnedWindowsStayAboveTheirOwners) {
     EXPECT_EQ(order(), (std::vector<HWND>{owned, owner, other})) << "the owned popup comes along";
     SetWindowPos(owned, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     EXPECT_EQ(order(), (std::vector<HWND>{owned, owner, other})) << "never below its owner";
+    // Activating the popup brings its owner up with it.
+    BringWindowToTop(other);
+    EXPECT_EQ(order(), (std::vector<HWND>{other, owned, owner}));
+    SetActiveWindow(owned);
+    EXPECT_EQ(order(), (std::vector<HWND>{owned, owner, other}));
     SetWindowPos(owner, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     EXPECT_TRUE(topmost(owned)) << "a top-most owner makes its popups top-most";
 }
