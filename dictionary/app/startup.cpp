@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "app/globals.h"
+#include "app/table_window.h"
 #include "data/entry_table.h"
 #include "dosrt.h"
 #include "memory.h"
@@ -17,7 +18,6 @@ const char kProgramFile[] = "tarvolex.exe";
 const int kProgramFileCompared = 10;   // "tarvolex.e": the extension may be cut short
 
 const char kGeneralName[] = "\xa4\x40\xaf\xeb" /* 一般 */;
-const UINT kSubjectCommandBase = 3000;
 
 bool sameIgnoringCase(const char* a, const char* b, int n) {
     for (int i = 0; i < n; i++) {
@@ -95,7 +95,7 @@ int loadSubjectIndex(HWND window) {
         currentSubject = (int16_t)k;
         subjects.names[k] = (char*)allocHeap((WORD)(strlen(title) + 1), 1);
         if (subjects.names[k]) strcpy(subjects.names[k], title);
-        AppendMenu(subjectMenu, MF_STRING, kSubjectCommandBase + k, title);
+        AppendMenu(subjectMenu, MF_STRING, CMD_SUBJECT_FIRST + k, title);
         CheckMenuItem(subjectMenu, k, MF_BYPOSITION | MF_CHECKED);
         if (fits)
             if (EntryTable* table = loadEntryFile(entryTable, dataPath)) entryTable = table;
