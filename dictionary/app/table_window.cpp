@@ -126,7 +126,7 @@ void verticalScroll(HWND window, WPARAM code, LPARAM lParam) {
     }
     case SB_LINEDOWN: {
         int c = focusedCell(window);
-        if ((unsigned)rowOfCell(c) < (unsigned)lastRow) {
+        if (c != -1 && (unsigned)rowOfCell(c) < (unsigned)lastRow) {
             SetFocus(GetDlgItem(window, c + 3));
             return;
         }
