@@ -44,7 +44,7 @@ w16res::Resources installerResources() {
              "Velmora Software Studio\n"
              "\xab\xc2\xbc\xaf\xb3\x6e\xc5\xe9\xa4\x75\xa7\x40\xab\xc7" /* 威摩軟體工作室 */,
              -1, SS_CENTER, 0, 48, 129, 17},
-            {"static", "http://www.velmora.example/", -1, SS_CENTER, 3, 71, 129, 11},
+            {"static", "http://www.velmora.com.tw/", -1, SS_CENTER, 3, 71, 129, 11},
             {"static", "", ABOUT_DATE_CONTROL, SS_CENTER, 0, 89, 129, 11},
             {"button", "\xbd\x54\xa9\x77" /* 確定 */, IDOK, BS_DEFPUSHBUTTON | WS_TABSTOP, 44, 103,
              40, 14},

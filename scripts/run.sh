@@ -12,7 +12,34 @@ if [ ! -x build/bin/tarvolex ]; then
   exit 0
 fi
 case "${1:-}" in
-  install) exec build/disk/BRINDLE.EXE ;;
+  install)
+    # Program Manager takes the installer's "velmora" group; a second one ends at once, so it is
+    # started whether or not one already runs.
+    if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+      # No display: both run headless on a platform root of their own; the installer presses
+      # Install through its demonstration script and leaves a picture.
+      rm -rf build/brindle-demo build/brindle-demo.png
+      mkdir -p build/brindle-demo
+      echo "touch build/brindle-demo/progman.ready" > build/brindle-demo/progman.script
+      W16_ROOT="$PWD/build/brindle-demo" W16_PRESENTER=headless \
+        W16_SCRIPT=build/brindle-demo/progman.script build/bin/progman &
+      progman=$!
+      for _ in $(seq 100); do [ -f build/brindle-demo/progman.ready ] && break; sleep 0.1; done
+      W16_ROOT="$PWD/build/brindle-demo" W16_PRESENTER=headless W16_SCRIPT=installer/demo.script \
+        W16_MSGBOX_ANSWERS=auto timeout 300 build/disk/brindle || true
+      kill "$progman" 2>/dev/null || true
+      wait "$progman" 2>/dev/null || true
+      if [ -f build/brindle-demo.png ]; then
+        echo "run: no display; brindle installed headless into build/brindle-demo/c/hanshell." \
+             "The picture: build/brindle-demo.png"
+      else
+        echo "run: no display; the headless installation made no picture" >&2
+        exit 1
+      fi
+      exit 0
+    fi
+    build/bin/progman &
+    exec build/disk/brindle ;;
   *)
     if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
       # No display: tarvolex runs headless through its demonstration script, on a platform root
