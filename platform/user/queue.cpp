@@ -69,11 +69,13 @@ Window* findPaint(Window* w, HWND filter) {
     return nullptr;
 }
 
-long nextTimerWait() {
+// Milliseconds to the next timer this fetch could take (system timers always), -1 for none.
+long nextTimerWait(HWND filter = 0, UINT first = 0, UINT last = 0) {
     if (g_timers.empty()) return -1;
     DWORD t = now();
     long best = -1;
     for (const Timer& tm : g_timers) {
+        if (!tm.system && (!forWindow(tm.hwnd, filter) || !inRange(WM_TIMER, first, last))) continue;
         long wait = (long)(int32_t)(tm.due - t);
         if (wait < 0) wait = 0;
         if (best < 0 || wait < best) best = wait;
@@ -103,10 +105,10 @@ bool dueTimer(MSG* out, HWND filter, UINT first, UINT last, bool remove) {
 
 // The idle moment: the automation script, the screen shown, then a sleep until input, a
 // watched descriptor, a timer or the script's next step.
-void idleWait() {
+void idleWait(HWND filter = 0, UINT first = 0, UINT last = 0) {
     if (w16host::automationIdle()) return;
     w16host::present();
-    long wait = nextTimerWait();
+    long wait = nextTimerWait(filter, first, last);
     long script = w16host::automationWakeTime();
     if (script >= 0) {
         long s = (long)(int32_t)((DWORD)script - now());
@@ -156,7 +158,7 @@ bool fetch(MSG* out, HWND filter, UINT first, UINT last, UINT flags, bool wait) 
             w16host::present();
             return false;
         }
-        idleWait();
+        idleWait(filter, first, last);
     }
 }
 
