@@ -170,6 +170,13 @@ TEST_F(EditMessages, PasswordShowsStarsAndIsNeverCopied) {
     SendMessage(pw, WM_CUT, 0, 0);
     EXPECT_EQ(clipboardText(), "before");
     EXPECT_EQ(text(pw), "secret") << "the text itself is the real one";
+    HWND stars = make("edit", "******", ES_AUTOHSCROLL, 10, 80, 200, 20, 102);
+    SendMessage(pw, EM_SETSEL, 0, MAKELPARAM(0, 0));
+    pump();
+    int differ = 0;
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 200; ++x) differ += pixel(pw, x, y) != pixel(stars, x, y);
+    EXPECT_EQ(differ, 0) << "drawn as six stars";
 }
 
 TEST_F(EditMessages, OneLineHoldsUpTo32KAndCutsWholeCharacters) {
