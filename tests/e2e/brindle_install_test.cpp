@@ -265,3 +265,33 @@ TEST(BrindleInstall, AFolderOfSeventyNineCharactersIsRefusedWithAMessage) {
     EXPECT_FALSE(fs::exists(s.driveC() + "/" + std::string(76, 'A')));
     EXPECT_EQ(profileFont(), "");
 }
+
+// While an installation waits in one of its boxes the setup window can still be used; Install
+// pressed there again is ignored, so no second run starts inside the first.
+TEST(BrindleInstall, InstallPressedAgainWhileItsBoxIsOpenIsIgnored) {
+    Session s;
+    std::string disk = s.root + "/emptydisk";
+    fs::create_directories(disk);
+    fs::copy_file(diskFolder() + "/brindle", disk + "/brindle");
+    // The "can't open" box waits for its OK; the part of Install that it leaves uncovered is
+    // clicked.
+    std::vector<std::string> script = {"click-id 1", "dump " + s.path("box.json"), "exit 0"};
+    ASSERT_TRUE(s.runInstaller(script, "peek", "", disk).exited);   // where the box lies
+    tvjson::Value peek = s.dump("box.json");
+    const tvjson::Value* box = tve2e::topLevel(peek, "#32770");
+    ASSERT_TRUE(box);
+    std::vector<int> boxRect = tve2e::rectOf(*box);
+    std::vector<int> install = tve2e::rectOf(*tve2e::child(*setupWindowOf(peek), 1));
+    ASSERT_GT(install[2], boxRect[2] + 4) << "some of Install shows beside the box";
+    int x = (boxRect[2] + install[2]) / 2, y = (install[1] + install[3]) / 2;
+
+    fs::remove(s.path("boxes.log"));
+    script = {"click-id 1", "click " + std::to_string(x) + " " + std::to_string(y),
+              "dump " + s.path("again.json"), "exit 0"};
+    ASSERT_TRUE(s.runInstaller(script, "again", "", disk).exited);
+    std::vector<tvjson::Value> boxes = s.boxes();
+    ASSERT_EQ(boxes.size(), 1u) << w16test::readFile(s.path("boxes.log"));
+    EXPECT_EQ(boxes[0]["text"].text, "can't open " + dosFolderOf(disk) + "setup.ini");
+    tvjson::Value again = s.dump("again.json");
+    EXPECT_TRUE((*setupWindowOf(again))["active"].boolean) << "the click reached the setup window";
+}
