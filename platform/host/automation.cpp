@@ -124,6 +124,16 @@ bool run(const ScriptStep& step) {
         push(clickEvents(x, y, 1, 1));
         return true;
     }
+    case ScriptStep::ClickClass: {
+        int x = 0, y = 0;
+        if (!r.hooks.findControlOfClass ||
+            !r.hooks.findControlOfClass(step.text, step.number, x, y)) {
+            report(step, "no visible " + step.text + " with id " + std::to_string(step.number));
+            return false;
+        }
+        push(clickEvents(x, y, 1, 1));
+        return true;
+    }
     case ScriptStep::Sleep:
         r.sleeping = true;
         r.sleepUntil = Clock::now() + std::chrono::milliseconds(step.number);

@@ -13,6 +13,7 @@ struct ScriptStep {
         Input,       // events: type, key, move, click, rclick, dblclick, mousedown, mouseup, drag, close
         ClickId,     // number
         ClickText,   // text
+        ClickClass,  // text (a window class), number (its control id)
         Sleep,       // number (ms)
         WaitIdle,
         WaitFile,    // text (host path)

@@ -21,6 +21,9 @@
 //                           character also delivers that character as Text, as typing does.
 //   move X Y                moves the mouse to a screen point
 //   click X Y               left button down and up at a screen point (after a move there)
+//   click CLASS ID          a click at the centre of the first visible window of that class (any
+//                           case) with that control id, top window first, depth first; a first
+//                           word that is not a number makes this form
 //   rclick X Y              the same with the right button
 //   dblclick X Y            two left clicks at once
 //   mousedown X Y           the left button down at a point; mouseup X Y lets it go there
@@ -28,11 +31,11 @@
 //   click-id ID             a click at the centre of the visible control with that id
 //   click-text TEXT         a click at the centre of the visible window or control showing TEXT
 //   sleep MS                nothing more for MS milliseconds (input still arrives)
-//   wait-idle               nothing: every step waits for the idle queue; kept for reading
+//   wait-idle, wait         nothing: every step waits for the idle queue; kept for reading
 //   wait-file PATH          until a host file exists (two processes sequenced by a test)
 //   touch PATH              creates a host file (a signal to a test)
 //   dump PATH               writes the window tree as JSON
-//   snapshot PATH           writes the screen as a PNG picture
+//   snapshot PATH, snap PATH  writes the screen as a PNG picture
 //   clipboard TEXT          puts TEXT on the host clipboard when there is a display, else on the
 //                           window system's own clipboard
 //   close                   closes the program as closing its host window does
@@ -251,6 +254,12 @@ bool parseInt(const std::string& word, long lo, long hi, int& value) {
     return true;
 }
 
+// A word that starts as a number: "click 1x 2" is a bad point, not a class.
+bool isNumber(const std::string& word) {
+    size_t i = word[0] == '-' || word[0] == '+' ? 1 : 0;
+    return i < word.size() && isdigit((unsigned char)word[i]);
+}
+
 Event mouseEvent(EventKind kind, int x, int y, int button) {
     Event e;
     e.kind = kind;
@@ -338,6 +347,13 @@ bool parseScriptLine(const std::string& raw, int lineNumber, ScriptStep& step, s
         step.events.push_back(mouseEvent(EventKind::MouseMove, xy[0], xy[1], 0));
         return true;
     }
+    if (name == "click" && !args.empty() && !isNumber(args[0])) {
+        if (args.size() != 2 || !parseInt(args[1], 0, 65535, step.number))
+            return fail("click CLASS ID needs a class and an id from 0 to 65535");
+        step.op = ScriptStep::ClickClass;
+        step.text = args[0];
+        return true;
+    }
     if (name == "click" || name == "rclick" || name == "dblclick") {
         if (!points(1, xy)) return false;
         step.events = clickEvents(xy[0], xy[1], name == "rclick" ? 2 : 1, name == "dblclick" ? 2 : 1);
@@ -381,9 +397,9 @@ bool parseScriptLine(const std::string& raw, int lineNumber, ScriptStep& step, s
         step.op = ScriptStep::Sleep;
         return oneNumber(0, INT_MAX);
     }
-    if (name == "wait-idle") {
+    if (name == "wait-idle" || name == "wait") {
         step.op = ScriptStep::WaitIdle;
-        return args.empty() ? true : fail("wait-idle takes nothing");
+        return args.empty() ? true : fail(name + " takes nothing");
     }
     if (name == "exit") {
         step.op = ScriptStep::Exit;
@@ -400,7 +416,8 @@ bool parseScriptLine(const std::string& raw, int lineNumber, ScriptStep& step, s
         ScriptStep::Op op;
     };
     for (FileStep f : {FileStep{"wait-file", ScriptStep::WaitFile}, {"touch", ScriptStep::Touch},
-                       {"dump", ScriptStep::Dump}, {"snapshot", ScriptStep::Snapshot}}) {
+                       {"dump", ScriptStep::Dump}, {"snapshot", ScriptStep::Snapshot},
+                       {"snap", ScriptStep::Snapshot}}) {
         if (name == f.name) {
             step.op = f.op;
             return needText("a path");

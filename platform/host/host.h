@@ -72,6 +72,9 @@ struct AutomationHooks {
     std::function<std::string()> dumpTree;   // the window tree as JSON
     // the screen point at the centre of the control with this id (or, id < 0, this text)
     std::function<bool(int id, const std::string& text, int& x, int& y)> findControl;
+    // the same for the first visible window of a class (any case) with this control id, searched
+    // from the top window down, depth first
+    std::function<bool(const std::string& cls, int id, int& x, int& y)> findControlOfClass;
     // puts UTF-8 text on the window system's own clipboard (used when there is no display)
     std::function<void(const std::string& utf8)> setClipboard;
 };

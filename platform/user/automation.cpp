@@ -1,5 +1,5 @@
 // What the automation channel asks of the window system: the window tree as JSON, and where on
-// the screen a control named by id or text lies.
+// the screen a control named by id, by text, or by class and id lies.
 #include <algorithm>
 #include <cstdio>
 #include <string>
@@ -40,10 +40,14 @@ std::string rectJson(const RECT& r) {
     return buf;
 }
 
-bool buttonWithCheck(Window* w) {
+bool isButton(Window* w) {
     std::string name = w->cls->name;
     for (char& c : name) c = (char)tolower((unsigned char)c);
-    if (name.find("button") == std::string::npos) return false;
+    return name.find("button") != std::string::npos;
+}
+
+bool buttonWithCheck(Window* w) {
+    if (!isButton(w)) return false;
     switch (w->style & 0x0F) {
     case BS_CHECKBOX: case BS_AUTOCHECKBOX: case BS_RADIOBUTTON: case BS_3STATE:
     case BS_AUTO3STATE: case BS_AUTORADIOBUTTON: return true;
@@ -74,10 +78,13 @@ std::string windowJson(Window* w, int z) {
     j += "\"rect\":" + rectJson(w->rect) + ",\"client\":" + rectJson(w->client) + ",";
     j += std::string("\"visible\":") + (reallyVisible(w) ? "true" : "false") + ",";
     j += std::string("\"enabled\":") + ((w->style & WS_DISABLED) ? "false" : "true") + ",";
-    if (buttonWithCheck(w)) {
-        snprintf(buf, sizeof buf, "\"checked\":%d,", (int)send(w, BM_GETCHECK, 0, 0));
+    if (isButton(w)) {
+        // A push button is never checked.
+        int checked = buttonWithCheck(w) ? (int)send(w, BM_GETCHECK, 0, 0) : 0;
+        snprintf(buf, sizeof buf, "\"checked\":%d,", checked);
         j += buf;
     }
+    j += std::string("\"topmost\":") + ((w->exStyle & WS_EX_TOPMOST) ? "true" : "false") + ",";
     j += std::string("\"focus\":") + (focusWindow() == w->hwnd ? "true" : "false") + ",";
     j += std::string("\"active\":") + (activeWindow() == w->hwnd ? "true" : "false") + ",";
     snprintf(buf, sizeof buf, "\"z\":%d,\"style\":%u,\"exstyle\":%u", z, (unsigned)w->style,
@@ -129,10 +136,20 @@ Window* findIn(Window* w, int id, const std::string& text) {
     return nullptr;
 }
 
-bool findControl(int id, const std::string& text, int& x, int& y) {
-    Window* found = findIn(desktop(), id, text);
+Window* findOfClass(Window* w, const std::string& cls, int id) {
+    for (Window* c : w->children) {
+        if (!reallyVisible(c)) continue;
+        if ((c->style & WS_CHILD) && (int)c->id == id &&
+            lstrcmpi(c->cls->name.c_str(), cls.c_str()) == 0)
+            return c;
+        if (Window* deeper = findOfClass(c, cls, id)) return deeper;
+    }
+    return nullptr;
+}
+
+// A point of the window that shows, its centre when that is not covered.
+bool pointOf(Window* found, int& x, int& y) {
     if (!found) return false;
-    // A point of the control that shows, its centre when that is not covered.
     std::vector<RECT> vis = visibleRegion(found, false);
     POINT centre{(found->rect.left + found->rect.right) / 2, (found->rect.top + found->rect.bottom) / 2};
     for (const RECT& r : vis)
@@ -149,6 +166,10 @@ bool findControl(int id, const std::string& text, int& x, int& y) {
     x = centre.x;
     y = centre.y;
     return true;
+}
+
+bool findControl(int id, const std::string& text, int& x, int& y) {
+    return pointOf(findIn(desktop(), id, text), x, y);
 }
 
 }  // namespace
@@ -177,6 +198,9 @@ void registerAutomation() {
     hooks.dumpTree = [] { return dumpTreeJson(); };
     hooks.findControl = [](int id, const std::string& text, int& x, int& y) {
         return findControl(id, text, x, y);
+    };
+    hooks.findControlOfClass = [](const std::string& cls, int id, int& x, int& y) {
+        return pointOf(findOfClass(desktop(), w16host::utf8ToBig5(cls), id), x, y);
     };
     hooks.setClipboard = [](const std::string& utf8) { putClipboardText(utf8); };
     w16host::setAutomationHooks(hooks);

@@ -105,7 +105,11 @@ std::string jsonOf(HMENU h, int depth) {
         out += ",\"id\":" + std::to_string(item.isPopup() ? -1 : (int)item.id);
         out += std::string(",\"checked\":") + ((item.flags & MF_CHECKED) ? "true" : "false");
         out += std::string(",\"grayed\":") + (item.inactive() ? "true" : "false");
-        if (item.isPopup()) out += ",\"popup\":" + jsonOf(item.id, depth + 1);
+        if (item.isPopup()) {
+            // "items" names the same list for readers that expect a popup's items under it.
+            std::string items = jsonOf(item.id, depth + 1);
+            out += ",\"popup\":" + items + ",\"items\":" + items;
+        }
         out += "}";
     }
     return out + "]";

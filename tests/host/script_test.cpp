@@ -78,6 +78,7 @@ const Case kCases[] = {
                         "release1:100,40"},
     {"close", "close"},
     {"wait-idle", ""},
+    {"wait", ""},
     {"sleep 0", ""},
     // Errors: each is reported and left out, and the script goes on.
     {"frobnicate 1", nullptr},
@@ -92,6 +93,13 @@ const Case kCases[] = {
     {"key F13", nullptr},
     {"touch", nullptr},
     {"exit 300", nullptr},
+    {"wait now", nullptr},
+    {"snap", nullptr},
+    // A first word that is not a number names a class; it needs exactly one id after it.
+    {"click Button", nullptr},
+    {"click Button 1 2", nullptr},
+    {"click Button one", nullptr},
+    {"click edit 70000", nullptr},
     {"type done", "down:D text:d up:D down:O text:o up:O down:N text:n up:N down:E text:e up:E"},
 };
 
@@ -161,9 +169,14 @@ TEST_F(ScriptFixture, ClicksOnControlsFoundByTheWindowSystem) {
         if (id < 0 && text == "\xe7\xa2\xba\xe5\xae\x9a") { x = 30; y = 40; return true; }   // 確定
         return false;
     };
+    hooks.findControlOfClass = [&](const std::string& cls, int id, int& x, int& y) {
+        asked.push_back(cls + "#" + std::to_string(id));
+        if (cls == "BUTTON" && id == 1) { x = 200; y = 90; return true; }
+        return false;
+    };
     setAutomationHooks(hooks);
     useScript("click-id 7\nclick-id 8\nclick-text \xe7\xa2\xba\xe5\xae\x9a\nclick-text Cancel\n"
-              "click-id seven\n");
+              "click-id seven\nclick BUTTON 1\nclick edit 3\n");
     ::testing::internal::CaptureStderr();
     bool gave = false;
     EXPECT_EQ(idle(&gave), "move:100,50 press1:100,50 release1:100,50");
@@ -172,11 +185,18 @@ TEST_F(ScriptFixture, ClicksOnControlsFoundByTheWindowSystem) {
     EXPECT_FALSE(gave);
     EXPECT_EQ(idle(), "move:30,40 press1:30,40 release1:30,40");
     EXPECT_EQ(idle(), "");
+    EXPECT_EQ(idle(&gave), "move:200,90 press1:200,90 release1:200,90");
+    EXPECT_TRUE(gave);
+    EXPECT_EQ(idle(&gave), "");
+    EXPECT_FALSE(gave);
     std::string errors = ::testing::internal::GetCapturedStderr();
-    EXPECT_EQ(asked, (std::vector<std::string>{"7/", "8/", "-1/\xe7\xa2\xba\xe5\xae\x9a", "-1/Cancel"}));
+    EXPECT_EQ(asked, (std::vector<std::string>{"7/", "8/", "-1/\xe7\xa2\xba\xe5\xae\x9a", "-1/Cancel",
+                                               "BUTTON#1", "edit#3"}));
     EXPECT_NE(errors.find("line 2:"), std::string::npos) << errors;
     EXPECT_NE(errors.find("line 4:"), std::string::npos) << errors;
     EXPECT_NE(errors.find("line 5:"), std::string::npos) << errors;
+    EXPECT_EQ(errors.find("line 6:"), std::string::npos) << errors;
+    EXPECT_NE(errors.find("line 7:"), std::string::npos) << errors;
 }
 
 TEST_F(ScriptFixture, DumpSnapshotAndClipboardGoThroughTheirHooks) {
@@ -187,12 +207,16 @@ TEST_F(ScriptFixture, DumpSnapshotAndClipboardGoThroughTheirHooks) {
     setAutomationHooks(hooks);
     Surface& s = screen();
     s.row(3)[5] = 0x123456;
-    useScript("dump tree.json\nsnapshot " + folder + "/shot.png\nclipboard apple \xe8\x98\x8b\n");
+    useScript("dump tree.json\nsnapshot " + folder + "/shot.png\nclipboard apple \xe8\x98\x8b\n"
+              "snap also.png\n");
     ASSERT_EQ(chdir(folder.c_str()), 0);
     idle();
     EXPECT_EQ(w16test::readFile(folder + "/tree.json"), "{\"windows\":[]}");
     idle();
     idle();
+    idle();
+    EXPECT_EQ(w16test::readFile(folder + "/also.png"), w16test::readFile(folder + "/shot.png"))
+        << "snap is snapshot";
     EXPECT_EQ(clip, "apple \xe8\x98\x8b");   // headless: the window system's clipboard
 
     // The snapshot is the screen, pixel for pixel.

@@ -122,6 +122,8 @@ TEST_F(Menus, TheJsonDumpHasTextsChecksAndPopups) {
     std::string json = w16menu::menuJson(bar);
     EXPECT_NE(json.find("{\"separator\":false,\"text\":\"File(&F)\",\"id\":-1,\"checked\":false,"
                         "\"grayed\":false,\"popup\":[{\"separator\":false,\"text\":\"Exit(&X)\","
+                        "\"id\":109,\"checked\":false,\"grayed\":false}],"
+                        "\"items\":[{\"separator\":false,\"text\":\"Exit(&X)\","
                         "\"id\":109,\"checked\":false,\"grayed\":false}]}"),
               std::string::npos)
         << json;
