@@ -2,6 +2,8 @@
 // Windows routes them (keys to the focus, the mouse to the window under it or the capture),
 // with the key state, the cursor, double clicks, TranslateMessage and the stock cursors.
 #include <cstdlib>
+#include <map>
+#include <optional>
 #include <string>
 
 #include "host/host.h"
@@ -15,9 +17,9 @@ BYTE g_keys[256];          // 0x80 held, 0x01 toggled
 POINT g_cursor{0, 0};
 MSG g_last{};
 HCURSOR g_cursorShape = 0;
-// The character the last key-down event stands for: a host that reports typing twice (the key,
-// then its text) has its text dropped, since TranslateMessage makes the character from the key.
-int g_keyChar = -1;
+// A host reports typing twice: the key, then the text it typed (in the host's layout, with its
+// Caps Lock). The text is kept with the key, and TranslateMessage gives it as the characters.
+std::map<int, std::string> g_keyText;
 // Alt went down and came up with nothing pressed meanwhile: that opens the menu bar.
 bool g_altAlone = false;
 bool g_altTapped = false;
@@ -110,7 +112,7 @@ void keyEvent(const w16host::Event& e) {
     setKeyDown(vk, down);
     syncModifiers(e.mods);
     bool alt = held(VK_MENU), ctrl = held(VK_CONTROL);
-    if (down && !alt && !ctrl) g_keyChar = charOf(vk, held(VK_SHIFT), false, g_keys[VK_CAPITAL] & 1);
+    if (down) g_keyText.erase(vk);
     HWND target = focusWindow();
     bool sys;
     if (!target || !win(target)) {
@@ -124,9 +126,8 @@ void keyEvent(const w16host::Event& e) {
     postInput(MSG{target, msg, (WPARAM)vk, keyLParam(vk, down, wasDown, alt), now(), g_cursor});
 }
 
-void textEvent(const w16host::Event& e, int keyChar) {
+void textEvent(const w16host::Event& e) {
     std::string big5 = w16host::utf8ToBig5(e.text);
-    if (big5.size() == 1 && keyChar >= 0 && (unsigned char)big5[0] == keyChar) return;
     HWND target = focusWindow();
     if (!win(target)) target = activeWindow();
     if (!win(target)) return;
@@ -279,23 +280,41 @@ void closeEvent() {
     }
 }
 
-}  // namespace
-
-bool convertHostEvent() {
-    w16host::Event e;
-    if (!w16host::pollEvent(e)) return false;
-    int keyChar = g_keyChar;
-    g_keyChar = -1;
+void convert(const w16host::Event& e) {
     using K = w16host::EventKind;
     switch (e.kind) {
     case K::KeyDown:
     case K::KeyUp: keyEvent(e); break;
-    case K::Text: textEvent(e, keyChar); break;
+    case K::Text: textEvent(e); break;
     case K::MouseMove:
     case K::ButtonDown:
     case K::ButtonUp: mouseEvent(e); break;
     case K::Close: closeEvent(); break;
     }
+}
+
+}  // namespace
+
+bool convertHostEvent() {
+    // An event looked at behind a key, not yet turned into messages.
+    static std::optional<w16host::Event> held;
+    w16host::Event e;
+    if (held) {
+        e = std::move(*held);
+        held.reset();
+    } else if (!w16host::pollEvent(e)) {
+        return false;
+    }
+    convert(e);
+    if (e.kind != w16host::EventKind::KeyDown) return true;
+    // The text a key typed comes right behind it.
+    w16host::Event next;
+    if (!w16host::pollEvent(next)) return true;
+    if (next.kind == w16host::EventKind::Text && !(g_keys[VK_CONTROL] & 0x80) && !(g_keys[VK_MENU] & 0x80)) {
+        g_keyText[e.vk & 0xFF] = w16host::utf8ToBig5(next.text);
+        return true;
+    }
+    held = std::move(next);
     return true;
 }
 
@@ -341,6 +360,13 @@ BOOL TranslateMessage(const MSG* msg) {
         if (ch < 0) return FALSE;
         PostMessage(msg->hwnd, WM_SYSCHAR, (WPARAM)ch, msg->lParam);
         return TRUE;
+    }
+    auto kept = g_keyText.find(vk);
+    if (kept != g_keyText.end()) {
+        std::string text = kept->second;
+        g_keyText.erase(kept);
+        for (unsigned char b : text) PostMessage(msg->hwnd, WM_CHAR, (WPARAM)b, msg->lParam);
+        return !text.empty();
     }
     int ch = charOf(vk, shift, ctrl, caps);
     if (ch < 0) return FALSE;

@@ -94,6 +94,18 @@ TEST(CoreInput, TextEventsArriveAsBig5Characters) {
     spy::key('B', false);
     spy::pump();
     EXPECT_EQ(charsOf(w), "b");
+
+    // The host's text wins over what the key would give here: its layout, its Caps Lock.
+    spy::log().clear();
+    spy::key('B', true);
+    e.text = "B";
+    w16host::pushEvent(e);
+    spy::key('B', false);
+    spy::key(0xDE, true);
+    e.text = "\xc3\xa4";   // an a with umlaut from another layout: no Big5 for it
+    w16host::pushEvent(e);
+    spy::pump();
+    EXPECT_EQ(charsOf(w), "B?");
 }
 
 TEST(CoreInput, AltKeysAreSystemKeysAndAltF4Closes) {
