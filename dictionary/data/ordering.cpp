@@ -1,6 +1,7 @@
 #include "data/ordering.h"
 
 #include <cstring>
+#include <string>
 
 #include "app/globals.h"
 
@@ -102,6 +103,14 @@ uint32_t orderByColumn(EntryTable* table, int column) {
 uint32_t searchEntries(EntryTable* table, const char* englishQuery, const char* chineseQuery) {
     if (englishQuery && !*englishQuery) englishQuery = NULL;
     if (chineseQuery && !*chineseQuery) chineseQuery = NULL;
+    // English is stored in lower case, so the query is lowered too: a copy, ASCII capitals
+    // only, stepping over double-byte characters so that no trail byte changes.
+    std::string lowered;
+    if (englishQuery) {
+        lowered = englishQuery;
+        AnsiLower(lowered.data());
+        englishQuery = lowered.c_str();
+    }
     uint32_t marked = 0;
     for (uint32_t i = 0; i < table->count; i++) {
         Entry& entry = table->entries[i];

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -41,7 +42,7 @@ TEST(SearchEntries, MarksTheMatchesOfShownSubjectsOnly) {
         {"apple", nullptr, -1, {1, 1, 1, 0, 0, 0}},
         {"apple", "", -1, {1, 1, 1, 0, 0, 0}},
         {"pie", nullptr, -1, {0, 1, 0, 0, 0, 0}},
-        {"Apple", nullptr, -1, {0, 0, 0, 0, 0, 0}},   // English is stored in lower case
+        {"Apple", nullptr, -1, {1, 1, 1, 0, 0, 0}},   // lowered, as the stored English is
         {nullptr, pingguo, -1, {1, 1, 0, 0, 0, 0}},
         {nullptr, "\xb1\xf9", -1, {0, 0, 1, 1, 0, 0}},
         {"apple", "\xb1\xf9", -1, {0, 0, 1, 0, 0, 0}},
@@ -84,14 +85,53 @@ TEST(SearchEntries, ChineseBytesMatchAcrossCharacterBoundaries) {
     freeEntryTable(table);
 }
 
-TEST(SearchEntries, ALoadedCapitalisedLineIsFoundOnlyInLowerCase) {
+// The English query loses its ASCII capitals, never a byte of a double-byte character: 果 is
+// AA 47, and 47 is 'G'.
+TEST(SearchEntries, TheEnglishQueryIsLoweredOutsideDoubleByteCharacters) {
+    w16test::freshRoot();
+    showAll();
+    EntryTable* table = makeTable({
+        {"\x01", "apple pie", "a"},
+        {"\x01", "red \xaa\x47 tea", "b"},   // 果 kept as given
+        {"\x01", "red \xaa\x67 tea", "c"},   // what lowering its trail byte would make of it
+        {"\x01", "x@[`{z", "d"},
+    });
+    struct Case { const char* query; Marks marked; };
+    const Case cases[] = {
+        {"APPLE PIE", {1, 0, 0, 0}},
+        {"aPpLe", {1, 0, 0, 0}},
+        {"RED \xaa\x47", {0, 1, 0, 0}},
+        {"Red \xaa\x47 TEA", {0, 1, 0, 0}},
+        {"D \xaa\x47 T", {0, 1, 0, 0}},
+        {"RED \xaa\x67", {0, 0, 1, 0}},
+        {"RED ", {0, 1, 1, 0}},
+        {"X@[`{Z", {0, 0, 0, 1}},   // the signs beside the letters stay
+        {"x@{", {0, 0, 0, 0}},
+        {"RED \xaa", {0, 1, 1, 0}},   // a cut lead byte at the end
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.query);
+        char query[64];
+        strcpy(query, c.query);
+        int expected = 0;
+        for (int32_t m : c.marked) expected += m;
+        EXPECT_EQ(searchEntries(table, query, nullptr), (uint32_t)expected);
+        EXPECT_EQ(marks(table), c.marked);
+        EXPECT_STREQ(query, c.query);   // the caller's text is left as it was
+    }
+    // The Chinese query is used as given.
+    EXPECT_EQ(searchEntries(table, nullptr, "A"), 0u);
+    freeEntryTable(table);
+}
+
+TEST(SearchEntries, ACapitalisedQueryFindsALoadedCapitalisedLine) {
     w16test::freshRoot();
     showAll();
     currentSubject = 0;
     std::string path = datatest::writeDataFile("/TARVOLEX.TVL", {"Apple#\xc4\xab\xaa\x47"});
     EntryTable* table = loadEntryFile(nullptr, path.c_str());
-    EXPECT_EQ(searchEntries(table, "Apple", nullptr), 0u);
-    EXPECT_EQ(searchEntries(table, "apple", nullptr), 1u);
+    for (const char* query : {"Apple", "APPLE", "apple", "pL"})
+        EXPECT_EQ(searchEntries(table, query, nullptr), 1u) << query;
     freeEntryTable(table);
 }
 

@@ -83,7 +83,7 @@ TEST_F(Panel, FindSearchesTheColumnThePhraseBeginsWith) {
         std::vector<std::string> top;   // the marked entries, gathered at the top in order
     } cases[] = {
         {"apple", {"apple", "apple pie", "pineapple"}},
-        {"Apple", {}},                                   // English is kept in lower case
+        {"Apple", {"apple", "apple pie", "pineapple"}},  // lowered like the stored English
         {kPie, {"apple pie"}},                           // a Big5 lead byte: the Chinese column
         {"\xc4\xab", {"apple"}},
         {"pie\xac\xa3", {}},                             // ASCII first: the English column only
