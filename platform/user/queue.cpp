@@ -154,7 +154,8 @@ bool fetch(MSG* out, HWND filter, UINT first, UINT last, UINT flags, bool wait) 
                 w16host::waitEvents(0);
                 continue;
             }
-            if (w16host::automationIdle()) continue;
+            // Not idle: a program that peeks is busy between its looks, so the automation
+            // script waits for GetMessage or WaitMessage.
             w16host::present();
             return false;
         }
