@@ -3,9 +3,11 @@
 
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "data/ordering.h"
 #include "data_support.h"
@@ -17,14 +19,25 @@ namespace {
 struct ToolRun {
     int status;
     std::string errors;
+    std::string printed;
 };
 
 ToolRun tvl(const std::string& args) {
     std::string tool = std::string(W16_BIN_DIR) + "/tvl";
     if (!fs::exists(tool)) ADD_FAILURE() << "the tvl tool is not built: " << tool;
     std::string errors = w16test::freshRoot() + "/tvl-errors.txt";
-    int raw = std::system((tool + " " + args + " 2>" + errors).c_str());
-    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, w16test::readFile(errors)};
+    std::string printed = w16test::freshRoot() + "/tvl-printed.txt";
+    int raw = std::system((tool + " " + args + " >" + printed + " 2>" + errors).c_str());
+    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, w16test::readFile(errors),
+            w16test::readFile(printed)};
+}
+
+// The names in a folder, to see that a refused run left no temporary file behind.
+std::vector<std::string> namesIn(const std::string& dir) {
+    std::vector<std::string> names;
+    for (const auto& item : fs::directory_iterator(dir)) names.push_back(item.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 std::string work() {
@@ -68,25 +81,114 @@ TEST(Tvl, CrLfInputPacksLikeLf) {
     EXPECT_EQ(w16test::readFile(dir + "/crlf.tvl"), w16test::readFile(dir + "/lf.tvl"));
 }
 
-TEST(Tvl, LinesTheDictionaryCouldNotReadAreRefused) {
+TEST(Tvl, EncodeThenDecodePrintsTheTextBack) {
     std::string dir = work();
+    w16test::writeFile(dir + "/in.txt", utf8Text);
+    ToolRun encode = tvl("encode " + dir + "/in.txt " + dir + "/out.tvl");
+    ASSERT_EQ(encode.status, 0) << encode.errors;
+    EXPECT_EQ(encode.printed, "");
+    // encode is pack under its other name.
+    ASSERT_EQ(tvl("pack " + dir + "/in.txt " + dir + "/packed.tvl").status, 0);
+    EXPECT_EQ(w16test::readFile(dir + "/out.tvl"), w16test::readFile(dir + "/packed.tvl"));
+
+    ToolRun decode = tvl("decode " + dir + "/out.tvl");
+    ASSERT_EQ(decode.status, 0) << decode.errors;
+    EXPECT_EQ(decode.printed, utf8Text);
+    EXPECT_EQ(decode.errors, "");
+
+    ToolRun big5 = tvl("decode --big5 " + dir + "/out.tvl");
+    ASSERT_EQ(big5.status, 0);
+    EXPECT_NE(big5.printed.find("permit#\xb3\x5c\xa5\x69\n" /* 許可 */), std::string::npos);
+    w16test::writeFile(dir + "/big5.txt", big5.printed);
+    ASSERT_EQ(tvl("encode --big5 " + dir + "/big5.txt " + dir + "/again.tvl").status, 0);
+    EXPECT_EQ(w16test::readFile(dir + "/again.tvl"), w16test::readFile(dir + "/out.tvl"));
+}
+
+// The limit is the loader's 299 bytes of Big5, not of the UTF-8 that was typed.
+TEST(Tvl, ALineOf299Big5BytesIsReadBackWhole) {
+    std::string dir = work();
+    std::string chinese;
+    for (int i = 0; i < 49; i++) chinese += "\xe8\x98\x8b";   // 蘋: 3 bytes of UTF-8, 2 of Big5
+    const std::string english(200, 'A');
+    w16test::writeFile(dir + "/long.txt", english + "#" + chinese + "\n");   // 348 bytes of UTF-8
+    ToolRun run = tvl("encode " + dir + "/long.txt " + w16test::driveC() + "/LONG.TVL");
+    ASSERT_EQ(run.status, 0) << run.errors;
+
+    currentSubject = 0;
+    EntryTable* table = loadEntryFile(nullptr, "C:\\LONG.TVL");
+    ASSERT_NE(table, nullptr);
+    ASSERT_EQ(table->count, 1u);
+    EXPECT_EQ(std::string(table->entries[0].texts[1]), std::string(200, 'a'));
+    EXPECT_EQ(strlen(table->entries[0].texts[2]), 98u);
+    freeEntryTable(table);
+
+    w16test::writeFile(dir + "/longer.txt", english + "b#" + chinese + "\n");
+    run = tvl("encode " + dir + "/longer.txt " + dir + "/longer.tvl");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.errors.find("line 1: longer than 299 bytes (300)"), std::string::npos)
+        << run.errors;
+}
+
+TEST(Tvl, LinesTheDictionaryCouldNotReadAreRefused) {
+    std::string dir = work() + "/refused";
+    fs::create_directories(dir);
     struct Case { const char* name; std::string text; const char* says; };
+    // With the key, 0x15, 0x1F, 0x18 and 0x0F would be stored as 0x00, 0x0A, 0x0D and 0x1A.
     const Case cases[] = {
         {"emoji", "ok#好\nsmile#😀\n", "line 2"},
         {"simplified", "one#一\ntwo#二\nwater#水\ndragon#龙\n", "line 4"},
         {"long", "ok#x\n" + std::string(300, 'a') + "#b\n", "line 2"},
-        {"control", "bad#\x0f\n", "line 1"},
         {"notutf8", "bad#\xff\xfe\n", "line 1"},
+        {"nul", "ok#x\nbad#\x15\n", "line 2: byte 0x15 at column 5"},
+        {"lf", "bad#\x1f\n", "line 1: byte 0x1F at column 5"},
+        {"cr", "ok#x\nok#y\nb\x18" "d#z\n", "line 3: byte 0x18 at column 2"},
+        {"eof", "bad#\x0f\n", "line 1: byte 0x0F"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        std::string in = dir + "/" + c.name + ".txt", out = dir + "/" + c.name + ".tvl";
-        w16test::writeFile(in, c.text);
-        ToolRun run = tvl("pack " + in + " " + out);
-        EXPECT_EQ(run.status, 1);
-        EXPECT_NE(run.errors.find(c.says), std::string::npos) << run.errors;
-        EXPECT_FALSE(fs::exists(out));
+    for (const char* command : {"encode", "pack"}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(command) + " " + c.name);
+            std::string in = dir + "/" + c.name + ".txt", out = dir + "/" + c.name + ".tvl";
+            w16test::writeFile(in, c.text);
+            ToolRun run = tvl(std::string(command) + " " + in + " " + out);
+            EXPECT_EQ(run.status, 1);
+            EXPECT_NE(run.errors.find(c.says), std::string::npos) << run.errors;
+            EXPECT_FALSE(fs::exists(out));
+
+            // A file already there is left as it was.
+            w16test::writeFile(out, "kept");
+            EXPECT_EQ(tvl(std::string(command) + " " + in + " " + out).status, 1);
+            EXPECT_EQ(w16test::readFile(out), "kept");
+            fs::remove(out);
+        }
     }
+    std::vector<std::string> inputs;
+    for (const Case& c : cases) inputs.push_back(std::string(c.name) + ".txt");
+    std::sort(inputs.begin(), inputs.end());
+    EXPECT_EQ(namesIn(dir), inputs);
+}
+
+TEST(Tvl, DecodeNamesALineThatIsNotBig5AndPrintsNothing) {
+    std::string dir = work();
+    w16test::writeFile(dir + "/bad.tvl", datatest::scrambled("good#x") + "\n" +
+                                             datatest::scrambled("bad#\xff\xff") + "\n");
+    ToolRun run = tvl("decode " + dir + "/bad.tvl");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.errors.find("bad.tvl line 2: not Big5 text"), std::string::npos) << run.errors;
+    EXPECT_EQ(run.printed, "");
+
+    run = tvl("unpack " + dir + "/bad.tvl " + dir + "/bad.txt");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_FALSE(fs::exists(dir + "/bad.txt"));
+
+    // Big5 bytes as they are: nothing to convert, nothing refused.
+    run = tvl("decode --big5 " + dir + "/bad.tvl");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.printed, "good#x\nbad#\xff\xff\n");
+
+    run = tvl("decode " + dir + "/missing.tvl");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.errors.find("cannot read"), std::string::npos) << run.errors;
+    EXPECT_EQ(tvl("decode").status, 2);
 }
 
 TEST(Tvl, PackDirMakesTheSampleDictionaryThatTheLoaderReads) {

@@ -1,13 +1,18 @@
 // tvl: the dictionary tool. Plain text (English#Chinese per line, UTF-8 or Big5) to the
 // dictionary's scrambled data files and back.
 //
-//   tvl pack [--big5] IN.txt OUT.tvl       plain text to a data file
-//   tvl unpack [--big5] IN.tvl OUT.txt     a data file to plain text (UTF-8 unless --big5)
+//   tvl encode [--big5] IN.txt OUT.tvl     plain text (UTF-8, or Big5 with --big5) to a data
+//                                          file; pack is the same command
+//   tvl decode [--big5] IN.tvl             prints a data file's lines (UTF-8 unless --big5)
+//   tvl unpack [--big5] IN.tvl OUT.txt     the same lines into a file
 //   tvl pack-dir [--big5] SRC_DIR OUT_DIR  every *.txt of a folder: general.txt becomes
 //                                          tarvolex.tvl, NAME.txt NAME.tvl, index.txt is
 //                                          copied in Big5
 //   tvl import-cedict CEDICT.u8 OUT_DIR    CC-CEDICT's text format to tarvolex.tvl, one file
 //                                          per subject and index.txt
+//
+// A line that the dictionary could not read back as written is named and nothing is written;
+// an output file is written whole or not at all.
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -38,14 +43,10 @@ bool readFile(const std::string& path, std::string& bytes) {
 }
 
 bool writeFile(const std::string& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), (std::streamsize)bytes.size());
-    out.close();
-    if (!out) {
-        fprintf(stderr, "tvl: cannot write %s\n", path.c_str());
-        return false;
-    }
-    return true;
+    std::string why;
+    if (writeWholeFile(path, bytes, why)) return true;
+    fprintf(stderr, "tvl: %s\n", why.c_str());
+    return false;
 }
 
 // The lines of a plain text file in Big5. Every line that cannot be converted is named; then
@@ -87,7 +88,9 @@ bool pack(const std::string& in, const std::string& out, bool big5) {
     return writeFile(out, data);
 }
 
-bool unpack(const std::string& in, const std::string& out, bool big5) {
+// The lines of a data file as text; to standard output when out is empty. Nothing is written
+// when a line is not Big5.
+bool decode(const std::string& in, const std::string& out, bool big5) {
     std::string bytes;
     if (!readFile(in, bytes)) return false;
     std::vector<std::string> lines = readDataLines(bytes);
@@ -101,7 +104,12 @@ bool unpack(const std::string& in, const std::string& out, bool big5) {
         }
         text += line + '\n';
     }
-    return writeFile(out, text) && ok;
+    if (!ok) {
+        fprintf(stderr, "tvl: %s not decoded\n", in.c_str());
+        return false;
+    }
+    if (!out.empty()) return writeFile(out, text);
+    return fwrite(text.data(), 1, text.size(), stdout) == text.size() && fflush(stdout) == 0;
 }
 
 bool copyIndex(const std::string& in, const std::string& out, bool big5) {
@@ -150,7 +158,9 @@ bool packDir(const std::string& src, const std::string& out, bool big5) {
 
 int usage() {
     fprintf(stderr,
-            "usage: tvl pack [--big5] IN.txt OUT.tvl\n"
+            "usage: tvl encode [--big5] IN.txt OUT.tvl\n"
+            "       tvl decode [--big5] IN.tvl\n"
+            "       tvl pack [--big5] IN.txt OUT.tvl\n"
             "       tvl unpack [--big5] IN.tvl OUT.txt\n"
             "       tvl pack-dir [--big5] SRC_DIR OUT_DIR\n"
             "       tvl import-cedict CEDICT.u8 OUT_DIR\n");
@@ -166,11 +176,13 @@ int main(int argc, char** argv) {
         if (strcmp(argv[i], "--big5") == 0) big5 = true;
         else args.push_back(argv[i]);
     }
-    if (args.size() != 3) return usage();
+    if (args.empty()) return usage();
     const std::string& command = args[0];
     bool ok;
-    if (command == "pack") ok = pack(args[1], args[2], big5);
-    else if (command == "unpack") ok = unpack(args[1], args[2], big5);
+    if (command == "decode" && args.size() == 2) ok = decode(args[1], "", big5);
+    else if (args.size() != 3) return usage();
+    else if (command == "encode" || command == "pack") ok = pack(args[1], args[2], big5);
+    else if (command == "unpack") ok = decode(args[1], args[2], big5);
     else if (command == "pack-dir") ok = packDir(args[1], args[2], big5);
     else if (command == "import-cedict") ok = importCedict(args[1], args[2]);
     else return usage();

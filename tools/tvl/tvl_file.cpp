@@ -1,6 +1,10 @@
 #include "tvl_file.h"
 
+#include <unistd.h>
+
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 
 #include "data/data_file.h"
 
@@ -62,4 +66,25 @@ std::vector<std::string> readDataLines(const std::string& bytes) {
         start = end + 1;
     }
     return lines;
+}
+
+bool writeWholeFile(const std::string& path, const std::string& bytes, std::string& why) {
+    namespace fs = std::filesystem;
+    const std::string temporary = path + ".tvl-" + std::to_string(getpid()) + ".tmp";
+    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), (std::streamsize)bytes.size());
+    out.close();
+    std::error_code ec;
+    if (!out) {
+        fs::remove(temporary, ec);
+        why = "cannot write " + path;
+        return false;
+    }
+    fs::rename(temporary, path, ec);
+    if (ec) {
+        why = "cannot write " + path + " (" + ec.message() + ")";
+        fs::remove(temporary, ec);
+        return false;
+    }
+    return true;
 }

@@ -16,3 +16,7 @@ bool scrambleLine(const std::string& plain, std::string& scrambled, std::string&
 // The lines of a data file as the dictionary reads them (CR dropped, 0x1A ends it),
 // descrambled. Unlike the loader, a line is never cut into pieces.
 std::vector<std::string> readDataLines(const std::string& bytes);
+
+// Writes bytes to path whole or not at all: into a temporary file beside it, then renamed over
+// it, so that a failed run never leaves half a file. False with an explanation in why.
+bool writeWholeFile(const std::string& path, const std::string& bytes, std::string& why);
