@@ -9,7 +9,20 @@
 
 namespace {
 
-const DWORD kMaxBlock = 16ul * 1024 * 1024;   // as the 386 enhanced mode kernel allows
+// The largest block: 16 MiB, as the 386 enhanced mode kernel allows, unless W16_GLOBAL_LIMIT_MB
+// names another size in MiB (1 to 4095), read once.
+DWORD maxBlock() {
+    static const DWORD limit = [] {
+        unsigned long mb = 16;
+        if (const char* env = getenv("W16_GLOBAL_LIMIT_MB"); env && *env) {
+            char* end = nullptr;
+            unsigned long value = strtoul(env, &end, 10);
+            if (*end == 0 && value >= 1 && value <= 4095) mb = value;
+        }
+        return (DWORD)(mb * 1024 * 1024);
+    }();
+    return limit;
+}
 const UINT kFirstHandle = 0x0106;
 
 struct Block {
@@ -42,7 +55,7 @@ char* newBuffer(DWORD bytes) { return (char*)malloc(bytes ? bytes : 1); }
 }  // namespace
 
 HGLOBAL GlobalAlloc(UINT flags, DWORD bytes) {
-    if (bytes > kMaxBlock) return 0;
+    if (bytes > maxBlock()) return 0;
     std::lock_guard<std::mutex> lock(g_mutex);
     HGLOBAL h = newHandle();
     if (!h) return 0;
@@ -66,7 +79,7 @@ HGLOBAL GlobalReAlloc(HGLOBAL h, DWORD bytes, UINT flags) {
         b.flags = (b.flags & ~kept) | (flags & kept);
         return h;
     }
-    if (bytes > kMaxBlock) return 0;
+    if (bytes > maxBlock()) return 0;
     bool canMove = b.locks == 0 && ((b.flags & GMEM_MOVEABLE) || (flags & GMEM_MOVEABLE));
     if (canMove) {
         char* fresh = newBuffer(bytes);
