@@ -33,24 +33,45 @@ RECT parentRelative(Window* w) {
     return r;
 }
 
-// The caption or an icon follows the mouse until it is let go (Esc puts it back).
-void moveLoop(HWND hwnd, POINT start) {
+bool isKey(const MSG& m, WPARAM vk) {
+    return (m.message == WM_KEYDOWN || m.message == WM_SYSKEYDOWN) && m.wParam == vk;
+}
+
+// The arrow keys step a keyboard move or size by 8 pixels.
+bool arrowStep(const MSG& m, POINT& offset) {
+    if (m.message != WM_KEYDOWN && m.message != WM_SYSKEYDOWN) return false;
+    switch (m.wParam) {
+    case VK_LEFT: offset.x -= 8; return true;
+    case VK_RIGHT: offset.x += 8; return true;
+    case VK_UP: offset.y -= 8; return true;
+    case VK_DOWN: offset.y += 8; return true;
+    }
+    return false;
+}
+
+// The caption or an icon follows the mouse until it is let go (Esc puts it back). Chosen from
+// the system menu, the arrow keys move it too, and Enter or a click ends the move.
+void moveLoop(HWND hwnd, POINT start, bool keyboard) {
     Window* w = win(hwnd);
     if (!w) return;
     RECT from = parentRelative(w);
+    if (keyboard) start = cursorPos();
+    POINT mouse = start, steps{0, 0};
     SetCapture(hwnd);
     for (;;) {
         MSG m;
         if (!nextTrackingInput(m, -1) || !win(hwnd)) break;
-        if (m.message == WM_KEYDOWN && m.wParam == VK_ESCAPE) {
+        if (isKey(m, VK_ESCAPE)) {
             SetWindowPos(hwnd, 0, from.left, from.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
             break;
         }
-        if (m.message == WM_KEYDOWN && m.wParam == VK_RETURN) break;
-        if (!isMove(m) && !isUp(m)) continue;
-        SetWindowPos(hwnd, 0, from.left + m.pt.x - start.x, from.top + m.pt.y - start.y, 0, 0,
-                     SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-        if (isUp(m)) break;
+        if (isKey(m, VK_RETURN)) break;
+        bool step = arrowStep(m, steps);
+        if (!step && !isMove(m) && !isUp(m) && !(keyboard && m.message == WM_LBUTTONDOWN)) continue;
+        if (isMove(m) || isUp(m)) mouse = m.pt;
+        SetWindowPos(hwnd, 0, from.left + mouse.x - start.x + steps.x, from.top + mouse.y - start.y + steps.y,
+                     0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        if (isUp(m) || m.message == WM_LBUTTONDOWN) break;
     }
     if (GetCapture() == hwnd) ReleaseCapture();
 }
@@ -67,6 +88,12 @@ void sizeLoop(HWND hwnd, int hit, POINT start) {
     mmi.ptMaxSize = mmi.ptMaxTrackSize;
     send(w, WM_GETMINMAXINFO, 0, (LPARAM)&mmi);
     if (!(w = win(hwnd))) return;
+    bool keyboard = hit < HTLEFT;   // chosen from the system menu: the bottom right corner
+    if (keyboard) {
+        hit = HTBOTTOMRIGHT;
+        start = cursorPos();
+    }
+    POINT mouse = start, steps{0, 0};
     bool left = hit == HTLEFT || hit == HTTOPLEFT || hit == HTBOTTOMLEFT;
     bool right = hit == HTRIGHT || hit == HTTOPRIGHT || hit == HTBOTTOMRIGHT || hit == HTSIZE;
     bool top = hit == HTTOP || hit == HTTOPLEFT || hit == HTTOPRIGHT;
@@ -77,13 +104,16 @@ void sizeLoop(HWND hwnd, int hit, POINT start) {
         MSG m;
         if (!nextTrackingInput(m, -1) || !win(hwnd)) break;
         RECT r = from;
-        if (m.message == WM_KEYDOWN && m.wParam == VK_ESCAPE) {
+        if (isKey(m, VK_ESCAPE)) {
             SetWindowPos(hwnd, 0, r.left, r.top, r.right - r.left, r.bottom - r.top,
                          SWP_NOZORDER | SWP_NOACTIVATE);
             break;
         }
-        if (!isMove(m) && !isUp(m)) continue;
-        int dx = m.pt.x - start.x, dy = m.pt.y - start.y;
+        if (isKey(m, VK_RETURN)) break;
+        bool step = arrowStep(m, steps);
+        if (!step && !isMove(m) && !isUp(m) && !(keyboard && m.message == WM_LBUTTONDOWN)) continue;
+        if (isMove(m) || isUp(m)) mouse = m.pt;
+        int dx = mouse.x - start.x + steps.x, dy = mouse.y - start.y + steps.y;
         if (left) r.left += dx;
         if (right) r.right += dx;
         if (top) r.top += dy;
@@ -98,7 +128,7 @@ void sizeLoop(HWND hwnd, int hit, POINT start) {
         else r.bottom = r.top + hgt;
         SetWindowPos(hwnd, 0, r.left, r.top, r.right - r.left, r.bottom - r.top,
                      SWP_NOZORDER | SWP_NOACTIVATE);
-        if (isUp(m)) break;
+        if (isUp(m) || m.message == WM_LBUTTONDOWN) break;
     }
     if (GetCapture() == hwnd) ReleaseCapture();
 }
@@ -114,7 +144,7 @@ LRESULT sysCommand(Window* w, WPARAM cmd, LPARAM lParam) {
     case SC_MAXIMIZE: ShowWindow(hwnd, SW_SHOWMAXIMIZED); break;
     case SC_RESTORE: ShowWindow(hwnd, SW_RESTORE); break;
     case SC_MOVE:
-        if (!(w->style & WS_MAXIMIZE)) moveLoop(hwnd, pt);
+        if (!(w->style & WS_MAXIMIZE)) moveLoop(hwnd, pt, (cmd & 0x0F) == 0);
         break;
     case SC_SIZE:
         if (!(w->style & (WS_MAXIMIZE | WS_MINIMIZE))) sizeLoop(hwnd, (int)(cmd & 0x0F) + HTLEFT - 1, pt);

@@ -199,6 +199,28 @@ TEST(CoreFrameMouse, TheCaptionMovesTheWindowAndTheFrameSizesIt) {
     EXPECT_EQ(r.bottom - r.top, GetSystemMetrics(SM_CYMINTRACK));
 }
 
+TEST(CoreFrameMouse, MoveAndSizeFromTheSystemMenuFollowTheArrowKeys) {
+    spy::start();
+    HWND w = spy::top("w", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100, 100, 200, 150);
+    spy::pump();
+    for (int vk : {VK_RIGHT, VK_RIGHT, VK_DOWN, VK_RETURN}) spy::key(vk, true);
+    SendMessage(w, WM_SYSCOMMAND, SC_MOVE, 0);
+    RECT r;
+    GetWindowRect(w, &r);
+    EXPECT_EQ(r.left, 116);
+    EXPECT_EQ(r.top, 108);
+    for (int vk : {VK_LEFT, VK_ESCAPE}) spy::key(vk, true);
+    SendMessage(w, WM_SYSCOMMAND, SC_MOVE, 0);
+    GetWindowRect(w, &r);
+    EXPECT_EQ(r.left, 116) << "Escape puts it back";
+    for (int vk : {VK_RIGHT, VK_UP, VK_RETURN}) spy::key(vk, true);
+    SendMessage(w, WM_SYSCOMMAND, SC_SIZE, 0);
+    GetWindowRect(w, &r);
+    EXPECT_EQ(r.left, 116);
+    EXPECT_EQ(r.right - r.left, 208);
+    EXPECT_EQ(r.bottom - r.top, 142);
+}
+
 TEST(CoreFrameMouse, BoxesAndDoubleClicks) {
     spy::start();
     HWND w = spy::top("w", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100, 100, 200, 150);
