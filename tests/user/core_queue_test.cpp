@@ -144,6 +144,37 @@ TEST(CoreQueue, TimersComeLastAndRepeat) {
     EXPECT_FALSE(PeekMessage(&m, 0, 0, 0, PM_REMOVE));
 }
 
+TEST(CoreQueue, GetMessageSleepsUntilInputOrATimerWakesIt) {
+    spy::start();
+    HWND w = spy::top("w", WS_POPUP | WS_VISIBLE, 0, 0, 10, 10);
+    SetFocus(w);
+    spy::pump();
+    std::thread typist([] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(60));
+        w16host::Event e;
+        e.kind = w16host::EventKind::Text;
+        e.text = "x";
+        w16host::pushEvent(e);
+    });
+    auto start = std::chrono::steady_clock::now();
+    MSG m;
+    ASSERT_TRUE(GetMessage(&m, 0, 0, 0));
+    typist.join();
+    EXPECT_EQ(m.message, WM_CHAR);
+    EXPECT_EQ(m.wParam, 'x');
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(50));
+    SetTimer(w, 1, 40, nullptr);
+    start = std::chrono::steady_clock::now();
+    ASSERT_TRUE(GetMessage(&m, 0, 0, 0));
+    EXPECT_EQ(m.message, WM_TIMER);
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(30));
+    KillTimer(w, 1);
+    PostMessage(w, kA, 0, 0);
+    EXPECT_TRUE(WaitMessage());
+    ASSERT_TRUE(PeekMessage(&m, 0, 0, 0, PM_REMOVE));
+    EXPECT_EQ(m.message, kA);
+}
+
 TEST(CoreQueue, BroadcastReachesEveryTopLevelWindow) {
     spy::start();
     HWND a = spy::top("a", WS_POPUP, 0, 0, 10, 10);
@@ -156,6 +187,11 @@ TEST(CoreQueue, BroadcastReachesEveryTopLevelWindow) {
     EXPECT_EQ(got[0].hwnd, b);
     EXPECT_EQ(got[1].hwnd, a);
     EXPECT_TRUE(spy::of(kA, c).empty());
+    spy::log().clear();
+    PostMessage(HWND_BROADCAST, kB, 0, 0);
+    EXPECT_TRUE(spy::of(kB).empty()) << "posted: not yet";
+    spy::pump();
+    EXPECT_EQ(spy::of(kB).size(), 2u);
 }
 
 }  // namespace
