@@ -348,8 +348,8 @@ bool parseScriptLine(const std::string& raw, int lineNumber, ScriptStep& step, s
         return true;
     }
     if (name == "click" && !args.empty() && !isNumber(args[0])) {
-        if (args.size() != 2 || !parseInt(args[1], 0, 65535, step.number))
-            return fail("click CLASS ID needs a class and an id from 0 to 65535");
+        if (args.size() != 2 || !parseInt(args[1], -32768, 65535, step.number))
+            return fail("click CLASS ID needs a class and an id from -32768 to 65535");
         step.op = ScriptStep::ClickClass;
         step.text = args[0];
         return true;

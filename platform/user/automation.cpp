@@ -139,7 +139,8 @@ Window* findIn(Window* w, int id, const std::string& text) {
 Window* findOfClass(Window* w, const std::string& cls, int id) {
     for (Window* c : w->children) {
         if (!reallyVisible(c)) continue;
-        if ((c->style & WS_CHILD) && (int)c->id == id &&
+        // The id as the dump shows it (-1) or as a word (65535).
+        if ((c->style & WS_CHILD) && ((int)c->id == id || (short)c->id == id) &&
             lstrcmpi(c->cls->name.c_str(), cls.c_str()) == 0)
             return c;
         if (Window* deeper = findOfClass(c, cls, id)) return deeper;

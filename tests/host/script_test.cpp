@@ -100,6 +100,7 @@ const Case kCases[] = {
     {"click Button 1 2", nullptr},
     {"click Button one", nullptr},
     {"click edit 70000", nullptr},
+    {"click edit -40000", nullptr},
     {"type done", "down:D text:d up:D down:O text:o up:O down:N text:n up:N down:E text:e up:E"},
 };
 
@@ -176,7 +177,7 @@ TEST_F(ScriptFixture, ClicksOnControlsFoundByTheWindowSystem) {
     };
     setAutomationHooks(hooks);
     useScript("click-id 7\nclick-id 8\nclick-text \xe7\xa2\xba\xe5\xae\x9a\nclick-text Cancel\n"
-              "click-id seven\nclick BUTTON 1\nclick edit 3\n");
+              "click-id seven\nclick BUTTON 1\nclick edit 3\nclick static -1\n");
     ::testing::internal::CaptureStderr();
     bool gave = false;
     EXPECT_EQ(idle(&gave), "move:100,50 press1:100,50 release1:100,50");
@@ -189,9 +190,10 @@ TEST_F(ScriptFixture, ClicksOnControlsFoundByTheWindowSystem) {
     EXPECT_TRUE(gave);
     EXPECT_EQ(idle(&gave), "");
     EXPECT_FALSE(gave);
+    EXPECT_EQ(idle(), "");
     std::string errors = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(asked, (std::vector<std::string>{"7/", "8/", "-1/\xe7\xa2\xba\xe5\xae\x9a", "-1/Cancel",
-                                               "BUTTON#1", "edit#3"}));
+                                               "BUTTON#1", "edit#3", "static#-1"}));
     EXPECT_NE(errors.find("line 2:"), std::string::npos) << errors;
     EXPECT_NE(errors.find("line 4:"), std::string::npos) << errors;
     EXPECT_NE(errors.find("line 5:"), std::string::npos) << errors;
