@@ -22,8 +22,6 @@ std::vector<std::pair<std::string, std::string>> itemsFor(const std::string& des
     };
 }
 
-std::string fontResourceFile(const Session& s) { return s.driveC() + "/WINDOWS/SYSTEM/hansh.FOT"; }
-
 std::string groupFile(const Session& s) { return w16test::readFile(s.driveC() + "/WINDOWS/VELMORA.GRP"); }
 
 std::string profileFont() {
@@ -47,20 +45,9 @@ void expectEveryFileInstalled(const std::string& hostFolder) {
     }
 }
 
-// Script lines that type the destination and press Install. The steps of a script also run
-// while the installer waits for Program Manager's answers, so a run that talks to it is
-// followed by a wait for its last sign: the font resource file, made after the six items (or,
-// given, another file).
-std::vector<std::string> installInto(const Session& s, const std::string& dest,
-                                     const std::string& lastSign = "") {
-    std::vector<std::string> script = typeInto(205, dest);
-    script.push_back("click-id 1");
-    script.push_back("wait-file " + (lastSign.empty() ? fontResourceFile(s) : lastSign));
-    return script;
-}
-
-// Script lines for an Install that stops before it reaches Program Manager.
-std::vector<std::string> refusedInstallInto(const std::string& dest) {
+// Script lines that type the destination and press Install; the next step runs once the
+// installation has ended and the installer waits for input again.
+std::vector<std::string> installInto(const std::string& dest) {
     std::vector<std::string> script = typeInto(205, dest);
     script.push_back("click-id 1");
     return script;
@@ -72,7 +59,7 @@ TEST(BrindleInstall, EveryFileOfTheDiskArrivesByteForByteAndTheBarEndsFull) {
     Session s;
     Running progman = s.startProgman();
     // typed without its closing backslash: it gets one, the field keeps what was typed
-    std::vector<std::string> script = installInto(s, "C:\\INST");
+    std::vector<std::string> script = installInto("C:\\INST");
     script.insert(script.end(), {"dump " + s.path("after.json"), "snapshot " + s.path("after.png"),
                                  "key Escape"});
     Exit e = s.runInstaller(script);
@@ -112,11 +99,9 @@ TEST(BrindleInstall, EveryFileOfTheDiskArrivesByteForByteAndTheBarEndsFull) {
 TEST(BrindleInstall, TwoRunsLeaveEachOfTheSixItemsOnceInTheGroup) {
     Session s;
     Running progman = s.startProgman();
-    // The second run finds the font resource of the first and asks before replacing it: that
-    // box is its last sign.
-    std::vector<std::string> script = installInto(s, "C:\\TWICE\\");
-    script.insert(script.end(), {"click-id 1", "wait-file " + s.path("boxes.log"),
-                                 "dump " + s.path("after.json"), "exit 0"});
+    // The second run finds the font resource of the first and asks before replacing it.
+    std::vector<std::string> script = installInto("C:\\TWICE\\");
+    script.insert(script.end(), {"click-id 1", "dump " + s.path("after.json"), "exit 0"});
     ASSERT_TRUE(s.runInstaller(script, "brindle", "yes").exited);
 
     std::vector<tvjson::Value> boxes = s.boxes();
@@ -145,9 +130,9 @@ TEST(BrindleInstall, AFolderWithCommasBracketsAndQuotesGivesTheItemsItsExactName
     Running progman = s.startProgman();
     const std::string dest = "C:\\K,(1)\"[Q]\\";
     const std::string chinese = "C:\\\xa4\xa4\xa4\xe5,2\\";   // C:\中文,2\ in Big5
-    std::vector<std::string> script = installInto(s, dest);
+    std::vector<std::string> script = installInto(dest);
     script.insert(script.end(), {"dump " + s.path("first.json")});
-    std::vector<std::string> second = installInto(s, "C:\\中文,2\\", s.path("boxes.log"));
+    std::vector<std::string> second = installInto("C:\\中文,2\\");
     script.insert(script.end(), second.begin(), second.end());
     script.insert(script.end(), {"dump " + s.path("second.json"), "exit 0"});
     ASSERT_TRUE(s.runInstaller(script, "brindle", "yes").exited);
@@ -168,7 +153,7 @@ TEST(BrindleInstall, AFolderWithCommasBracketsAndQuotesGivesTheItemsItsExactName
 
 TEST(BrindleInstall, WithoutProgramManagerItCompletesWithoutAMessage) {
     Session s;
-    std::vector<std::string> script = installInto(s, "C:\\ALONE\\");
+    std::vector<std::string> script = installInto("C:\\ALONE\\");
     script.insert(script.end(), {"dump " + s.path("after.json"), "exit 0"});
     ASSERT_TRUE(s.runInstaller(script).exited);
 
@@ -189,8 +174,7 @@ void installOnADriveWithFreeKiB(long long freeKiB, bool installs) {
     ASSERT_TRUE(w16::mapDrive('E', drive));
     ASSERT_TRUE(w16::setDriveFreeKiB('E', freeKiB));
     Running progman = s.startProgman();
-    std::vector<std::string> script =
-        installs ? installInto(s, "E:\\SMALL\\") : refusedInstallInto("E:\\SMALL\\");
+    std::vector<std::string> script = installInto("E:\\SMALL\\");
     script.insert(script.end(), {"dump " + s.path("after.json"), "exit 0"});
     ASSERT_TRUE(s.runInstaller(script).exited);
 
@@ -227,7 +211,7 @@ TEST(BrindleInstall, WithoutSetupIniItSaysSoAndStillMakesTheItemsAndTheFont) {
     fs::create_directories(s.driveC() + "/KEPT");
     fs::copy_file(diskFolder() + "/hansh.ttf", s.driveC() + "/KEPT/hansh.ttf");
     Running progman = s.startProgman();
-    std::vector<std::string> script = installInto(s, "C:\\KEPT\\");
+    std::vector<std::string> script = installInto("C:\\KEPT\\");
     script.insert(script.end(), {"dump " + s.path("after.json"), "exit 0"});
     ASSERT_TRUE(s.runInstaller(script, "brindle", "ok", disk).exited);
 
@@ -248,7 +232,7 @@ TEST(BrindleInstall, AFolderOfSeventyNineCharactersIsRefusedWithAMessage) {
     Session s;
     std::string dest = "C:\\" + std::string(76, 'A');
     ASSERT_EQ(dest.size(), 79u);
-    std::vector<std::string> script = refusedInstallInto(dest);
+    std::vector<std::string> script = installInto(dest);
     script.insert(script.end(), {"dump " + s.path("after.json"), "exit 0"});
     ASSERT_TRUE(s.runInstaller(script, "brindle", "ok").exited);
 
