@@ -1,6 +1,7 @@
 // Input: the host's key, text and mouse events become the program's input messages, routed as
 // Windows routes them (keys to the focus, the mouse to the window under it or the capture),
 // with the key state, the cursor, double clicks, TranslateMessage and the stock cursors.
+#include <algorithm>
 #include <cstdlib>
 #include <map>
 #include <optional>
@@ -146,14 +147,17 @@ WPARAM mouseKeys() {
 
 // The deepest visible window at a screen point; *disabled is set when the way down met a
 // disabled window (the result is then that window).
-Window* windowAt(POINT pt, bool* disabled) {
+// The deepest window at a point, passing over the windows in skip (those that answered
+// HTTRANSPARENT) so that what lies beneath them gets the mouse, as Windows does.
+Window* windowAt(POINT pt, bool* disabled, const std::vector<HWND>& skip) {
     *disabled = false;
     Window* w = desktop();
     for (;;) {
         Window* hit = nullptr;
         if (w == desktop() || PtInRect(&w->client, pt)) {
             for (Window* c : w->children) {
-                if ((c->style & WS_VISIBLE) && PtInRect(&c->rect, pt)) {
+                if ((c->style & WS_VISIBLE) && PtInRect(&c->rect, pt) &&
+                    std::find(skip.begin(), skip.end(), c->hwnd) == skip.end()) {
                     hit = c;
                     break;
                 }
@@ -198,32 +202,32 @@ void mouseEvent(const w16host::Event& e) {
     if (win(cap)) {
         target = win(cap);
     } else {
-        bool disabled = false;
-        target = windowAt(pt, &disabled);
-        if (disabled) {
-            // A disabled window takes no input; a click on a disabled top-level window brings
-            // its active popup (a modal dialog) forward instead.
-            if (down) {
-                Window* top = topLevelOf(target);
-                if (top == target) {
-                    MessageBeep(0);
-                    HWND popup = GetLastActivePopup(top->hwnd);
-                    if (popup && popup != top->hwnd && IsWindowEnabled(popup))
-                        activate(popup, WA_CLICKACTIVE);
+        std::vector<HWND> transparent;
+        HWND th = 0;
+        for (int guard = 0;; ++guard) {
+            bool disabled = false;
+            target = windowAt(pt, &disabled, transparent);
+            if (disabled) {
+                // A disabled window takes no input; a click on a disabled top-level window
+                // brings its active popup (a modal dialog) forward instead.
+                if (down) {
+                    Window* top = topLevelOf(target);
+                    if (top == target) {
+                        MessageBeep(0);
+                        HWND popup = GetLastActivePopup(top->hwnd);
+                        if (popup && popup != top->hwnd && IsWindowEnabled(popup))
+                            activate(popup, WA_CLICKACTIVE);
+                    }
                 }
+                return;
             }
-            return;
-        }
-        if (target == desktop()) return;
-        HWND th = target->hwnd;
-        for (int guard = 0; guard < 32; ++guard) {
+            if (target == desktop()) return;
+            th = target->hwnd;
             hit = (int)(short)send(target, WM_NCHITTEST, 0, MAKELPARAM(pt.x, pt.y));
             if (!(target = win(th))) return;
             if (hit != HTTRANSPARENT) break;
-            // Transparent: the parent takes it.
-            if (!target->parent || target->parent == desktop()) return;
-            target = target->parent;
-            th = target->hwnd;
+            if (guard >= 32) return;
+            transparent.push_back(th);
         }
         send(target, WM_SETCURSOR, th, MAKELPARAM(hit, msg));
         if (!(target = win(th))) return;

@@ -204,6 +204,16 @@ TEST_F(Button, GroupBoxFramesWithoutPaintingOverWhatItHolds) {
     EXPECT_EQ(pixel(group, 40, 8), kBlack) << "the shorter text gives the line back";
 }
 
+TEST_F(Button, AClickPassesThroughAGroupBoxListedBeforeWhatItHolds) {
+    // Templates list the group box first, which puts it above its radio buttons.
+    make("button", "Size", BS_GROUPBOX, 10, 10, 200, 100, 1);
+    HWND radio = make("button", "Large", BS_AUTORADIOBUTTON, 20, 40, 120, 20, 2);
+    click(radio, 30, 10);
+    ASSERT_EQ(notes().size(), 1u);
+    EXPECT_EQ(notes()[0], (Note{2, radio, BN_CLICKED}));
+    EXPECT_EQ(SendMessage(radio, BM_GETCHECK, 0, 0), 1);
+}
+
 TEST_F(Button, DisabledButtonHasGreyTextAndTakesNoClick) {
     HWND b = make("button", "WWW", BS_PUSHBUTTON, 10, 10, 80, 24);
     RECT text{20, 4, 60, 20};
