@@ -1,0 +1,69 @@
+// What the presenter costs a frame: the screen (or a caret-sized part of it) changed, presented
+// and shown at once. With W16_PRESENTER=sdl and DISPLAY set (an Xvfb display, say) that is the
+// texture upload, the scaled copy and the swap of the SDL window; headless it is nothing, since
+// the screen lives in memory only. Run by hand, once each way (bench/README.md); never part of
+// the test run.
+#include <benchmark/benchmark.h>
+
+#include <SDL.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "host/host.h"
+#include "host/host_internal.h"
+
+namespace {
+
+// A frame of the given part of the screen, as the window system makes one once it has drawn:
+// that part marked changed, presented, and shown at once (the presenter otherwise holds frames
+// back to one each 15 ms). What is drawn does not matter to the presenter.
+void frame(const RECT& r) {
+    w16host::markDirty(r);
+    w16host::present();
+    if (w16host::hasDisplay()) w16host::sdl::flush(true);
+}
+
+void describe() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    bool sdl = w16host::hasDisplay();
+    benchmark::AddCustomContext("presenter", sdl ? "sdl" : "headless");
+    if (!sdl) return;
+    benchmark::AddCustomContext("video driver", SDL_GetCurrentVideoDriver());
+    if (SDL_Window* window = SDL_GetWindowFromID(1))
+        if (SDL_Renderer* renderer = SDL_GetRenderer(window)) {
+            SDL_RendererInfo info;
+            if (SDL_GetRendererInfo(renderer, &info) == 0)
+                benchmark::AddCustomContext("renderer", info.name);
+            int w = 0, h = 0;
+            SDL_GetRendererOutputSize(renderer, &w, &h);
+            benchmark::AddCustomContext("window", std::to_string(w) + "x" + std::to_string(h));
+        }
+}
+
+void FullScreenFrame(benchmark::State& state) {
+    w16host::Surface& s = w16host::screen();
+    RECT all = {0, 0, s.width, s.height};
+    for (auto _ : state) frame(all);
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(FullScreenFrame)->Unit(benchmark::kMicrosecond);
+
+void CaretFrame(benchmark::State& state) {
+    RECT caret = {100, 100, 102, 116};
+    for (auto _ : state) frame(caret);
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(CaretFrame)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    describe();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
