@@ -6,9 +6,16 @@
 #include "dosrt.h"
 #include "report.h"
 
+// True when the text's last character is a backslash: the trail byte of a double-byte character
+// such as 許 (B3 5C) is no backslash.
+static bool endsInBackslash(LPCSTR path) {
+    size_t n = std::strlen(path);
+    return n > 0 && *AnsiPrev(path, path + n) == '\\';
+}
+
 BOOL appendBackslash(LPSTR path, int size) {
     size_t n = std::strlen(path);
-    if (n > 0 && path[n - 1] == '\\') return TRUE;
+    if (endsInBackslash(path)) return TRUE;
     if ((int)n + 2 > size) return FALSE;
     path[n] = '\\';
     path[n + 1] = 0;
@@ -16,8 +23,7 @@ BOOL appendBackslash(LPSTR path, int size) {
 }
 
 void stripBackslash(LPSTR path) {
-    size_t n = std::strlen(path);
-    if (n > 0 && path[n - 1] == '\\') path[n - 1] = 0;
+    if (endsInBackslash(path)) path[std::strlen(path) - 1] = 0;
 }
 
 int createDirectoryPath(LPCSTR path) {
@@ -30,6 +36,10 @@ int createDirectoryPath(LPCSTR path) {
     appendBackslash(copy, sizeof copy);
     char before = 0;
     for (char* p = copy; *p; before = *p, p++) {
+        if (IsDBCSLeadByte((BYTE)*p) && p[1]) {   // a double-byte character is one step
+            before = *++p;
+            continue;
+        }
         // a backslash behind a drive, or a leading one, ends no level of its own
         if (*p != '\\' || before == ':' || p == copy) continue;
         *p = 0;

@@ -31,6 +31,9 @@ TEST_F(Destination, TrailingBackslash) {
         {"", "\\", ""},
         {"c:\\", "c:\\", "c:"},
         {"a\\\\", "a\\\\", "a\\"},
+        // 許 is B3 5C: its trail byte is no backslash
+        {"c:\\\xb3\x5c", "c:\\\xb3\x5c\\", "c:\\\xb3\x5c"},
+        {"c:\\\xb3\x5c\\", "c:\\\xb3\x5c\\", "c:\\\xb3\x5c"},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.path);
@@ -66,6 +69,15 @@ TEST_F(Destination, MakesEveryMissingLevel) {
     EXPECT_TRUE(fs::is_directory(c + "/hanshell"));
     EXPECT_EQ(w16test::readFile(c + "/a/keep.txt"), "kept");
     EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(Destination, ADoubleByteNameEndingInBackslashByteIsOneLevel) {
+    EXPECT_EQ(createDirectoryPath("c:\\\xb3\x5c\\sub\\"), 1);   // c:\許\sub\
+    EXPECT_TRUE(boxes.empty());
+    std::string folder;
+    ASSERT_TRUE(w16::dosToHost("c:\\\xb3\x5c\\sub", folder));
+    EXPECT_TRUE(fs::is_directory(folder));
+    EXPECT_EQ(fs::path(folder).parent_path().filename().string(), "\xb3\x5c");
 }
 
 TEST_F(Destination, AcceptsAnExistingFolder) {
