@@ -5,12 +5,14 @@
 int descrambleLine(char* line) {
     int length = (int)strlen(line);
     int body = (length > 0 && line[length - 1] == '\n') ? length - 1 : length;
-    for (int i = 0, j = body - 1; i < j; i++, j--) {
+    // Reversed and XORed in one pass; the middle byte of an odd length only XORed.
+    int i = 0, j = body - 1;
+    for (; i < j; i++, j--) {
         char c = line[i];
-        line[i] = line[j];
-        line[j] = c;
+        line[i] = (char)(line[j] ^ scrambleKey);
+        line[j] = (char)(c ^ scrambleKey);
     }
-    for (int i = 0; i < body; i++) line[i] = (char)(line[i] ^ scrambleKey);
+    if (i == j) line[i] = (char)(line[i] ^ scrambleKey);
     return length;
 }
 

@@ -130,12 +130,17 @@ uint32_t searchEntries(EntryTable* table, const char* englishQuery, const char* 
 
 uint32_t gatherMarked(EntryTable* table) {
     Entry* entries = table->entries;
+    // Each unmarked row takes the first marked row after it. The rows between it and the marked
+    // row taken last are all unmarked (the one it swapped away stands there now), so the search
+    // goes on from behind that row: the same swaps in one pass instead of one pass per swap.
+    uint32_t next = 0;
     for (uint32_t k = 0; k < table->count; k++) {
         if (isMarked(entries[k])) continue;
-        uint32_t m = k + 1;
+        uint32_t m = next > k + 1 ? next : k + 1;
         while (m < table->count && !isMarked(entries[m])) m++;
         if (m >= table->count) break;
         swapEntries(entries, k, m);
+        next = m + 1;
     }
     return table->count;
 }

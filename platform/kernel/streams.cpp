@@ -72,12 +72,15 @@ int dos_fclose(DOSFILE* f) {
     return rc == 0 ? 0 : EOF;
 }
 
-int dos_fgetc(DOSFILE* f) {
-    if (!f) return EOF;
-    if (!f->text) return fgetc(f->host);
+namespace {
+
+// One byte of the stream as the program sees it; the caller holds the stream's lock, so that a
+// line costs one lock rather than one a byte.
+int getLocked(DOSFILE* f) {
+    if (!f->text) return getc_unlocked(f->host);
     if (f->ctrlZ) return EOF;
     for (;;) {
-        int c = fgetc(f->host);
+        int c = getc_unlocked(f->host);
         if (c == '\r') continue;
         if (c == kCtrlZ) {
             f->ctrlZ = true;
@@ -88,15 +91,27 @@ int dos_fgetc(DOSFILE* f) {
     }
 }
 
+}  // namespace
+
+int dos_fgetc(DOSFILE* f) {
+    if (!f) return EOF;
+    flockfile(f->host);
+    int c = getLocked(f);
+    funlockfile(f->host);
+    return c;
+}
+
 char* dos_fgets(char* buffer, int size, DOSFILE* f) {
     if (!f || !buffer || size <= 0) return nullptr;
     int n = 0;
+    flockfile(f->host);
     while (n < size - 1) {
-        int c = dos_fgetc(f);
+        int c = getLocked(f);
         if (c == EOF) break;
         buffer[n++] = (char)c;
         if (c == '\n') break;
     }
+    funlockfile(f->host);
     buffer[n] = 0;
     if (n == 0 && size > 1) return nullptr;
     return buffer;
@@ -119,11 +134,13 @@ size_t dos_fread(void* buffer, size_t size, size_t count, DOSFILE* f) {
     if (!f->text) return fread(buffer, size, count, f->host);
     size_t total = size * count, n = 0;
     char* out = (char*)buffer;
+    flockfile(f->host);
     while (n < total) {
-        int c = dos_fgetc(f);
+        int c = getLocked(f);
         if (c == EOF) break;
         out[n++] = (char)c;
     }
+    funlockfile(f->host);
     return n / size;
 }
 

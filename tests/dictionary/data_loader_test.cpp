@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -254,6 +255,23 @@ TEST(DescrambleLine, ReversesAndKeepsTheLineEnd) {
     EXPECT_EQ(line[2], (char)('a' ^ scrambleKey));
     descrambleLine(line);
     EXPECT_STREQ(line, "abc\n");
+}
+
+// Every byte, the middle one of an odd length too, reversed and XORed; the LF stays last.
+TEST(DescrambleLine, EveryLengthByteForByte) {
+    for (const char* plain : {"", "a", "ab", "abc", "abcd", "abcde", "\xa4\x40\xaf\xeb"}) {
+        for (bool lf : {false, true}) {
+            std::string text = std::string(plain) + (lf ? "\n" : "");
+            SCOPED_TRACE(text);
+            std::string expected(plain);
+            std::reverse(expected.begin(), expected.end());
+            for (char& c : expected) c = (char)(c ^ scrambleKey);
+            if (lf) expected += '\n';
+            std::string line = text;
+            EXPECT_EQ(descrambleLine(line.data()), (int)text.size());
+            EXPECT_EQ(line, expected);
+        }
+    }
 }
 
 // No byte of real text may be stored as a byte that a text stream loses or stops at.

@@ -1,6 +1,7 @@
 // orderByColumn against the grouping and the exchange sort written out step by step, on random
 // tables full of equal texts and equal first bytes: equal texts end in no particular order, so
-// only the exact procedure gives the same rows.
+// only the exact procedure gives the same rows. gatherMarked likewise: the unmarked rows end in
+// the order its swaps leave them in.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -123,6 +124,46 @@ TEST(OrderByColumn, GivesTheRowsOfTheStepByStepProcedureOnRandomTables) {
             ASSERT_EQ(got.flags, want.flags) << "row " << i;
             ASSERT_EQ(got.sortKey, want.sortKey) << "row " << i;
         }
+        freeEntryTable(table);
+    }
+}
+
+// Gathering exactly as its steps read: every unmarked row takes the first marked row after it,
+// searched from the row behind it each time.
+void referenceGather(std::vector<Entry>& rows) {
+    for (size_t k = 0; k < rows.size(); k++) {
+        if (rows[k].flags & 1) continue;
+        size_t m = k + 1;
+        while (m < rows.size() && !(rows[m].flags & 1)) m++;
+        if (m >= rows.size()) return;
+        swapRecords(rows, k, m);
+    }
+}
+
+TEST(GatherMarked, GivesTheRowsOfTheStepByStepProcedureOnRandomMarks) {
+    w16test::freshRoot();
+    std::mt19937 random(7);
+    for (int round = 0; round < 1000; round++) {
+        const int size = std::uniform_int_distribution<int>(0, 300)(random);
+        // From hardly any marks to nearly all, in runs now and then.
+        const int percent = std::uniform_int_distribution<int>(0, 100)(random);
+        std::vector<datatest::Row> rows;
+        int32_t mark = 0;
+        for (int i = 0; i < size; i++) {
+            if (round % 2 == 0 || random() % 8 == 0) mark = (int)(random() % 100) < percent;
+            rows.push_back({"\x01", std::to_string(i), "x", mark | (i & 2)});
+        }
+        EntryTable* table = datatest::makeTable(rows);
+        std::vector<Entry> expected(table->entries, table->entries + table->count);
+        referenceGather(expected);
+
+        SCOPED_TRACE("round " + std::to_string(round) + " size " + std::to_string(size));
+        ASSERT_EQ(gatherMarked(table), (uint32_t)size);
+        for (int i = 0; i < size; i++)
+            ASSERT_TRUE(table->entries[i].texts[1] == expected[i].texts[1] &&
+                        table->entries[i].flags == expected[i].flags)
+                << "row " << i << ": " << table->entries[i].texts[1] << " where "
+                << expected[i].texts[1] << " belongs";
         freeEntryTable(table);
     }
 }
