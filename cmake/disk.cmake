@@ -36,6 +36,7 @@ if(NOT CMAKE_SCRIPT_MODE_FILE)
             -DBRINDLE=$<TARGET_FILE:brindle>
             -DTARVOLEX=$<TARGET_FILE:tarvolex>
             -DHANSHELL=$<TARGET_FILE:hanshell>
+            -DSTRIP=${CMAKE_STRIP}
             -P ${CMAKE_CURRENT_LIST_FILE}
     COMMENT "Making the installation disk in ${_disk_dir}"
     VERBATIM)
@@ -77,8 +78,28 @@ function(plain original disk_name entry)
   set(script "${script}${entry}\r\n" PARENT_SCOPE)
 endfunction()
 
-file(COPY_FILE ${BRINDLE} ${DISK}/brindle ONLY_IF_DIFFERENT)
-compressed(${TARVOLEX} tarvolex.ex_ tarvolex.exe)
+# The programs go on the disk without their debugging information, as a release disk would:
+# a tenth of the size, so that the progress bar grows over the files instead of filling at once.
+# The stripped originals stay in disk-programs/ beside the disk, for comparing what is installed.
+set(programs ${DISK}/../disk-programs)
+file(MAKE_DIRECTORY ${programs})
+function(release original name)
+  if(NOT EXISTS ${programs}/${name} OR "${original}" IS_NEWER_THAN ${programs}/${name})
+    if(STRIP)
+      execute_process(COMMAND ${STRIP} --strip-debug -o ${programs}/${name} ${original}
+                      RESULT_VARIABLE status)
+    endif()
+    if(NOT STRIP OR NOT status EQUAL 0)
+      file(COPY_FILE ${original} ${programs}/${name})
+    endif()
+  endif()
+endfunction()
+release(${BRINDLE} brindle)
+release(${TARVOLEX} tarvolex.exe)
+release(${HANSHELL} hanshell.exe)
+
+file(COPY_FILE ${programs}/brindle ${DISK}/brindle ONLY_IF_DIFFERENT)
+compressed(${programs}/tarvolex.exe tarvolex.ex_ tarvolex.exe)
 
 # The dictionary's data: the general file and one file per subject of its index (a line is a
 # file name, "#" and a Big5 title; the titles are cut off before the text is split).
@@ -108,7 +129,7 @@ foreach(text readme.wri velmora.wri ime.wri korimo4.hlp)
   plain(${TEXTS}/${text} ${text} ${text})
 endforeach()
 # "!" marks the shell's own program; the installer copies it as any other
-plain(${HANSHELL} hanshell.exe !hanshell.exe)
+plain(${programs}/hanshell.exe hanshell.exe !hanshell.exe)
 if(FONT)
   plain(${FONT} hansh.ttf hansh.ttf)
 endif()

@@ -185,7 +185,7 @@ inline std::vector<DiskEntry> diskEntries() {
 
 // Where the build keeps the original of a file the disk holds compressed.
 inline std::string originalOf(const std::string& installedName) {
-    if (installedName == "tarvolex.exe") return binFolder() + "/tarvolex";
+    if (installedName == "tarvolex.exe") return std::string(W16_BUILD_DIR) + "/disk-programs/tarvolex.exe";
     return binFolder() + "/" + installedName;
 }
 

@@ -34,8 +34,11 @@ struct Disk {
             std::istringstream names(line[0] == '!' ? line.substr(1) : line);
             std::string name, packed;
             names >> name >> packed;
-            expected[name] = packed.empty() ? disk + "/" + name : std::string(W16_BIN_DIR) + "/" +
-                             (name == "tarvolex.exe" ? "tarvolex" : name);
+            // the programs go on the disk stripped; the disk builder keeps those originals
+            expected[name] = packed.empty()            ? disk + "/" + name
+                             : name == "tarvolex.exe" ? std::string(W16_BUILD_DIR) +
+                                                            "/disk-programs/tarvolex.exe"
+                                                      : std::string(W16_BIN_DIR) + "/" + name;
         }
     }
 };
