@@ -42,6 +42,9 @@ struct Event {
 // exists, else headless.
 bool hasDisplay();
 void present();                         // show what changed on the screen
+// Brings the host window in front of the host's other windows (another start of the program
+// asked for this one); nothing headless.
+void raiseHostWindow();
 bool pollEvent(Event& e);               // next input from the presenter or from pushEvent
 void pushEvent(const Event& e);         // injected input (automation, tests)
 void waitEvents(int timeoutMs);         // until input, a watched descriptor, or the timeout (-1)

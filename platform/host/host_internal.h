@@ -16,6 +16,7 @@ namespace sdl {
 // Opens the host window; false when SDL has no video here (then the presenter is headless).
 bool start();
 void present();
+void raise();
 // Shows a frame that present held back: now (force) or once its interval has passed.
 void flush(bool force);
 // Moves pending SDL input into the queue; true when any came.

@@ -37,6 +37,10 @@ void present() {
     if (hasDisplay()) sdl::present();
 }
 
+void raiseHostWindow() {
+    if (hasDisplay()) sdl::raise();
+}
+
 void beep(UINT type) {
     ++g_beeps;
     // SDL has no sound of its own for this; a terminal bell is the nearest thing.

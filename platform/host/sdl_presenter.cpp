@@ -213,6 +213,12 @@ bool start() {
     return true;
 }
 
+void raise() {
+    if (!g_window) return;
+    SDL_RestoreWindow(g_window);
+    SDL_RaiseWindow(g_window);
+}
+
 void present() {
     RECT r = takeDirty();
     if (r.right <= r.left || r.bottom <= r.top) return;

@@ -133,12 +133,16 @@ Fields handle(const Fields& req) {
         return {"0"};
     }
     if (!win(h)) return {"0"};
-    if (op == "pos")
+    if (op == "pos") {
+        // Another start of the program brings this one forward: the host window too.
+        if (!(num(req, 7) & SWP_NOZORDER)) w16host::raiseHostWindow();
         return {str(SetWindowPos(h, (HWND)num(req, 2), (int)num(req, 3), (int)num(req, 4),
                                  (int)num(req, 5), (int)num(req, 6), (UINT)num(req, 7)))};
+    }
     if (op == "show") return {str(ShowWindow(h, (int)num(req, 2)))};
     if (op == "top") {
         BringWindowToTop(h);
+        w16host::raiseHostWindow();
         return {"1"};
     }
     if (op == "popup") return {str(GetLastActivePopup(h))};
