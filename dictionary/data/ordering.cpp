@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/globals.h"
+#include "data/exchange_order.h"
 
 namespace {
 
@@ -43,6 +44,11 @@ void drawSortProgress(int16_t done, int16_t total) {
 void sortRange(EntryTable* table, uint32_t first, uint32_t last) {
     if (last <= first) return;
     Entry* entries = table->entries;
+    // The passes cost the square of the range; a long range gets their result computed.
+    if (last - first + 1 >= exchangeOrderFrom) {
+        orderAsExchangeSort(entries, first, last, sortColumn);
+        return;
+    }
     for (uint32_t i = first; i <= last; i++) {
         bool changed = false;
         for (uint32_t j = i + 1; j <= last; j++) {

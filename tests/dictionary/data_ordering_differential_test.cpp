@@ -4,6 +4,7 @@
 // the order its swaps leave them in.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <random>
 #include <string>
@@ -124,6 +125,43 @@ TEST(OrderByColumn, GivesTheRowsOfTheStepByStepProcedureOnRandomTables) {
             ASSERT_EQ(got.flags, want.flags) << "row " << i;
             ASSERT_EQ(got.sortKey, want.sortKey) << "row " << i;
         }
+        freeEntryTable(table);
+    }
+}
+
+// Long first-byte groups, as a big dictionary has them: random ones with many repeated texts,
+// and rows already in order, in reverse order, and alternating between two runs.
+TEST(OrderByColumn, GivesTheRowsOfTheStepByStepProcedureOnLongGroups) {
+    w16test::freshRoot();
+    std::mt19937 random(99);
+    for (int round = 0; round < 24; round++) {
+        const int code = (int[]){1, 2}[round % 2];
+        const int size = std::uniform_int_distribution<int>(500, 2500)(random);
+        const int shape = round / 2 % 4;   // random, ascending, descending, alternating
+        std::vector<std::string> texts;
+        for (int i = 0; i < size; i++)
+            texts.push_back("a" + randomText(random, 2 + round % 4, 3 + round % 5));
+        if (shape == 1) std::sort(texts.begin(), texts.end());
+        if (shape == 2) std::sort(texts.rbegin(), texts.rend());
+        if (shape == 3)
+            for (int i = 0; i < size; i++) texts[i] = i % 2 ? "ab" : "a" + std::to_string(i % 7);
+        std::vector<datatest::Row> rows;
+        for (int i = 0; i < size; i++) {
+            datatest::Row row{"\x01", "e", "c"};
+            (code == 1 ? row.english : row.chinese) = texts[i];
+            rows.push_back(row);
+        }
+        EntryTable* table = datatest::makeTable(rows);
+        std::vector<Entry> expected(table->entries, table->entries + table->count);
+        referenceOrder(expected, code);
+
+        SCOPED_TRACE("round " + std::to_string(round) + " shape " + std::to_string(shape) +
+                     " size " + std::to_string(size));
+        ASSERT_EQ(orderByColumn(table, code), (uint32_t)size);
+        for (int i = 0; i < size; i++)
+            ASSERT_EQ(table->entries[i].texts[0], expected[i].texts[0])
+                << "row " << i << ": " << table->entries[i].texts[code]
+                << " where " << expected[i].texts[code] << " belongs";
         freeEntryTable(table);
     }
 }
