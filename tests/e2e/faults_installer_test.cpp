@@ -188,31 +188,39 @@ TEST(Faults, AHungProgramManagerCostsEachItemItsWaitAndTheInstallationEnds) {
     kill(progman.pid, SIGCONT);
 }
 
-// Killed while the installer waits for its answer to the first item's conversation: that item
-// and the five after it are left out at once, and the installation ends.
+// Killed while the installer waits for its answer in the items' conversations (every file is
+// in, the font that follows the items is not): the conversation ends at once, the items left
+// are left out at once, and the installation ends.
 TEST(Faults, AProgramManagerKilledInTheMiddleOfAConversationEndsItAndTheInstallationEnds) {
     Session s;
     Running progman = s.startProgman();
     ASSERT_EQ(kill(progman.pid, SIGSTOP), 0);
-    // The script's next step runs in the first idle moment, which is the wait for the answer.
-    Running installer = s.startInstaller({"click-id 1", "dump " + s.path("waiting.json"),
-                                          "wait-file " + s.path("killed"), "wait-file " + fontResource(s),
+    std::vector<DiskEntry> entries = diskEntries();
+    ASSERT_FALSE(entries.empty());
+    const DiskEntry& last = entries.back();
+    const size_t lastSize = expectedBytes(last).size();
+    Running installer = s.startInstaller({"click-id 1", "wait-file " + fontResource(s),
                                           "dump " + s.path("end.json"), "close"},
                                          "brindle");
-    ASSERT_TRUE(tve2e::Program::waitForFile(s.path("waiting.json"), 60000));
-    EXPECT_EQ(tve2e::textOf(setupOf(s.dump("waiting.json")), 203), kCompleted)
-        << "the files are in and the items are being added";
+    std::error_code ec;
+    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (fs::file_size(destination(s) + "/" + last.installed, ec) != lastSize || ec) {
+        ASSERT_LT(std::chrono::steady_clock::now(), until) << "the files never arrived";
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    // Into the first item's wait for an answer, which lasts a second.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ASSERT_FALSE(fs::exists(fontResource(s))) << "the items were done before Program Manager was killed";
     ASSERT_EQ(kill(progman.pid, SIGKILL), 0);
-    progman.wait();
     auto killed = std::chrono::steady_clock::now();
-    w16test::writeFile(s.path("killed"), "");
     Exit e = installer.wait(30000);
     ::testing::Test::RecordProperty("secondsAfterTheKill", std::to_string(secondsSince(killed)));
     ASSERT_TRUE(e.exited) << "the installer hung";
     EXPECT_EQ(e.code, 0);
     expectEnded(s.dump("end.json"));
     EXPECT_TRUE(s.boxes().empty()) << w16test::readFile(s.path("boxes.log"));
-    for (const DiskEntry& entry : diskEntries())
+    EXPECT_FALSE(fs::exists(s.driveC() + "/WINDOWS/VELMORA.GRP")) << "a stopped server made a group";
+    for (const DiskEntry& entry : entries)
         EXPECT_TRUE(w16test::readFile(destination(s) + "/" + entry.installed) == expectedBytes(entry))
             << entry.installed;
 }
