@@ -15,7 +15,7 @@ void formatString(UINT id, va_list args) {
 
 }  // namespace
 
-void showStatus(UINT id, ...) {
+void showStatus(int id, ...) {
     va_list args;
     va_start(args, id);
     formatString(id, args);
@@ -23,7 +23,7 @@ void showStatus(UINT id, ...) {
     SetDlgItemText(setupWindow, STATUS_CONTROL, statusText);
 }
 
-void showWarning(HWND owner, UINT id, ...) {
+void showWarning(HWND owner, int id, ...) {
     va_list args;
     va_start(args, id);
     formatString(id, args);

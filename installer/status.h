@@ -7,7 +7,7 @@ constexpr int STATUS_CONTROL = 203;
 
 // Loads string id, formats it with the arguments as wvsprintf does and shows it in the status
 // line of the setup window.
-void showStatus(UINT id, ...);
+void showStatus(int id, ...);
 // Loads and formats as showStatus, beeps and shows a task-modal exclamation box over owner,
 // captioned with installerCaption.
-void showWarning(HWND owner, UINT id, ...);
+void showWarning(HWND owner, int id, ...);

@@ -137,7 +137,8 @@ bool fetch(MSG* out, HWND filter, UINT first, UINT last, UINT flags, bool wait) 
             if (remove) g_quit = false;
             return true;
         }
-        if (Window* p = findPaint(desktop(), filter)) {
+        Window* p = inRange(WM_PAINT, first, last) ? findPaint(desktop(), filter) : nullptr;
+        if (p) {
             if (p->frameDirty && p->update.empty()) {
                 // Only the frame: no WM_PAINT is needed for it.
                 sendPaintNow(p);

@@ -107,6 +107,15 @@ TEST(CoreQueue, PeekFiltersAndNoRemove) {
     EXPECT_EQ(m.message, kB) << "still there after the look without removing";
     EXPECT_FALSE(PeekMessage(&m, 0, 0, 0, PM_REMOVE));
     EXPECT_FALSE(PostMessage(0x7777, kA, 0, 0)) << "no such window";
+
+    // A range without WM_PAINT never gets a window's paint; the whole range does.
+    HWND shown = spy::top("shown", WS_POPUP | WS_VISIBLE, 0, 0, 10, 10);
+    InvalidateRect(shown, nullptr, TRUE);
+    EXPECT_FALSE(PeekMessage(&m, 0, kA, kC, PM_REMOVE));
+    EXPECT_FALSE(PeekMessage(&m, 0, WM_QUIT, WM_QUIT, PM_REMOVE));
+    ASSERT_TRUE(PeekMessage(&m, 0, WM_PAINT, WM_PAINT, PM_NOREMOVE));
+    EXPECT_EQ(m.message, (UINT)WM_PAINT);
+    EXPECT_EQ(m.hwnd, shown);
 }
 
 int g_procTicks = 0;
