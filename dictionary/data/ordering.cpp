@@ -44,9 +44,14 @@ void drawSortProgress(int16_t done, int16_t total) {
 void sortRange(EntryTable* table, uint32_t first, uint32_t last) {
     if (last <= first) return;
     Entry* entries = table->entries;
-    // The passes cost the square of the range; a long range gets their result computed.
+    // The passes cost the square of the range; a long range gets their result computed, unless
+    // it holds one text throughout (a subject group), which the first pass finds in order.
     if (last - first + 1 >= exchangeOrderFrom) {
-        orderAsExchangeSort(entries, first, last, sortColumn);
+        uint32_t j = first + 1;
+        while (j <= last && compareTexts(entries[first].texts[sortColumn],
+                                         entries[j].texts[sortColumn]) == 0)
+            j++;
+        if (j <= last) orderAsExchangeSort(entries, first, last, sortColumn);
         return;
     }
     for (uint32_t i = first; i <= last; i++) {
