@@ -62,6 +62,31 @@ size_t utf8Length(const unsigned char* p, size_t n) {
     return len;
 }
 
+// Converts all of in through h into out. Where iconv stops at a sequence it has no equivalent
+// for, a '?' stands for it (its length given by skipOf(at, left)) and the rest goes on from a
+// reset state. Returns how many sequences were replaced.
+template <class SkipOf>
+int convertAll(iconv_t h, std::string_view in, std::string& out, SkipOf skipOf) {
+    int replaced = 0;
+    iconv(h, nullptr, nullptr, nullptr, nullptr);
+    const char* p = in.data();
+    size_t n = in.size();
+    while (n > 0) {
+        int err = 0;
+        size_t used = step(h, p, n, out, &err);
+        p += used;
+        n -= used;
+        if (n == 0) break;
+        size_t skip = skipOf(p, n);
+        out.push_back('?');
+        ++replaced;
+        p += skip;
+        n -= skip;
+        iconv(h, nullptr, nullptr, nullptr, nullptr);
+    }
+    return replaced;
+}
+
 // Code points of the pairs lead 0x81..0xFE, trail 0x40..0xFE; 0 where CP950 has none.
 const std::vector<uint32_t>& pairTable() {
     static std::vector<uint32_t> table = [] {
@@ -90,53 +115,27 @@ const std::vector<uint32_t>& pairTable() {
 
 std::string big5ToUtf8(std::string_view big5) {
     std::lock_guard<std::mutex> guard(g_lock);
-    std::string out;
     iconv_t h = toUtf8();
     if (h == (iconv_t)-1) return std::string(big5);
-    iconv(h, nullptr, nullptr, nullptr, nullptr);
-    const char* p = big5.data();
-    size_t n = big5.size();
-    while (n > 0) {
-        int err = 0;
-        size_t used = step(h, p, n, out, &err);
-        p += used;
-        n -= used;
-        if (n == 0) break;
-        // A byte (or pair) with no equivalent: '?' stands for it and the rest goes on.
-        size_t skip = (isLead((unsigned char)*p) && n >= 2) ? 2 : 1;
-        out.push_back('?');
-        p += skip;
-        n -= skip;
-        iconv(h, nullptr, nullptr, nullptr, nullptr);
-    }
+    std::string out;
+    // A byte (or pair) with no equivalent: '?' stands for it and the rest goes on.
+    convertAll(h, big5, out, [](const char* p, size_t n) -> size_t {
+        return (isLead((unsigned char)*p) && n >= 2) ? 2 : 1;
+    });
     return out;
 }
 
 std::string utf8ToBig5(std::string_view utf8, int* unconvertible) {
     std::lock_guard<std::mutex> guard(g_lock);
-    std::string out;
-    int bad = 0;
     iconv_t h = toBig5();
     if (h == (iconv_t)-1) {
         if (unconvertible) *unconvertible = 0;
         return std::string(utf8);
     }
-    iconv(h, nullptr, nullptr, nullptr, nullptr);
-    const char* p = utf8.data();
-    size_t n = utf8.size();
-    while (n > 0) {
-        int err = 0;
-        size_t used = step(h, p, n, out, &err);
-        p += used;
-        n -= used;
-        if (n == 0) break;
-        size_t skip = utf8Length((const unsigned char*)p, n);
-        out.push_back('?');
-        ++bad;
-        p += skip;
-        n -= skip;
-        iconv(h, nullptr, nullptr, nullptr, nullptr);
-    }
+    std::string out;
+    int bad = convertAll(h, utf8, out, [](const char* p, size_t n) {
+        return utf8Length((const unsigned char*)p, n);
+    });
     if (unconvertible) *unconvertible = bad;
     return out;
 }
