@@ -104,6 +104,15 @@ SourceMap sourceMap(DC& dst, DC& src) {
     return m;
 }
 
+// The pattern pixel a blit draws with, in the destination's format; false when the raster
+// operation wants a pattern and the destination's brush is null, so nothing is drawn.
+bool blitPattern(DC& dst, uint8_t code, uint32_t& pat) {
+    COLORREF color = 0;
+    if (usesPattern(code) && !brushColor(dst.st.brush, color)) return false;
+    pat = isMono(dst) ? toMono(toPixel(color)) : toPixel(color);
+    return true;
+}
+
 }  // namespace
 
 bool brushColor(HBRUSH brush, COLORREF& color) {
@@ -256,10 +265,8 @@ BOOL BitBlt(HDC hdst, int x, int y, int width, int height, HDC hsrc, int sx, int
     w16host::Surface* ds = surfaceOf(*dst);
     w16host::Surface* ss = surfaceOf(*src);
     if (!ds || !ss) return FALSE;
-    COLORREF patColor = 0;
-    bool hasPattern = !usesPattern(code) || brushColor(dst->st.brush, patColor);
-    if (!hasPattern) return TRUE;
-    uint32_t pat = isMono(*dst) ? toMono(toPixel(patColor)) : toPixel(patColor);
+    uint32_t pat = 0;
+    if (!blitPattern(*dst, code, pat)) return TRUE;   // a null brush
 
     POINT d0 = toSurface(*dst, x, y);
     POINT s0 = toSurface(*src, sx, sy);
@@ -314,9 +321,8 @@ BOOL StretchBlt(HDC hdst, int x, int y, int width, int height, HDC hsrc, int sx,
     w16host::Surface* ds = surfaceOf(*dst);
     w16host::Surface* ss = surfaceOf(*src);
     if (!ds || !ss) return FALSE;
-    COLORREF patColor = 0;
-    if (usesPattern(code) && !brushColor(dst->st.brush, patColor)) return TRUE;
-    uint32_t pat = isMono(*dst) ? toMono(toPixel(patColor)) : toPixel(patColor);
+    uint32_t pat = 0;
+    if (!blitPattern(*dst, code, pat)) return TRUE;   // a null brush
 
     bool flipX = (width < 0) != (sw < 0), flipY = (height < 0) != (sh < 0);
     RECT dr = toSurface(*dst, span(x, y, width, height));
