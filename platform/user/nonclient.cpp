@@ -61,6 +61,18 @@ void frameLines(HDC hdc, RECT r, int width, int color) {
     }
 }
 
+// A border of the frame's width in one colour between two window-frame lines, the outer one on
+// the window's edge.
+void framedBorder(HDC hdc, const RECT& all, const Frame& f, int color) {
+    frameLines(hdc, all, 1, COLOR_WINDOWFRAME);
+    RECT mid = all;
+    InflateRect(&mid, -1, -1);
+    frameLines(hdc, mid, f.left - 2, color);
+    RECT in = all;
+    InflateRect(&in, -(f.left - 1), -(f.top - 1));
+    frameLines(hdc, in, 1, COLOR_WINDOWFRAME);
+}
+
 void paintSysBox(HDC hdc, const RECT& r) {
     fillColor(hdc, r, COLOR_BTNFACE);
     int cx = (r.left + r.right) / 2, cy = (r.top + r.bottom) / 2;
@@ -167,14 +179,7 @@ void paintNonClient(Window* w) {
     RECT all{0, 0, width, height};
     bool active = w->active;
     if (w->style & WS_THICKFRAME) {
-        int border = active ? COLOR_ACTIVEBORDER : COLOR_INACTIVEBORDER;
-        frameLines(hdc, all, 1, COLOR_WINDOWFRAME);
-        RECT mid = all;
-        InflateRect(&mid, -1, -1);
-        frameLines(hdc, mid, f.left - 2, border);
-        RECT in = all;
-        InflateRect(&in, -(f.left - 1), -(f.top - 1));
-        frameLines(hdc, in, 1, COLOR_WINDOWFRAME);
+        framedBorder(hdc, all, f, active ? COLOR_ACTIVEBORDER : COLOR_INACTIVEBORDER);
         // The notches that mark where the corners size both ways.
         int corner = GetSystemMetrics(SM_CYCAPTION) + f.top;
         for (int x : {corner, width - corner - 1}) {
@@ -186,14 +191,7 @@ void paintNonClient(Window* w) {
             fillColor(hdc, {width - f.right, y, width, y + 1}, COLOR_WINDOWFRAME);
         }
     } else if (f.left > 1) {
-        int border = active ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION;
-        frameLines(hdc, all, 1, COLOR_WINDOWFRAME);
-        RECT mid = all;
-        InflateRect(&mid, -1, -1);
-        frameLines(hdc, mid, f.left - 2, border);
-        RECT in = all;
-        InflateRect(&in, -(f.left - 1), -(f.top - 1));
-        frameLines(hdc, in, 1, COLOR_WINDOWFRAME);
+        framedBorder(hdc, all, f, active ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION);
     } else if (f.left == 1) {
         frameLines(hdc, all, 1, COLOR_WINDOWFRAME);
     }
