@@ -106,7 +106,7 @@ TEST(BrindleOnDisplay, EnterInstallsAndTheBarEndsFull) {
     EXPECT_EQ(w16test::readFile(disk.work + "/boxes.log"), "");
 
     app.key("Escape");
-    EXPECT_EQ(app.wait(10000), 0);
+    EXPECT_EQ(app.wait(10000), 0) << app.errors();
 }
 
 }  // namespace

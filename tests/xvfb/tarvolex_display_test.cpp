@@ -105,7 +105,7 @@ protected:
     // Alt+F4 on the active panel closes it and ends the program, which keeps the panel's place.
     void closeByKeyboard() {
         app->key("alt+F4");
-        EXPECT_EQ(app->wait(10000), 0);
+        EXPECT_EQ(app->wait(10000), 0) << app->errors();
         EXPECT_EQ(GetProfileInt("tvlook", "tvx", -1), 330);
         EXPECT_EQ(GetProfileInt("tvlook", "tvyl", -1), 110);
         EXPECT_EQ(w16test::readFile(dict.work + "/boxes.log"), "");

@@ -268,8 +268,11 @@ App::App(const Server& server, const std::string& exe, const std::string& cwd,
                                      "W16_PRESENTER=sdl", "SDL_VIDEODRIVER=x11"};
     vars.insert(vars.end(), env.begin(), env.end());
     std::string name = exe.substr(exe.rfind('/') + 1);
-    pid_ = spawn({exe}, childEnvironment(vars), cwd, -1, root + "/" + name + ".stderr");
+    errorFile_ = root + "/" + name + ".stderr";
+    pid_ = spawn({exe}, childEnvironment(vars), cwd, -1, errorFile_);
 }
+
+std::string App::errors() const { return slurp(errorFile_); }
 
 App::~App() {
     if (pid_ > 0) wait(0);

@@ -82,10 +82,13 @@ public:
 
     // Waits for the program to end: its exit code; -1 when it was still running (then killed).
     int wait(int timeoutMs);
+    // What the program wrote on its standard error, for a failure's message.
+    std::string errors() const;
 
 private:
     const Server& server_;
     pid_t pid_ = -1;
+    std::string errorFile_;
     std::string window_;
     int originX_ = 0, originY_ = 0, scale_ = 1;
 };
