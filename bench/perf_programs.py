@@ -80,8 +80,12 @@ class Dictionary:
         plain = os.path.join(self.work, "general.txt")
         with open(plain, "w", encoding="utf-8") as f:
             f.write("\n".join(synthetic_lines(count)) + "\n")
-        subprocess.run([os.path.join(bin_dir, "tvl"), "pack", plain,
-                        os.path.join(self.folder, "tarvolex.tvl")], check=True)
+        try:
+            subprocess.run([os.path.join(bin_dir, "tvl"), "pack", plain,
+                            os.path.join(self.folder, "tarvolex.tvl")], check=True)
+        except Exception:
+            self.remove()
+            raise
         # The panel small, at the bottom right, clear of the table's rows and scroll bar.
         with open(os.path.join(self.root, "c", "WINDOWS", "WIN.INI"), "w", newline="") as f:
             f.write("[tvlook]\r\ntvx=330\r\ntvy=360\r\ntvxl=300\r\ntvyl=110\r\n")
