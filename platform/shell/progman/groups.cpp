@@ -11,20 +11,11 @@
 #include <cstdlib>
 
 #include "groups.h"
+#include "windows.h"
 
 namespace progman {
 
 namespace {
-
-std::string upper(const std::string& s) {
-    std::string u = s;
-    for (size_t i = 0; i < u.size(); ++i) {
-        unsigned char c = (unsigned char)u[i];
-        if (c >= 0x81 && c <= 0xFE && i + 1 < u.size()) ++i;
-        else if (c >= 'a' && c <= 'z') u[i] = (char)(c - 'a' + 'A');
-    }
-    return u;
-}
 
 // An optional whole number: true with *out untouched when not given.
 bool number(const std::vector<std::string>& args, size_t i, int* out) {
@@ -132,7 +123,7 @@ bool deleteGroup(Groups& g, const std::vector<std::string>& a) {
 }
 
 bool run(Groups& g, const Command& c) {
-    std::string name = upper(c.name);
+    std::string name = upperName(c.name);
     if (name == "CREATEGROUP") return createGroup(g, c.args);
     if (name == "SHOWGROUP") return showGroup(g, c.args);
     if (name == "ADDITEM") return addItem(g, c.args);
@@ -149,7 +140,13 @@ bool run(Groups& g, const Command& c) {
 
 }  // namespace
 
-bool sameName(const std::string& a, const std::string& b) { return upper(a) == upper(b); }
+std::string upperName(const std::string& s) {
+    std::string u = s;
+    AnsiUpper(u.data());
+    return u;
+}
+
+bool sameName(const std::string& a, const std::string& b) { return upperName(a) == upperName(b); }
 
 int Groups::find(const std::string& groupName) const {
     for (size_t i = 0; i < list.size(); ++i)

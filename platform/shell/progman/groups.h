@@ -38,6 +38,9 @@ struct Groups {
     int find(const std::string& groupName) const;   // -1 when there is none
 };
 
+// The name with its ASCII letters in capitals (never a double-byte character's trail byte), as
+// names are compared and keyed.
+std::string upperName(const std::string& s);
 // Same name, ignoring the case of ASCII letters (never of a double-byte character's trail byte).
 bool sameName(const std::string& a, const std::string& b);
 

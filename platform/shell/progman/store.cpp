@@ -69,16 +69,6 @@ std::string unescape(const std::string& v) {
     return out;
 }
 
-std::string upper(const std::string& s) {
-    std::string u = s;
-    for (size_t i = 0; i < u.size(); ++i) {
-        unsigned char c = (unsigned char)u[i];
-        if (c >= 0x81 && c <= 0xFE && i + 1 < u.size()) ++i;
-        else if (c >= 'a' && c <= 'z') u[i] = (char)(c - 'a' + 'A');
-    }
-    return u;
-}
-
 bool readHostFile(const std::string& dosPath, std::string& out) {
     std::string host;
     if (!w16::dosToHost(dosPath.c_str(), host)) return false;
@@ -138,13 +128,13 @@ std::string fileStem(const std::string& name) {
         }
         ++i;
     }
-    return stem.empty() ? "GROUP" : upper(stem);
+    return stem.empty() ? "GROUP" : upperName(stem);
 }
 
 std::string newGroupFile(const Group& g, const Groups& all) {
     std::set<std::string> taken;
     for (const Group& other : all.list)
-        if (!other.file.empty()) taken.insert(upper(other.file));
+        if (!other.file.empty()) taken.insert(upperName(other.file));
     std::string stem = fileStem(g.name);
     for (int n = 0; n < 1000; ++n) {
         std::string s = stem;
@@ -160,7 +150,7 @@ std::string newGroupFile(const Group& g, const Groups& all) {
             s = s.substr(0, keep) + digits;
         }
         std::string path = windowsFolder() + "\\" + s + ".GRP";
-        if (!taken.count(upper(path)) && !fileExists(path)) return path;
+        if (!taken.count(upperName(path)) && !fileExists(path)) return path;
     }
     return "";
 }
@@ -251,7 +241,7 @@ Groups loadGroups() {
     int n = GetPrivateProfileString("Groups", nullptr, "", keys, sizeof keys, ini.c_str());
     std::vector<std::pair<int, std::string>> entries;   // number, file
     for (const char* k = keys; k < keys + n && *k; k += strlen(k) + 1) {
-        std::string key = upper(k);
+        std::string key = upperName(k);
         if (key.rfind("GROUP", 0) != 0) continue;
         int number = atoi(key.c_str() + 5);
         char file[260];
@@ -326,7 +316,7 @@ bool saveChanges(const Groups& before, Groups& after) {
     char keys[4096];
     int n = GetPrivateProfileString("Groups", nullptr, "", keys, sizeof keys, ini.c_str());
     for (const char* k = keys; k < keys + n && *k; k += strlen(k) + 1) {
-        std::string key = upper(k);
+        std::string key = upperName(k);
         int number = key.rfind("GROUP", 0) == 0 ? atoi(key.c_str() + 5) : 0;
         if (number <= 0 || number > (int)after.list.size())
             WritePrivateProfileString("Groups", k, nullptr, ini.c_str());
