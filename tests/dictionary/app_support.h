@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <string>
 #include <vector>
 
@@ -18,6 +17,7 @@
 #include "data/entry_table.h"
 #include "data_support.h"
 #include "host/host.h"
+#include "input.h"
 #include "panel/tool_panel.h"
 #include "testroot.h"
 
@@ -48,25 +48,9 @@ inline void startProgram() {
 }
 
 // Dispatches until the queue is empty; true when a WM_QUIT came (its code in *quit).
-inline bool pump(int* quit = nullptr) {
-    MSG m;
-    while (PeekMessage(&m, 0, 0, 0, PM_REMOVE)) {
-        if (m.message == WM_QUIT) {
-            if (quit) *quit = (int)m.wParam;
-            return true;
-        }
-        TranslateMessage(&m);
-        DispatchMessage(&m);
-    }
-    return false;
-}
+inline bool pump(int* quit = nullptr) { return w16test::pump(quit); }
 
-inline void push(EventKind kind, int vk = 0, unsigned mods = 0) {
-    Event e{kind};
-    e.vk = vk;
-    e.mods = mods;
-    w16host::pushEvent(e);
-}
+inline void push(EventKind kind, int vk = 0, unsigned mods = 0) { w16test::keyEvent(kind, vk, mods); }
 inline void press(int vk, unsigned mods = 0) {
     push(EventKind::KeyDown, vk, mods);
     push(EventKind::KeyUp, vk, mods);
@@ -81,27 +65,12 @@ inline void pressShifted(int vk) {
 }
 // Printable ASCII as a keyboard types it: each key, then its text.
 inline void type(const std::string& text) {
-    for (char c : text) {
-        int vk = toupper((unsigned char)c);
-        push(EventKind::KeyDown, vk);
-        Event t{EventKind::Text};
-        t.text = std::string(1, c);
-        w16host::pushEvent(t);
-        push(EventKind::KeyUp, vk);
-    }
+    for (char c : text) w16test::typeKey(c);
     pump();
 }
-inline void mouse(EventKind kind, int x, int y) {
-    Event e{kind};
-    e.x = x;
-    e.y = y;
-    e.button = 1;
-    w16host::pushEvent(e);
-}
+inline void mouse(EventKind kind, int x, int y) { w16test::mouseEvent(kind, x, y); }
 inline void click(int x, int y) {
-    mouse(EventKind::MouseMove, x, y);
-    mouse(EventKind::ButtonDown, x, y);
-    mouse(EventKind::ButtonUp, x, y);
+    w16test::queueClick(x, y);
     pump();
 }
 // A click on the middle of a window.
@@ -111,7 +80,7 @@ inline void clickOn(HWND hwnd) {
     click((r.left + r.right) / 2, (r.top + r.bottom) / 2);
 }
 
-inline uint32_t pixel(int x, int y) { return w16host::screen().row(y)[x]; }
+using w16test::pixel;
 
 inline std::string text(HWND hwnd) {
     char buf[512];

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "host/host.h"
+#include "input.h"
 #include "testroot.h"
 #include "windows.h"
 
@@ -88,40 +89,19 @@ inline std::vector<Msg> of(UINT msg, HWND only = 0) {
 }
 
 // Dispatches everything that waits, painting included, then returns.
-inline void pump() {
-    MSG m;
-    while (PeekMessage(&m, 0, 0, 0, PM_REMOVE)) {
-        if (m.message == WM_QUIT) break;
-        TranslateMessage(&m);
-        DispatchMessage(&m);
-    }
-}
+inline void pump() { w16test::pump(); }
 
-inline uint32_t pixel(int x, int y) { return w16host::screen().row(y)[x]; }
+using w16test::pixel;
 
 inline void push(w16host::EventKind kind, int x = 0, int y = 0, int button = 1, unsigned mods = 0) {
-    w16host::Event e;
-    e.kind = kind;
-    e.x = x;
-    e.y = y;
-    e.button = button;
-    e.mods = mods;
-    w16host::pushEvent(e);
+    w16test::mouseEvent(kind, x, y, button, mods);
 }
 
 inline void key(int vk, bool down, unsigned mods = 0) {
-    w16host::Event e;
-    e.kind = down ? w16host::EventKind::KeyDown : w16host::EventKind::KeyUp;
-    e.vk = vk;
-    e.mods = mods;
-    w16host::pushEvent(e);
+    w16test::keyEvent(down ? w16host::EventKind::KeyDown : w16host::EventKind::KeyUp, vk, mods);
 }
 
-inline void click(int x, int y) {
-    push(w16host::EventKind::MouseMove, x, y);
-    push(w16host::EventKind::ButtonDown, x, y);
-    push(w16host::EventKind::ButtonUp, x, y);
-}
+inline void click(int x, int y) { w16test::queueClick(x, y); }
 
 // A fresh root, the classes, an empty log.
 inline void start(HBRUSH brush = (HBRUSH)(COLOR_WINDOW + 1)) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "host/host.h"
+#include "input.h"
 #include "kernel/kernel.h"
 #include "testroot.h"
 #include "w16hooks.h"
@@ -18,8 +19,8 @@ namespace kit {
 using w16host::Event;
 using w16host::EventKind;
 
-inline void keyDown(int vk, unsigned mods = 0) { w16host::pushEvent({EventKind::KeyDown, vk, mods}); }
-inline void keyUp(int vk, unsigned mods = 0) { w16host::pushEvent({EventKind::KeyUp, vk, mods}); }
+inline void keyDown(int vk, unsigned mods = 0) { w16test::keyEvent(EventKind::KeyDown, vk, mods); }
+inline void keyUp(int vk, unsigned mods = 0) { w16test::keyEvent(EventKind::KeyUp, vk, mods); }
 inline void press(int vk, unsigned mods = 0) {
     keyDown(vk, mods);
     keyUp(vk, mods);
@@ -35,46 +36,19 @@ inline void alt() {
     keyUp(VK_MENU);
 }
 // A printable key as the presenter reports it: the key, then its text.
-inline void type(char c) {
-    int vk = toupper((unsigned char)c);
-    keyDown(vk);
-    Event t{EventKind::Text};
-    t.text = std::string(1, c);
-    w16host::pushEvent(t);
-    keyUp(vk);
-}
+inline void type(char c) { w16test::typeKey(c); }
 inline void altChord(char c) {
     int vk = toupper((unsigned char)c);
     keyDown(VK_MENU, w16host::ModAlt);
     press(vk, w16host::ModAlt);
     keyUp(VK_MENU);
 }
-inline void mouse(EventKind kind, int x, int y) {
-    Event e{kind};
-    e.x = x;
-    e.y = y;
-    e.button = 1;
-    w16host::pushEvent(e);
-}
-inline void click(int x, int y) {
-    mouse(EventKind::MouseMove, x, y);
-    mouse(EventKind::ButtonDown, x, y);
-    mouse(EventKind::ButtonUp, x, y);
-}
+inline void mouse(EventKind kind, int x, int y) { w16test::mouseEvent(kind, x, y); }
+inline void click(int x, int y) { w16test::queueClick(x, y); }
 
 // Dispatches until the queue is empty; a WM_QUIT is kept in *quit when given.
 inline void pump(HWND dialog = 0, int* quit = nullptr, HACCEL accel = 0, HWND accelWindow = 0) {
-    MSG m;
-    while (PeekMessage(&m, 0, 0, 0, PM_REMOVE)) {
-        if (m.message == WM_QUIT) {
-            if (quit) *quit = (int)m.wParam;
-            return;
-        }
-        if (accel && TranslateAccelerator(accelWindow, accel, &m)) continue;
-        if (dialog && IsDialogMessage(dialog, &m)) continue;
-        TranslateMessage(&m);
-        DispatchMessage(&m);
-    }
+    w16test::pump(quit, dialog, accel, accelWindow);
 }
 
 struct Heard {
@@ -121,7 +95,7 @@ inline HWND spyWindow(const char* menuName = nullptr, int w = 400, int h = 300,
     return hwnd;
 }
 
-inline uint32_t pixel(int x, int y) { return w16host::screen().row(y)[x]; }
+using w16test::pixel;
 inline uint32_t rgbOf(COLORREF c) {
     return ((uint32_t)GetRValue(c) << 16) | ((uint32_t)GetGValue(c) << 8) | GetBValue(c);
 }
