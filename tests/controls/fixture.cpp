@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "input.h"
+
 namespace ctltest {
 
 namespace {
@@ -82,18 +84,12 @@ void ControlTest::pump() {
 }
 
 void ControlTest::keyDown(int vk, unsigned mods) {
-    w16host::Event e{w16host::EventKind::KeyDown};
-    e.vk = vk;
-    e.mods = mods;
-    w16host::pushEvent(e);
+    w16test::keyEvent(w16host::EventKind::KeyDown, vk, mods);
     pump();
 }
 
 void ControlTest::keyUp(int vk, unsigned mods) {
-    w16host::Event e{w16host::EventKind::KeyUp};
-    e.vk = vk;
-    e.mods = mods;
-    w16host::pushEvent(e);
+    w16test::keyEvent(w16host::EventKind::KeyUp, vk, mods);
     pump();
 }
 
