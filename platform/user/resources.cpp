@@ -62,54 +62,39 @@ void forEachSet(const std::function<bool(const Resources&)>& visit) {
         if (visit(**it)) return;
 }
 
-const Menu* findMenu(LPCSTR name) {
-    const Menu* found = nullptr;
+// The first entry of one list that fits, looking through the sets as forEachSet does.
+template <class T, class Fits>
+const T* findIn(const std::vector<T> Resources::*list, Fits fits) {
+    const T* found = nullptr;
     forEachSet([&](const Resources& r) {
-        for (auto& m : r.menus)
-            if (m.name.matches(name)) return (found = &m), true;
+        for (auto& entry : r.*list)
+            if (fits(entry)) return (found = &entry), true;
         return false;
     });
     return found;
+}
+
+const Menu* findMenu(LPCSTR name) {
+    return findIn(&Resources::menus, [&](const Menu& m) { return m.name.matches(name); });
 }
 
 const Dialog* findDialog(LPCSTR name) {
-    const Dialog* found = nullptr;
-    forEachSet([&](const Resources& r) {
-        for (auto& d : r.dialogs)
-            if (d.name.matches(name)) return (found = &d), true;
-        return false;
-    });
-    return found;
+    return findIn(&Resources::dialogs, [&](const Dialog& d) { return d.name.matches(name); });
 }
 
 const Accelerators* findAccelerators(LPCSTR name) {
-    const Accelerators* found = nullptr;
-    forEachSet([&](const Resources& r) {
-        for (auto& a : r.accelerators)
-            if (a.name.matches(name)) return (found = &a), true;
-        return false;
-    });
-    return found;
+    return findIn(&Resources::accelerators,
+                  [&](const Accelerators& a) { return a.name.matches(name); });
 }
 
 const Image* findImage(LPCSTR name, Image::Kind kind) {
-    const Image* found = nullptr;
-    forEachSet([&](const Resources& r) {
-        for (auto& i : r.images)
-            if (i.kind == kind && i.name.matches(name)) return (found = &i), true;
-        return false;
-    });
-    return found;
+    return findIn(&Resources::images,
+                  [&](const Image& i) { return i.kind == kind && i.name.matches(name); });
 }
 
 const char* findString(UINT id) {
-    const char* found = nullptr;
-    forEachSet([&](const Resources& r) {
-        for (auto& s : r.strings)
-            if (s.id == id) return (found = s.text), true;
-        return false;
-    });
-    return found;
+    const String* found = findIn(&Resources::strings, [&](const String& s) { return s.id == id; });
+    return found ? found->text : nullptr;
 }
 
 }  // namespace w16res
