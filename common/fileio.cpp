@@ -20,27 +20,28 @@ HFILE fileDelete(const char* name) {
     return result;
 }
 
-// The counts print as the 16-bit signed numbers they are, so a failed transfer shows -1.
-UINT fileRead(HFILE file, void* buffer, UINT count) {
-    UINT got = _lread(file, buffer, count);
+namespace {
+
+// A transfer counts all it was asked for towards the progress; one that moved less asks whether
+// to go on. The counts print as the 16-bit signed numbers they are, so a failed transfer shows -1.
+UINT checkedTransfer(const char* verb, UINT moved, UINT count, HFILE file) {
 #if COMMON_WITH_PROGRESS
     advanceProgress((DWORD)count);
 #endif
-    if (got != count)
-        askContinue("read %d byte (required %d) for file with handle %d", (int)(int16_t)got,
+    if (moved != count)
+        askContinue("%s %d byte (required %d) for file with handle %d", verb, (int)(int16_t)moved,
                     (int)(int16_t)count, (int)(int16_t)file);
-    return got;
+    return moved;
+}
+
+}  // namespace
+
+UINT fileRead(HFILE file, void* buffer, UINT count) {
+    return checkedTransfer("read", _lread(file, buffer, count), count, file);
 }
 
 UINT fileWrite(HFILE file, const void* buffer, UINT count) {
-    UINT put = _lwrite(file, buffer, count);
-#if COMMON_WITH_PROGRESS
-    advanceProgress((DWORD)count);
-#endif
-    if (put != count)
-        askContinue("write %d byte (required %d) for file with handle %d", (int)(int16_t)put,
-                    (int)(int16_t)count, (int)(int16_t)file);
-    return put;
+    return checkedTransfer("write", _lwrite(file, buffer, count), count, file);
 }
 
 LONG fileSeek(HFILE file, LONG offset, int origin) {
