@@ -47,6 +47,7 @@ private:
     int nextInput() { return read_ < size_ ? data_[read_++] : -1; }
     void insertNode(int r);
     void deleteNode(int p);
+    void takePlace(int q, int p);
     void encodeChar(int c);
     void encodePosition(int p);
 
@@ -101,15 +102,20 @@ void Encoder::insertNode(int r) {
             }
         }
     }
-    dad_[r] = dad_[p];
     lson_[r] = lson_[p];
     rson_[r] = rson_[p];
     dad_[lson_[p]] = r;
     dad_[rson_[p]] = r;
+    takePlace(r, p);
+}
+
+// q hangs where p hung under p's parent, and p leaves its tree.
+void Encoder::takePlace(int q, int p) {
+    dad_[q] = dad_[p];
     if (rson_[dad_[p]] == p)
-        rson_[dad_[p]] = r;
+        rson_[dad_[p]] = q;
     else
-        lson_[dad_[p]] = r;
+        lson_[dad_[p]] = q;
     dad_[p] = NIL;
 }
 
@@ -134,12 +140,7 @@ void Encoder::deleteNode(int p) {
         rson_[q] = rson_[p];
         dad_[rson_[p]] = q;
     }
-    dad_[q] = dad_[p];
-    if (rson_[dad_[p]] == p)
-        rson_[dad_[p]] = q;
-    else
-        lson_[dad_[p]] = q;
-    dad_[p] = NIL;
+    takePlace(q, p);
 }
 
 // The code of a symbol is its path from the root to its leaf: 0 for a first child, 1 for a
