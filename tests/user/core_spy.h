@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "heard.h"
 #include "host/host.h"
 #include "input.h"
 #include "testroot.h"
@@ -16,17 +17,9 @@
 
 namespace spy {
 
-struct Msg {
-    HWND hwnd;
-    UINT msg;
-    WPARAM wParam;
-    LPARAM lParam;
-};
+using Msg = w16test::Heard;
 
-inline std::vector<Msg>& log() {
-    static std::vector<Msg> l;
-    return l;
-}
+inline std::vector<Msg>& log() { return w16test::heard(); }
 
 using Handler = std::function<LRESULT(HWND, UINT, WPARAM, LPARAM)>;
 inline std::map<UINT, Handler>& handlers() {
@@ -81,12 +74,7 @@ inline std::vector<std::pair<HWND, UINT>> pairs(const std::vector<UINT>& keep) {
     return out;
 }
 
-inline std::vector<Msg> of(UINT msg, HWND only = 0) {
-    std::vector<Msg> out;
-    for (const Msg& m : log())
-        if (m.msg == msg && (!only || m.hwnd == only)) out.push_back(m);
-    return out;
-}
+inline std::vector<Msg> of(UINT msg, HWND only = 0) { return w16test::heardOf(msg, only); }
 
 // Dispatches everything that waits, painting included, then returns.
 inline void pump() { w16test::pump(); }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "heard.h"
 #include "host/host.h"
 #include "input.h"
 #include "kernel/kernel.h"
@@ -51,22 +52,9 @@ inline void pump(HWND dialog = 0, int* quit = nullptr, HACCEL accel = 0, HWND ac
     w16test::pump(quit, dialog, accel, accelWindow);
 }
 
-struct Heard {
-    HWND hwnd;
-    UINT msg;
-    WPARAM wParam;
-    LPARAM lParam;
-};
-inline std::vector<Heard>& heard() {
-    static std::vector<Heard> h;
-    return h;
-}
-inline std::vector<Heard> heardOf(UINT msg) {
-    std::vector<Heard> out;
-    for (auto& h : heard())
-        if (h.msg == msg) out.push_back(h);
-    return out;
-}
+using w16test::Heard;
+using w16test::heard;
+using w16test::heardOf;
 inline LRESULT spyProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     heard().push_back({hwnd, msg, wParam, lParam});
     if (msg == WM_DESTROY) return 0;
