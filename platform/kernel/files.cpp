@@ -39,22 +39,24 @@ std::mutex g_mutex;
 const off_t kMarkBase = (off_t)1 << 62;
 enum Mark { kReads = 0, kWrites = 1, kDeniesRead = 2, kDeniesWrite = 3 };
 
+// A lock of the given type on the one byte that stands for a mark.
+struct flock markLock(short type, Mark m) {
+    struct flock l {};
+    l.l_type = type;
+    l.l_whence = SEEK_SET;
+    l.l_start = kMarkBase + m;
+    l.l_len = 1;
+    return l;
+}
+
 bool markHeld(int fd, Mark m) {
-    struct flock q {};
-    q.l_type = F_WRLCK;
-    q.l_whence = SEEK_SET;
-    q.l_start = kMarkBase + m;
-    q.l_len = 1;
+    struct flock q = markLock(F_WRLCK, m);
     if (fcntl(fd, F_OFD_GETLK, &q) != 0) return false;
     return q.l_type != F_UNLCK;
 }
 
 bool setMark(int fd, Mark m) {
-    struct flock l {};
-    l.l_type = F_RDLCK;
-    l.l_whence = SEEK_SET;
-    l.l_start = kMarkBase + m;
-    l.l_len = 1;
+    struct flock l = markLock(F_RDLCK, m);
     return fcntl(fd, F_OFD_SETLK, &l) == 0;
 }
 
