@@ -1,5 +1,10 @@
 // The process entry: the platform is started, the previous instance decided, the window
 // system started, and WinMain called with what Windows would give it.
+#include <unistd.h>
+
+#include <cstdio>
+
+#include "host/host.h"
 #include "kernel/kernel.h"
 #include "user_internal.h"
 #include "w16hooks.h"
@@ -11,7 +16,15 @@ int runProgram(int argc, char** argv) {
     HINSTANCE prev = w16user::decidePrevInstance();
     w16user::ensureStarted();
     static char commandLine[] = "";
-    return WinMain(programInstance(), prev, commandLine, SW_SHOWNORMAL);
+    int code = WinMain(programInstance(), prev, commandLine, SW_SHOWNORMAL);
+    if (w16host::hasDisplay()) {
+        // The program's windows are gone and nothing is left to show. Taking the host window
+        // down through SDL's shutdown can meet an X error for a wake-up sent to that window, and
+        // Xlib's default handler then ends the process with 1 instead of the program's code.
+        fflush(nullptr);
+        _exit(code);
+    }
+    return code;
 }
 
 }  // namespace w16
