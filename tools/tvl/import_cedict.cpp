@@ -145,19 +145,17 @@ bool writeBytes(const fs::path& path, const std::string& bytes) {
 }  // namespace
 
 bool importCedict(const std::string& cedictPath, const std::string& outDir) {
-    std::ifstream in(cedictPath, std::ios::binary);
-    if (!in) {
-        fprintf(stderr, "tvl: cannot read %s\n", cedictPath.c_str());
+    std::string text, why;
+    if (!readWholeFile(cedictPath, text, why)) {
+        fprintf(stderr, "tvl: %s\n", why.c_str());
         return false;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
 
     // Scrambled lines, each with its LF: the general file first, then one file per subject.
     std::vector<std::string> files(1 + kSubjectCount);
     std::vector<size_t> entries(files.size());
     Counts counts;
-    std::vector<std::string> lines = splitLines(text.str());
+    std::vector<std::string> lines = splitLines(text);
     for (size_t number = 1; number <= lines.size(); number++) {
         const std::string& line = lines[number - 1];
         if (trim(line).empty() || line[0] == '#') continue;

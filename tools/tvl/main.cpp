@@ -17,8 +17,6 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -31,15 +29,10 @@ namespace fs = std::filesystem;
 namespace {
 
 bool readFile(const std::string& path, std::string& bytes) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        fprintf(stderr, "tvl: cannot read %s\n", path.c_str());
-        return false;
-    }
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    bytes = ss.str();
-    return true;
+    std::string why;
+    if (readWholeFile(path, bytes, why)) return true;
+    fprintf(stderr, "tvl: %s\n", why.c_str());
+    return false;
 }
 
 bool writeFile(const std::string& path, const std::string& bytes) {

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 
 #include "data/data_file.h"
 
@@ -66,6 +67,18 @@ std::vector<std::string> readDataLines(const std::string& bytes) {
         start = end + 1;
     }
     return lines;
+}
+
+bool readWholeFile(const std::string& path, std::string& bytes, std::string& why) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        why = "cannot read " + path;
+        return false;
+    }
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    bytes = ss.str();
+    return true;
 }
 
 bool writeWholeFile(const std::string& path, const std::string& bytes, std::string& why) {

@@ -17,6 +17,9 @@ bool scrambleLine(const std::string& plain, std::string& scrambled, std::string&
 // descrambled. Unlike the loader, a line is never cut into pieces.
 std::vector<std::string> readDataLines(const std::string& bytes);
 
+// Reads the whole file at path into bytes. False with an explanation in why.
+bool readWholeFile(const std::string& path, std::string& bytes, std::string& why);
+
 // Writes bytes to path whole or not at all: into a temporary file beside it, then renamed over
 // it, so that a failed run never leaves half a file. False with an explanation in why.
 bool writeWholeFile(const std::string& path, const std::string& bytes, std::string& why);
