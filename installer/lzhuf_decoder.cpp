@@ -155,22 +155,30 @@ struct FileOutput : LzhufOutput {
 }  // namespace
 
 // The input is opened and its header read before the output is touched, so that a missing or
-// empty compressed file never empties a file already installed.
+// empty compressed file never empties a file already installed. Every way an expansion can fail
+// is reported, as the copies report theirs, so that a run that ends with "Install completed!"
+// never leaves a file out without saying so.
 DWORD expandFile(LPCSTR outputName, LPCSTR inputName) {
     resetDecoder(nullptr, nullptr);
     bool append = outputName[0] == '+';
     LPCSTR target = append ? outputName + 1 : outputName;
 
-    // an output that exists but can't be written (read-only, or in use) is left alone, silently
+    // an output that exists but can't be written (read-only, or in use) is left as it is
     OFSTRUCT of;
     if (OpenFile(target, &of, OF_EXIST) != HFILE_ERROR) {
         HFILE h = _lopen(target, OF_WRITE | OF_SHARE_DENY_WRITE);
-        if (h == HFILE_ERROR) return 0;
+        if (h == HFILE_ERROR) {
+            askContinue("can't open file %s", target);
+            return 0;
+        }
         _lclose(h);
     }
 
     DOSFILE* in = dos_fopen(inputName, "rb");
-    if (!in) return 0;
+    if (!in) {
+        askContinue("can't open file %s", inputName);
+        return 0;
+    }
     FileInput input(in);
     resetDecoder(&input, nullptr);
     DWORD length;
@@ -182,6 +190,7 @@ DWORD expandFile(LPCSTR outputName, LPCSTR inputName) {
 
     DOSFILE* out = dos_fopen(target, append ? "a+b" : "wb");
     if (!out) {
+        askContinue("can't open file %s", target);
         dos_fclose(in);
         return 0;
     }
@@ -191,6 +200,12 @@ DWORD expandFile(LPCSTR outputName, LPCSTR inputName) {
     state.input = nullptr;
     state.output = nullptr;
     dos_fclose(in);
-    dos_fclose(out);
+    bool written = !dos_ferror(out);
+    if (dos_fclose(out) != 0) written = false;
+    if (!written) {
+        // a full disk: what could not be written is missing from the file
+        askContinue("can't write file %s", target);
+        return 0;
+    }
     return length;
 }

@@ -114,11 +114,11 @@ struct ReadOnly {
 
 void PrintTo(const ReadOnly& r, std::ostream* out) { *out << r.file; }
 
-// A compressed file whose destination can't be written is left as it is without a word (the
-// expansion gives nothing for it); a plain copy says it can't open it (and, if it goes on with
-// the copy, that the writes and the close on no file fail).
+// A file whose destination can't be written is left as it is, and the installer says it can't
+// open it: an expansion stops there; a plain copy, if it goes on, also says that the writes and
+// the close on no file fail.
 const ReadOnly kReadOnly[] = {
-    {"tarvolex.exe", ""},
+    {"tarvolex.exe", "[continue?]can't open file c:\\hanshell\\tarvolex.exe"},
     {"readme.wri", "[continue?]can't open file c:\\hanshell\\readme.wri"},
 };
 

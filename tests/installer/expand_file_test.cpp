@@ -1,4 +1,6 @@
 // expandFile on real files of the platform's drive C: what it leaves alone, appending, progress.
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include "installer_test.h"
@@ -37,13 +39,14 @@ TEST_F(ExpandFile, PlusInFrontAppends) {
 // its length.
 TEST_F(ExpandFile, InputThatCantBeReadLeavesTheDestinationAlone) {
     EXPECT_EQ(expandFile("C:\\DST\\README.WRI", "C:\\SRC\\MISSING.LZ"), 0u);
-    EXPECT_TRUE(boxes.empty());
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, "[continue?]can't open file C:\\SRC\\MISSING.LZ");
     EXPECT_EQ(w16test::readFile(c + "/dst/readme.wri"), "installed before");
 
     w16test::writeFile(c + "/src/short.lz", "\x05\x00");
     EXPECT_EQ(expandFile("C:\\DST\\README.WRI", "C:\\SRC\\SHORT.LZ"), 0u);
-    ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].text, "[continue?]Unable to read");
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[1].text, "[continue?]Unable to read");
     EXPECT_EQ(w16test::readFile(c + "/dst/readme.wri"), "installed before");
 }
 
@@ -54,12 +57,14 @@ TEST_F(ExpandFile, LengthZeroEmptiesTheDestination) {
     EXPECT_TRUE(boxes.empty());
 }
 
-TEST_F(ExpandFile, DestinationThatCantBeWrittenGivesZeroSilently) {
+TEST_F(ExpandFile, DestinationThatCantBeWrittenGivesZeroAndSaysSo) {
     // read-only
     chmod((c + "/dst/readme.wri").c_str(), 0444);
     EXPECT_EQ(expandFile("C:\\DST\\README.WRI", "C:\\SRC\\README.LZ"), 0u);
     EXPECT_EQ(w16test::readFile(c + "/dst/readme.wri"), "installed before");
     chmod((c + "/dst/readme.wri").c_str(), 0644);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, "[continue?]can't open file C:\\DST\\README.WRI");
 
     // in use by someone who denies writing
     HFILE held = _lopen("C:\\DST\\README.WRI", OF_READ | OF_SHARE_DENY_WRITE);
@@ -70,7 +75,25 @@ TEST_F(ExpandFile, DestinationThatCantBeWrittenGivesZeroSilently) {
 
     // in a folder that does not exist
     EXPECT_EQ(expandFile("C:\\NOWHERE\\README.WRI", "C:\\SRC\\README.LZ"), 0u);
-    EXPECT_TRUE(boxes.empty());
+    ASSERT_EQ(boxes.size(), 3u) << "each of the three is reported once";
+    EXPECT_EQ(boxes[2].text, "[continue?]can't open file C:\\NOWHERE\\README.WRI");
+}
+
+// A full disk (here a file-size limit, as a disk that fills up at 20,000 bytes): the expansion
+// says it could not write the file instead of giving its length as if all went well.
+TEST_F(ExpandFile, AFullDiskIsReported) {
+    w16test::writeFile(c + "/src/big.lz", compressWithTool(sampleBinary(100000, 5)));
+    rlimit old;
+    getrlimit(RLIMIT_FSIZE, &old);
+    rlimit small = {20000, old.rlim_max};
+    sighandler_t oldSignal = signal(SIGXFSZ, SIG_IGN);
+    setrlimit(RLIMIT_FSIZE, &small);
+    DWORD got = expandFile("C:\\DST\\BIG.BIN", "C:\\SRC\\BIG.LZ");
+    setrlimit(RLIMIT_FSIZE, &old);
+    signal(SIGXFSZ, oldSignal);
+    EXPECT_EQ(got, 0u);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, "[continue?]can't write file C:\\DST\\BIG.BIN");
 }
 
 TEST_F(ExpandFile, AddsProgressOfWholeBlocksOf16384) {
