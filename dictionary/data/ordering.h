@@ -18,7 +18,8 @@ uint32_t searchEntries(EntryTable* table, const char* englishQuery, const char* 
 // Moves the marked entries to the top, in their order; returns count.
 uint32_t gatherMarked(EntryTable* table);
 
-// Exchange sort of rows first..last by the text of the column being ordered.
+// Exchange sort of rows first..last by the text of the column being ordered (a long range gets
+// the order the exchanges would give, equal texts included, computed without them).
 void sortRange(EntryTable* table, uint32_t first, uint32_t last);
 // The progress strip along the bottom of the tool panel, done of total.
 void drawSortProgress(int16_t done, int16_t total);
