@@ -71,10 +71,11 @@ TEST(Faults, AFullDiskIsReportedForEveryWriteAndWhatWasWrittenStaysWhole) {
     EXPECT_EQ(e.code, 0) << "the installer did not end as it should (128 + a signal: it crashed)";
     expectEnded(s.dump("end.json"));
 
-    // One "[continue?]" report for each chunk of a copy that did not fit whole; the only other
-    // box says that the cut font file makes no font.
+    // One "[continue?]" report for each chunk of a copy that did not fit whole, and one for an
+    // expansion that did not fit; the only other box says that the cut font file makes no font.
     static const std::regex report(
-        R"(\[continue\?\]write (-1|[0-9]+) byte \(required [0-9]+\) for file with handle [0-9]+)");
+        R"(\[continue\?\]write (-1|[0-9]+) byte \(required [0-9]+\) for file with handle [0-9]+)"
+        R"(|\[continue\?\]can't write file c:\\hanshell\\.*)");
     const std::string fontReport =
         "can't make font res. <C:\\WINDOWS\\SYSTEM\\hansh.FOT> <c:\\hanshell\\hansh.TTF>";
     size_t expectedReports = 0;
@@ -89,7 +90,7 @@ TEST(Faults, AFullDiskIsReportedForEveryWriteAndWhatWasWrittenStaysWhole) {
         // What fitted is there, byte for byte; the rest is missing, not garbled.
         EXPECT_EQ(installed.size(), kRoom);
         EXPECT_TRUE(expected.compare(0, installed.size(), installed) == 0) << "its first bytes differ";
-        if (!entry.compressed) expectedReports += (expected.size() + 16383) / 16384 - kRoom / 16384;
+        expectedReports += entry.compressed ? 1 : (expected.size() + 16383) / 16384 - kRoom / 16384;
     }
     ASSERT_GT(expectedReports, 0u) << "the disk has copies larger than the room";
     std::vector<tvjson::Value> boxes = s.boxes();
