@@ -132,7 +132,12 @@ TEST_F(HostClipboard, CopiedBig5ReachesTheHostAsUtf8) {
     HWND edit = make("edit", "x\xa4\xa4\xa4\xe5\r\nline", ES_MULTILINE, 10, 10, 200, 60);
     SendMessage(edit, EM_SETSEL, 0, MAKELPARAM(1, 0xFFFF));
     SendMessage(edit, WM_COPY, 0, 0);
-    EXPECT_EQ(xclipOut(), "\xe4\xb8\xad\xe6\x96\x87\nline");   // 中文, LF, line
+    // On a loaded machine the X server may answer xclip late: ask again for a while.
+    const std::string expected = "\xe4\xb8\xad\xe6\x96\x87\nline";   // 中文, LF, line
+    std::string seen;
+    for (int i = 0; i < 40 && (seen = xclipOut()) != expected; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(seen, expected);
     EXPECT_EQ(clipboardText(), "\xa4\xa4\xa4\xe5\r\nline") << "and reads back unchanged here";
 }
 
@@ -141,8 +146,17 @@ TEST_F(HostClipboard, TextFromAnotherProgramIsPastedAsBig5) {
     putClipboard("ours");
     xclipIn("\xe8\x98\x8b\xe6\x9e\x9c\napple");   // 蘋果, LF, apple
     EXPECT_TRUE(IsClipboardFormatAvailable(CF_TEXT));
-    SendMessage(edit, WM_PASTE, 0, 0);
-    EXPECT_EQ(text(edit), "\xc4\xab\xaa\x47\r\napple");   // 蘋果 in Big5
+    // The platform asks the X server for the other program's text; on a loaded machine the
+    // answer may come too late for one try.
+    const std::string expected = "\xc4\xab\xaa\x47\r\napple";   // 蘋果 in Big5
+    for (int i = 0; i < 20; ++i) {
+        SetWindowText(edit, "");
+        SendMessage(edit, WM_PASTE, 0, 0);
+        if (text(edit) == expected) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        pump();
+    }
+    EXPECT_EQ(text(edit), expected);
 }
 
 }  // namespace
