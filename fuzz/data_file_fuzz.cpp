@@ -28,8 +28,14 @@ void checkEntry(const Entry& e, char subjectByte, uint32_t row, bool onlyRow) {
     FUZZ_CHECK(subject == 1 && e.texts[COLUMN_SUBJECT][0] == subjectByte, where);
     FUZZ_CHECK(english + 1 + chinese < 300, where);
     for (const char* p = e.texts[COLUMN_ENGLISH]; *p; p++) {
-        FUZZ_CHECK(!(*p >= 'A' && *p <= 'Z'), where + " upper case");
+        // a capital only as the trail byte of a double-byte character
+        bool pair = IsDBCSLeadByte((BYTE)*p) && p[1];
+        FUZZ_CHECK(pair || !(*p >= 'A' && *p <= 'Z'), where + " upper case");
         FUZZ_CHECK(*p != '#' && *p != '\n', where + " English");
+        if (pair) {
+            ++p;
+            FUZZ_CHECK(*p != '#' && *p != '\n', where + " English");
+        }
     }
     for (const char* p = e.texts[COLUMN_CHINESE]; *p; p++)
         FUZZ_CHECK(*p != '#' && *p != '\n', where + " Chinese");

@@ -32,8 +32,9 @@ bool fillEntry(Entry& entry, char subjectByte, const DataLine& line) {
     entry.texts[COLUMN_ENGLISH] = copyText(line.english, line.englishLength);
     entry.texts[COLUMN_CHINESE] = copyText(line.chinese, line.chineseLength);
     if (entry.texts[0] && entry.texts[1] && entry.texts[2]) {
-        for (char* p = entry.texts[COLUMN_ENGLISH]; *p; p++)
-            if (*p >= 'A' && *p <= 'Z') *p = (char)(*p - 'A' + 'a');
+        // Lower case, as the search lowers its query: the trail byte of a double-byte
+        // character (果 is AA 47) is no capital and stays as it is.
+        AnsiLower(entry.texts[COLUMN_ENGLISH]);
         return true;
     }
     for (char*& text : entry.texts) text = (char*)freeHeap(text);

@@ -29,6 +29,7 @@ TEST(DataLines, EachLineIsReadByTheFieldRules) {
     const LineCase cases[] = {
         {"Apple Pie#\xc4\xab\xaa\x47\xa7\xe5" /* 蘋果批 */, true, "apple pie",
          "\xc4\xab\xaa\x47\xa7\xe5"},
+        {"Big \xaa\x47 Tree#x" /* 果 in the English */, true, "big \xaa\x47 tree", "x"},
         {"word", false, "", ""},
         {"word#", false, "", ""},
         {"word#   \t ", false, "", ""},
