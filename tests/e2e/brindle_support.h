@@ -73,16 +73,7 @@ struct Session {
     // Starts a program with the script's lines (none: no script) and these extra variables.
     Running start(const std::string& exe, const std::vector<std::string>& script,
                   const std::string& name, const std::vector<std::string>& extraEnv = {}) const {
-        std::vector<std::string> env;
-        for (char** e = environ; *e; e++) {
-            std::string var = *e;
-            if (var.rfind("W16_", 0) == 0 || var.rfind("DISPLAY=", 0) == 0 ||
-                var.rfind("WAYLAND_DISPLAY=", 0) == 0)
-                continue;
-            env.push_back(var);
-        }
-        env.push_back("W16_ROOT=" + root);
-        env.push_back("W16_PRESENTER=headless");
+        std::vector<std::string> env = tve2e::programEnvironment(root);
         if (!script.empty()) {
             std::string text;
             for (const std::string& line : script) text += line + "\n";
@@ -91,19 +82,7 @@ struct Session {
             env.push_back("W16_SCRIPT_LOG=" + path(name + ".log"));
         }
         for (const std::string& e : extraEnv) env.push_back(e);
-        pid_t pid = fork();
-        if (pid == 0) {
-            std::vector<char*> envp;
-            for (std::string& e : env) envp.push_back(e.data());
-            envp.push_back(nullptr);
-            if (chdir(work.c_str()) != 0) _exit(126);
-            int quiet = open(path(name + ".stderr").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            if (quiet >= 0) dup2(quiet, 2);
-            std::string program = exe;
-            char* argv[] = {program.data(), nullptr};
-            execve(program.c_str(), argv, envp.data());
-            _exit(127);
-        }
+        pid_t pid = tve2e::spawnProgram(exe, work, env, path(name + ".stderr"));
         return Running(pid);
     }
 

@@ -31,6 +31,41 @@ namespace fs = std::filesystem;
 // NAME.tvl; "index" is the subject index. Lines are UTF-8, as the dictionary tool takes them.
 using DataFiles = std::map<std::string, std::vector<std::string>>;
 
+// The environment of a program a test starts: the test's own W16_ and display variables left
+// out, the test's root, headless.
+inline std::vector<std::string> programEnvironment(const std::string& root) {
+    std::vector<std::string> env;
+    for (char** e = environ; *e; e++) {
+        std::string var = *e;
+        if (var.rfind("W16_", 0) == 0 || var.rfind("DISPLAY=", 0) == 0 ||
+            var.rfind("WAYLAND_DISPLAY=", 0) == 0)
+            continue;
+        env.push_back(var);
+    }
+    env.push_back("W16_ROOT=" + root);
+    env.push_back("W16_PRESENTER=headless");
+    return env;
+}
+
+// Starts exe as a user starts it, in folder work, with env, its standard error into errPath;
+// the process id.
+inline pid_t spawnProgram(std::string exe, const std::string& work, std::vector<std::string> env,
+                          const std::string& errPath) {
+    pid_t pid = fork();
+    if (pid == 0) {
+        std::vector<char*> envp;
+        for (std::string& e : env) envp.push_back(e.data());
+        envp.push_back(nullptr);
+        if (chdir(work.c_str()) != 0) _exit(126);
+        int quiet = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (quiet >= 0) dup2(quiet, 2);
+        char* argv[] = {exe.data(), nullptr};
+        execve(exe.c_str(), argv, envp.data());
+        _exit(127);
+    }
+    return pid;
+}
+
 struct Exit {
     bool exited = false;   // false: still running when the time was up (then killed)
     int code = -1;
@@ -78,32 +113,12 @@ struct Program {
         std::string scriptPath = path(name + ".script"), text;
         for (const std::string& line : script) text += line + "\n";
         w16test::writeFile(scriptPath, text);
-        std::vector<std::string> env;
-        for (char** e = environ; *e; e++) {
-            std::string var = *e;
-            if (var.rfind("W16_", 0) == 0 || var.rfind("DISPLAY=", 0) == 0 ||
-                var.rfind("WAYLAND_DISPLAY=", 0) == 0)
-                continue;
-            env.push_back(var);
-        }
-        env.push_back("W16_ROOT=" + root);
-        env.push_back("W16_PRESENTER=headless");
+        std::vector<std::string> env = programEnvironment(root);
         env.push_back("W16_SCRIPT=" + scriptPath);
         env.push_back("W16_SCRIPT_LOG=" + path(name + ".log"));
         env.push_back("W16_MSGBOX_LOG=" + path("boxes.log"));
         for (const std::string& e : extraEnv) env.push_back(e);
-        pid_t pid = fork();
-        if (pid == 0) {
-            std::vector<char*> envp;
-            for (std::string& e : env) envp.push_back(e.data());
-            envp.push_back(nullptr);
-            if (chdir(work.c_str()) != 0) _exit(126);
-            int quiet = open((path(name + ".stderr")).c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            if (quiet >= 0) dup2(quiet, 2);
-            char* argv[] = {exe.data(), nullptr};
-            execve(exe.c_str(), argv, envp.data());
-            _exit(127);
-        }
+        pid_t pid = spawnProgram(exe, work, env, path(name + ".stderr"));
         return pid;
     }
 
