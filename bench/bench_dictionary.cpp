@@ -24,35 +24,16 @@
 #include "data/entry_table.h"
 #include "data/ordering.h"
 #include "dosrt.h"
+#include "bench_support.h"
 #include "w16hooks.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string root;
-
-void startPlatform() {
-    if (!root.empty()) return;
-    std::string tmpl = (fs::temp_directory_path() / "w16bench-XXXXXX").string();
-    if (!mkdtemp(tmpl.data())) std::abort();
-    root = tmpl;
-    std::atexit([] { fs::remove_all(root); });
-    setenv("W16_ROOT", root.c_str(), 1);
-    setenv("W16_PRESENTER", "headless", 1);
-    w16::initPlatform("/proc/self/exe");
-    w16::setMessageBoxAnswerer([](const w16::MessageBoxCall& call) {
-        std::fprintf(stderr, "box: %s\n", call.text.c_str());
-        return IDYES;
-    });
-}
-
-std::string readHost(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using w16bench::readHost;
+using w16bench::root;
+using w16bench::startPlatform;
 
 std::string toBig5(const std::string& utf8) {
     iconv_t cd = iconv_open("CP950", "UTF-8");

@@ -16,35 +16,16 @@
 #include "encoder.h"
 #include "file_copy.h"
 #include "lzhuf.h"
+#include "bench_support.h"
 #include "w16hooks.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string root;
-
-void startPlatform() {
-    if (!root.empty()) return;
-    std::string tmpl = (fs::temp_directory_path() / "w16bench-XXXXXX").string();
-    if (!mkdtemp(tmpl.data())) std::abort();
-    root = tmpl;
-    std::atexit([] { fs::remove_all(root); });   // some 400 MB of sample files
-    setenv("W16_ROOT", root.c_str(), 1);
-    setenv("W16_PRESENTER", "headless", 1);
-    w16::initPlatform("/proc/self/exe");
-    w16::setMessageBoxAnswerer([](const w16::MessageBoxCall& call) {
-        std::fprintf(stderr, "box: %s\n", call.text.c_str());
-        return IDYES;
-    });
-}
-
-std::string readHost(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using w16bench::readHost;
+using w16bench::root;
+using w16bench::startPlatform;
 
 void writeHost(const std::string& path, const std::string& bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
