@@ -124,7 +124,10 @@ LRESULT staticWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_SETTEXT: {
         LRESULT r = DefWindowProc(hwnd, message, wParam, lParam);
         if (kindOf(styleOf(hwnd)) == SS_ICON) loadIcon(hwnd, *st);
+        // A static shows its new text at once, as Windows' does: a program busy in a loop (an
+        // installer copying files) still shows its status line.
         InvalidateRect(hwnd, nullptr, TRUE);
+        UpdateWindow(hwnd);
         return r;
     }
     case WM_ENABLE:

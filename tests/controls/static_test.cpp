@@ -111,6 +111,17 @@ TEST_F(Static, NewTextIsRepainted) {
     EXPECT_EQ(count(s, all, kWhite), 120 * 16) << "the old text is erased";
 }
 
+// A program busy in a loop (the installer copying files) sends no WM_PAINT, and its status line
+// must show all the same.
+TEST_F(Static, NewTextShowsAtOnceWithoutTheMessageLoop) {
+    HWND s = make("static", "", SS_LEFT, 10, 10, 120, 16, 1);
+    RECT all{0, 0, 120, 16};
+    SetWindowText(s, "Copy file a...");
+    EXPECT_LT(count(s, all, kWhite), 120 * 16);
+    SetWindowText(s, "");
+    EXPECT_EQ(count(s, all, kWhite), 120 * 16);
+}
+
 TEST_F(Static, BackgroundIsTheParentsClassBrush) {
     WNDCLASS wc{};
     wc.lpfnWndProc = DefWindowProc;
