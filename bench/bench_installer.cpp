@@ -34,7 +34,12 @@ void writeHost(const std::string& path, const std::string& bytes) {
 
 // English prose: the licence texts, numbered paragraph by paragraph so they do not repeat whole.
 std::string makeText(size_t size) {
-    std::string licences = readHost(std::string(W16_TESTDATA_DIR) + "/lzhuf/text200k.orig");
+    std::string fixture = std::string(W16_TESTDATA_DIR) + "/lzhuf/text200k.orig";
+    std::string licences = readHost(fixture);
+    if (licences.empty()) {
+        std::fprintf(stderr, "missing benchmark fixture %s\n", fixture.c_str());
+        std::exit(1);
+    }
     std::string text;
     for (int round = 0; text.size() < size; round++)
         for (size_t at = 0; at < licences.size() && text.size() < size; at += 4096)

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <stdexcept>
 
 namespace insttest {
 
@@ -49,7 +50,8 @@ std::string compressWithTool(const std::string& bytes) {
 
 std::string testdata(const std::string& name) {
     std::string path = std::string(W16_TESTDATA_DIR) + "/lzhuf/" + name;
-    EXPECT_TRUE(std::filesystem::exists(path)) << path;
+    // a missing fixture must fail here, naming it, not loop later on an empty text
+    if (!std::filesystem::exists(path)) throw std::runtime_error("missing test fixture " + path);
     return w16test::readFile(path);
 }
 
