@@ -28,6 +28,10 @@ inline bool isBig5Lead(unsigned char c) { return c >= 0x81 && c <= 0xFE; }
 std::string dosUpper(const std::string& s);
 // Case-insensitive comparison of two names in Big5 bytes (trail bytes compared exactly).
 bool dosNameEqual(const std::string& a, const std::string& b);
+// A name (one path component) as the host keeps it: UTF-8 when the Big5 name has a Unicode
+// form, else its bytes; and back, a host name as the programs see it.
+std::string hostNameOf(const std::string& dosName);
+std::string dosNameOf(const std::string& hostName);
 
 // ---- the drive table -------------------------------------------------------------------------
 // Host folder of a drive ('A'..'Z'), "" when the drive is not mapped.
