@@ -64,6 +64,10 @@ bool getHostClipboard(std::string& utf8);
 // equivalent ('?' stands for it).
 std::string big5ToUtf8(std::string_view big5);
 std::string utf8ToBig5(std::string_view utf8, int* unconvertible = nullptr);
+// Text from the host (its input method, its clipboard) as the programs take it: a text with no
+// Big5 form, as Simplified Chinese mostly has none, is made Traditional first (Taiwan's
+// characters), so that 苹果 arrives as 蘋果 instead of "?果"; a text that has one stays as typed.
+std::string hostTextToBig5(std::string_view utf8);
 // The Unicode code point of one character of Big5 text at p (1 or 2 bytes, in *length).
 uint32_t big5CodePoint(const unsigned char* p, size_t available, int* length);
 

@@ -128,7 +128,7 @@ void keyEvent(const w16host::Event& e) {
 }
 
 void textEvent(const w16host::Event& e) {
-    std::string big5 = w16host::utf8ToBig5(e.text);
+    std::string big5 = w16host::hostTextToBig5(e.text);
     HWND target = focusWindow();
     if (!win(target)) target = activeWindow();
     if (!win(target)) return;
@@ -315,7 +315,7 @@ bool convertHostEvent() {
     w16host::Event next;
     if (!w16host::pollEvent(next)) return true;
     if (next.kind == w16host::EventKind::Text && !(g_keys[VK_CONTROL] & 0x80) && !(g_keys[VK_MENU] & 0x80)) {
-        g_keyText[e.vk & 0xFF] = w16host::utf8ToBig5(next.text);
+        g_keyText[e.vk & 0xFF] = w16host::hostTextToBig5(next.text);
         return true;
     }
     held = std::move(next);

@@ -1,5 +1,5 @@
 // tarvolex end to end: a search typed into the panel, Enter in a table cell, a search from the
-// clipboard, and the Subject menu leaving a subject out of the next search.
+// clipboard, Simplified Chinese typed and pasted, and the Subject menu leaving a subject out of the next search.
 #include <gtest/gtest.h>
 
 #include "tarvolex_support.h"
@@ -93,6 +93,24 @@ TEST_F(Search, FromClipboardSearchesForTheClipboardsText) {
     ASSERT_TRUE(table && panel);
     EXPECT_EQ(textOf(*panel, 6), "tea");
     expectRows(*table, {"tea"});
+}
+
+// Simplified Chinese from a host input method or another program's clipboard has no Big5
+// form: it arrives Traditional, and finds the entries.
+TEST_F(Search, SimplifiedChineseTypedOrPastedFindsTheTraditionalEntries) {
+    Exit exit = program.run({"click-id 6", "type 苹果", "key Return", "dump typed.json",
+                             "clipboard 苹果派", "click-text from clipboard", "dump pasted.json",
+                             "close"});
+    ASSERT_TRUE(exit.exited);
+    EXPECT_EQ(exit.code, 0);
+    tvjson::Value typed = program.dump("typed.json");
+    ASSERT_TRUE(topLevel(typed, "TARVOLEX") && topLevel(typed, "tvDict"));
+    EXPECT_EQ(textOf(*topLevel(typed, "tvDict"), 6), "蘋果");
+    expectRows(*topLevel(typed, "TARVOLEX"), {"apple", "apple pie"});
+    tvjson::Value pasted = program.dump("pasted.json");
+    ASSERT_TRUE(topLevel(pasted, "TARVOLEX") && topLevel(pasted, "tvDict"));
+    EXPECT_EQ(textOf(*topLevel(pasted, "tvDict"), 6), "蘋果派");
+    expectRows(*topLevel(pasted, "TARVOLEX"), {"apple pie"});
 }
 
 TEST_F(Search, UncheckingASubjectLeavesItOutOfTheNextSearch) {
