@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake pkg-config git
-  libsdl2-dev libfreetype-dev libfontconfig-dev libpng-dev libopencc-dev
+  libsdl2-dev libfreetype-dev libfontconfig-dev libpng-dev libopencc-dev libx11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation fonts-arphic-uming fonts-wqy-microhei fonts-arphic-bsmi00lp
   xvfb xdotool xclip x11-apps openbox

@@ -149,9 +149,18 @@ WPARAM mouseKeys() {
 // disabled window (the result is then that window).
 // The deepest window at a point, passing over the windows in skip (those that answered
 // HTTRANSPARENT) so that what lies beneath them gets the mouse, as Windows does.
-Window* windowAt(POINT pt, bool* disabled, const std::vector<HWND>& skip) {
+Window* windowAt(POINT pt, bool* disabled, const std::vector<HWND>& skip, Window* top = nullptr) {
     *disabled = false;
     Window* w = desktop();
+    // The host window the pointer is over says whose window it is, whatever our stacking says.
+    if (top && (top->style & WS_VISIBLE) && PtInRect(&top->rect, pt) &&
+        std::find(skip.begin(), skip.end(), top->hwnd) == skip.end()) {
+        if (top->style & WS_DISABLED) {
+            *disabled = true;
+            return top;
+        }
+        w = top;
+    }
     for (;;) {
         Window* hit = nullptr;
         if (w == desktop() || PtInRect(&w->client, pt)) {
@@ -206,7 +215,8 @@ void mouseEvent(const w16host::Event& e) {
         HWND th = 0;
         for (int guard = 0;; ++guard) {
             bool disabled = false;
-            target = windowAt(pt, &disabled, transparent);
+            Window* over = win((HWND)e.window);
+            target = windowAt(pt, &disabled, transparent, over && isTopLevel(over) ? over : nullptr);
             if (disabled) {
                 // A disabled window takes no input; a click on a disabled top-level window
                 // brings its active popup (a modal dialog) forward instead.
@@ -293,7 +303,14 @@ void convert(const w16host::Event& e) {
     case K::MouseMove:
     case K::ButtonDown:
     case K::ButtonUp: mouseEvent(e); break;
-    case K::Close: closeEvent(); break;
+    case K::Close:
+        if (e.window) hostWindowEvent(e);
+        else closeEvent();
+        break;
+    case K::Activate:
+    case K::Minimize:
+    case K::Restore:
+    case K::Move: hostWindowEvent(e); break;
     }
 }
 

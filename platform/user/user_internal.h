@@ -10,6 +10,10 @@
 
 #include "windows.h"
 
+namespace w16host {
+struct Event;
+}
+
 namespace w16user {
 
 // ---- classes -------------------------------------------------------------------------------
@@ -203,6 +207,9 @@ BOOL remotePostMessage(HWND proxy, UINT msg, WPARAM wParam, LPARAM lParam);
 HINSTANCE decidePrevInstance();
 void registerAutomation();
 std::string dumpTreeJson();
+// The seamless presenter's view of the windows, and the host's doings to one of them.
+void registerHostWindows();
+void hostWindowEvent(const w16host::Event& e);
 
 // Handles of windows and remote proxies share one space.
 HWND allocHandle();

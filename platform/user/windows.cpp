@@ -137,6 +137,7 @@ void ensureStarted() {
     createDesktop();
     w16controls::registerSystemClasses();
     registerAutomation();
+    registerHostWindows();
     startInstanceSocket();
 }
 
