@@ -8,7 +8,7 @@ packages=(
   libsdl2-dev libfreetype-dev libfontconfig-dev libpng-dev libopencc-dev libx11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation fonts-arphic-uming fonts-wqy-microhei fonts-arphic-bsmi00lp
-  xvfb xdotool xclip x11-apps openbox
+  xvfb xdotool xclip x11-apps openbox wmctrl
   clang libclang-rt-14-dev
   python3
 )

@@ -285,7 +285,7 @@ bool windowEvent(const SDL_WindowEvent& ev) {
         queue(EventKind::Close, id);
         return true;
     case SDL_WINDOWEVENT_FOCUS_GAINED:
-        if (id == g_focusAsked) {
+            if (id == g_focusAsked) {
             g_focusAsked = 0;
             return false;
         }

@@ -1,0 +1,187 @@
+// The seamless presenter on a real X display with a real window manager (openbox): each window
+// of a program is a host window of its own among the host's other windows, and what a person
+// does to those host windows (raise another program's window over them, drag by our caption,
+// click, close them from the window manager) does to the program what it does on Windows.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <thread>
+
+#include "pixels.h"
+#include "programs.h"
+
+using namespace xvfbtest;
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr uint32_t kActiveCaption = 0x000080, kRed = 0xFF0000;
+
+// tarvolex, seamless, on a display with a window manager: its first view and its two windows.
+class Seamless : public ::testing::Test {
+protected:
+    void startWith(int scale) {
+        if (!server.ok()) GTEST_SKIP() << "no X display for the test: " << server.whyNot();
+        app = std::make_unique<xvfb::App>(
+            server, dict.folder + "/tarvolex", dict.folder, dict.root,
+            std::vector<std::string>{"W16_PRESENTER=seamless", "W16_SCALE=" + std::to_string(scale),
+                                     "W16_SCRIPT=" + views.script(), "W16_TRACE_EVENTS=1",
+                                     "W16_MSGBOX_LOG=" + dict.work + "/boxes.log"});
+        app->seamless(scale);
+        std::string json = views.take();
+        ASSERT_FALSE(json.empty()) << "tarvolex gave no dump: " << app->errors();
+        start = tvjson::parse(json);
+        ASSERT_TRUE(tve2e::topLevel(start, "TARVOLEX") && tve2e::topLevel(start, "tvDict"));
+        ASSERT_TRUE(server.waitForWindow(app->pid(), title("TARVOLEX"), table)) << app->errors();
+        ASSERT_TRUE(server.waitForWindow(app->pid(), title("tvDict"), panel)) << app->errors();
+    }
+    std::string title(const char* cls) { return (*tve2e::topLevel(start, cls))["text"].text; }
+    Box rectOf(const char* cls, const tvjson::Value& dump) { return boxOf(*tve2e::topLevel(dump, cls)); }
+    // What the program shows once it has taken the input given so far.
+    tvjson::Value view() {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        std::string json = views.take();
+        EXPECT_FALSE(json.empty()) << "no dump";
+        return json.empty() ? tvjson::Value() : tvjson::parse(json);
+    }
+    xvfb::HostWindow again(const xvfb::HostWindow& w) {
+        for (const xvfb::HostWindow& now : server.windowsOf(app->pid()))
+            if (now.id == w.id) return now;
+        return {};
+    }
+    void expectPlaced(const xvfb::HostWindow& w, const Box& r, int scale) {
+        EXPECT_EQ(w.x, r.left * scale) << w.name;
+        EXPECT_EQ(w.y, r.top * scale) << w.name;
+        EXPECT_EQ(w.width, (r.right - r.left) * scale) << w.name;
+        EXPECT_EQ(w.height, (r.bottom - r.top) * scale) << w.name;
+    }
+
+    Dictionary dict;
+    xvfb::Server server{true};
+    xvfb::Views views{dict.work};
+    std::unique_ptr<xvfb::App> app;
+    tvjson::Value start;
+    xvfb::HostWindow table, panel;
+};
+
+TEST_F(Seamless, ThePanelStaysAboveAnotherProgramsWindowRaisedOverTheTable) {
+    startWith(1);
+    expectPlaced(table, rectOf("TARVOLEX", start), 1);
+    expectPlaced(panel, rectOf("tvDict", start), 1);
+    EXPECT_TRUE(panel.above) << "the panel is WS_EX_TOPMOST";
+    EXPECT_FALSE(table.above);
+
+    // Another program's window, red, raised over the table and under where the panel lies.
+    Box p = rectOf("tvDict", start);
+    pid_t other = fork();
+    if (other == 0) {
+        setenv("DISPLAY", server.display().c_str(), 1);
+        std::string geometry = "400x300+" + std::to_string(p.left - 200) + "+" + std::to_string(p.top - 150);
+        execlp("xlogo", "xlogo", "-bg", "red", "-fg", "red", "-geometry", geometry.c_str(), (char*)nullptr);
+        _exit(127);
+    }
+    xvfb::HostWindow logo;
+    ASSERT_TRUE(server.waitForWindow(other, "xlogo", logo));
+    server.x({"xdotool", "windowactivate", "--sync", logo.id});
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    std::string snapshot;
+    views.take(&snapshot);
+    xvfb::Picture shot = server.screenshot();
+    ASSERT_GT(shot.width, 0);
+
+    // Red over the table beside the panel; the panel itself as the program drew it.
+    EXPECT_EQ(shot.at(logo.x + 10, logo.y + 10), kRed) << "the other window is over the table";
+    tve2e::Picture own = tve2e::readPicture(snapshot);
+    ASSERT_GT(own.width, 0);
+    Box overlap = {std::max(p.left, logo.x), std::max(p.top, logo.y),
+                   std::min(p.right, logo.x + logo.width), std::min(p.bottom, logo.y + logo.height)};
+    ASSERT_LT(overlap.left, overlap.right);
+    EXPECT_EQ(differences(shot, *app, own, overlap), 0) << "the panel shows above it";
+    std::vector<std::string> stack = server.stacking();
+    auto at = [&](const std::string& id) { return std::find(stack.begin(), stack.end(), id) - stack.begin(); };
+    EXPECT_LT(at(table.id), at(logo.id));
+    EXPECT_LT(at(logo.id), at(panel.id));
+    kill(other, SIGTERM);
+    waitpid(other, nullptr, 0);
+}
+
+TEST_F(Seamless, DraggingThePanelsCaptionMovesItsHostWindow) {
+    startWith(1);
+    Box p = rectOf("tvDict", start);
+    app->drag(p.left + 80, p.top + 9, p.left - 120, p.top - 200);
+    tvjson::Value after = view();
+    Box moved = rectOf("tvDict", after);
+    EXPECT_EQ(moved.left, p.left - 200);
+    EXPECT_EQ(moved.top, p.top - 209);
+    expectPlaced(again(panel), moved, 1);
+}
+
+TEST_F(Seamless, ClickingTheTablesHostWindowActivatesTheTable) {
+    startWith(1);
+    Box field = boxOf(*tve2e::child(*tve2e::topLevel(start, "tvDict"), 6));
+    app->click(field.midX(), field.midY());
+    tvjson::Value first = view();
+    EXPECT_TRUE((*tve2e::topLevel(first, "tvDict"))["active"].boolean);
+
+    Box t = rectOf("TARVOLEX", start);
+    app->click(t.left + 100, t.top + 9);   // the table's caption, clear of the panel
+    tvjson::Value after = view();
+    EXPECT_TRUE((*tve2e::topLevel(after, "TARVOLEX"))["active"].boolean);
+    EXPECT_FALSE((*tve2e::topLevel(after, "tvDict"))["active"].boolean);
+    xvfb::Picture shot = server.screenshot();
+    ASSERT_GT(shot.width, 0);
+    EXPECT_EQ(app->pixel(shot, t.left + 100, t.top + 4), kActiveCaption) << "drawn active";
+    Box p = rectOf("tvDict", after);
+    EXPECT_NE(app->pixel(shot, p.left + 60, p.top + 4), kActiveCaption) << "the panel no longer";
+    std::string focused;
+    server.x({"xdotool", "getactivewindow"}, &focused);
+    EXPECT_EQ(focused.substr(0, focused.find('\n')), table.id) << "the host's focus too";
+    fprintf(stderr, "%s", app->errors().c_str());
+}
+
+TEST_F(Seamless, ClosingThePanelsHostWindowEndsTheProgram) {
+    startWith(1);
+    ASSERT_EQ(server.x({"wmctrl", "-i", "-c", panel.id}), 0) << "wmctrl (the wmctrl package)";
+    EXPECT_EQ(app->wait(10000), 0) << app->errors();
+    EXPECT_EQ(GetProfileInt("tvlook", "tvx", -1), 330) << "the panel's place kept, as on Windows";
+}
+
+TEST_F(Seamless, AtScaleTwoTheHostWindowsAreTwiceAsLargeAndClicksStillLand) {
+    startWith(2);
+    expectPlaced(table, rectOf("TARVOLEX", start), 2);
+    expectPlaced(panel, rectOf("tvDict", start), 2);
+    Box field = boxOf(*tve2e::child(*tve2e::topLevel(start, "tvDict"), 6));
+    app->click(field.midX(), field.midY());
+    app->type("apple");
+    app->key("Return");
+    tvjson::Value after = view();
+    EXPECT_EQ(tve2e::textOf(*tve2e::topLevel(after, "tvDict"), 6), "apple");
+    EXPECT_TRUE(tve2e::rowOf(*tve2e::topLevel(after, "TARVOLEX"), 0).checked);
+}
+
+TEST_F(Seamless, SimplifiedChineseTypedOrPastedFindsTheTraditionalEntries) {
+    startWith(1);
+    const tvjson::Value& dialog = *tve2e::topLevel(start, "tvDict");
+    Box field = boxOf(*tve2e::child(dialog, 6));
+    app->click(field.midX(), field.midY());
+    // One character at a time: xdotool loses the second of two it maps in quick succession.
+    app->type("苹");
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    app->type("果");
+    app->key("Return");
+    tvjson::Value typed = view();
+    EXPECT_EQ(tve2e::textOf(*tve2e::topLevel(typed, "tvDict"), 6), "蘋果");
+    tve2e::Row first = tve2e::rowOf(*tve2e::topLevel(typed, "TARVOLEX"), 0);
+    EXPECT_TRUE(first.checked);
+    EXPECT_NE(first.chinese.find("蘋果"), std::string::npos) << first.chinese;
+
+    ASSERT_TRUE(server.setClipboard("苹果")) << "xclip could not own the clipboard";
+    Box button = boxOf(*tve2e::child(dialog, 18));
+    app->click(button.midX(), button.midY());
+    tvjson::Value pasted = view();
+    EXPECT_EQ(tve2e::textOf(*tve2e::topLevel(pasted, "tvDict"), 6), "蘋果");
+    EXPECT_NE(tve2e::rowOf(*tve2e::topLevel(pasted, "TARVOLEX"), 0).chinese.find("蘋果"),
+              std::string::npos);
+}
+
+}  // namespace
