@@ -2,7 +2,8 @@
 #
 #   brindle                  the installer as built (the platform names it BRINDLE.EXE)
 #   setup.ini                the install script
-#   tarvolex.ex_, *.tv_      the dictionary and its data files, compressed by the lzhuf tool
+#   tarvolex.ex_, *.tv_      the dictionary and its data files (the default dictionary's:
+#                            cmake/default_data.cmake), compressed by the lzhuf tool
 #   index.txt, *.wri, korimo4.hlp, hanshell.exe, hansh.ttf    plain copies
 #
 # Included from installer/CMakeLists.txt, it defines the target `disk` (part of ALL). The same
@@ -29,7 +30,7 @@ if(NOT CMAKE_SCRIPT_MODE_FILE)
   add_custom_target(disk ALL
     COMMAND ${CMAKE_COMMAND}
             -DDISK=${_disk_dir}
-            -DBIN=${CMAKE_BINARY_DIR}/bin
+            -DDATA=${TARVOLEX_DATA_DIR}
             -DTEXTS=${_disk_texts}
             -DFONT=${BRINDLE_FONT}
             -DLZHUF=$<TARGET_FILE:lzhuf>
@@ -40,8 +41,7 @@ if(NOT CMAKE_SCRIPT_MODE_FILE)
             -P ${CMAKE_CURRENT_LIST_FILE}
     COMMENT "Making the installation disk in ${_disk_dir}"
     VERBATIM)
-  # tarvolex brings its sample data into bin/ with it.
-  add_dependencies(disk brindle tarvolex lzhuf hanshell)
+  add_dependencies(disk brindle tarvolex default_dictionary lzhuf hanshell)
   # The end-to-end tests install from the disk.
   cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL _brindle_disk_for_tests)
   function(_brindle_disk_for_tests)
@@ -55,7 +55,7 @@ if(NOT CMAKE_SCRIPT_MODE_FILE)
   return()
 endif()
 
-# ---- the script: DISK, BIN, TEXTS, FONT, LZHUF, BRINDLE, TARVOLEX, HANSHELL ------------------
+# ---- the script: DISK, DATA, TEXTS, FONT, LZHUF, BRINDLE, TARVOLEX, HANSHELL ------------------
 file(MAKE_DIRECTORY ${DISK})
 
 # setup.ini, one DOS line an entry, in the order the files are installed
@@ -104,7 +104,7 @@ compressed(${programs}/tarvolex.exe tarvolex.ex_ tarvolex.exe)
 # The dictionary's data: the general file and one file per subject of its index (a line is a
 # file name, "#" and a Big5 title; the titles are cut off before the text is split).
 set(data tarvolex.tvl)
-file(READ ${BIN}/index.txt index)
+file(READ ${DATA}/index.txt index)
 string(REGEX REPLACE "#[^\n]*" "" index "${index}")
 string(REPLACE "\r" "" index "${index}")
 string(REPLACE "\n" ";" index "${index}")
@@ -116,14 +116,14 @@ foreach(subject IN LISTS index)
   endif()
 endforeach()
 foreach(name IN LISTS data)
-  if(NOT EXISTS ${BIN}/${name})
-    message(FATAL_ERROR "disk: the dictionary's ${name} is not in ${BIN}")
+  if(NOT EXISTS ${DATA}/${name})
+    message(FATAL_ERROR "disk: the dictionary's ${name} is not in ${DATA}")
   endif()
   # the compressed name: the last letter of the extension becomes "_"
   string(REGEX REPLACE ".$" "_" short "${name}")
-  compressed(${BIN}/${name} ${short} ${name})
+  compressed(${DATA}/${name} ${short} ${name})
 endforeach()
-plain(${BIN}/index.txt index.txt index.txt)
+plain(${DATA}/index.txt index.txt index.txt)
 
 foreach(text readme.wri velmora.wri ime.wri korimo4.hlp)
   plain(${TEXTS}/${text} ${text} ${text})

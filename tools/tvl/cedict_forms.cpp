@@ -107,7 +107,7 @@ bool readCedictJson(std::string_view text, const std::string& where, const Cedic
         }
         std::erase_if(glosses, [](std::string_view g) { return g.empty(); });
         std::string_view traditional = ok ? trim(entry[0].get_ref<const std::string&>()) : "";
-        if (!ok || traditional.empty() || glosses.empty()) {
+        if (!ok || traditional.empty()) {
             fprintf(stderr, "tvl: %s entry %zu: not in CC-CEDICT's format\n", where.c_str(),
                     number);
             malformed++;

@@ -9,8 +9,9 @@
 #include <string_view>
 #include <vector>
 
-// One entry as read: its traditional form and its glosses (UTF-8, trimmed, none empty). number
-// is the line of the text form, or the place (from 1) in the JSON form's array.
+// One entry as read: its traditional form and its glosses (UTF-8, trimmed, none empty; the JSON
+// form has entries with none, whose senses were all classifiers or variants). number is the line
+// of the text form, or the place (from 1) in the JSON form's array.
 using CedictVisitor = std::function<void(size_t number, std::string_view traditional,
                                          const std::vector<std::string_view>& glosses)>;
 
