@@ -38,7 +38,8 @@ struct Disk {
             expected[name] = packed.empty()            ? disk + "/" + name
                              : name == "tarvolex.exe" ? std::string(W16_BUILD_DIR) +
                                                             "/disk-programs/tarvolex.exe"
-                                                      : std::string(W16_BIN_DIR) + "/" + name;
+                                                      : std::string(W16_BUILD_DIR) +
+                                                            "/dictionary/" + name;
         }
     }
 };
