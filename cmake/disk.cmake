@@ -24,6 +24,7 @@ if(NOT CMAKE_SCRIPT_MODE_FILE)
                     "the disk goes without hansh.ttf")
     set(BRINDLE_FONT "")
   endif()
+  set(BRINDLE_FONT "${BRINDLE_FONT}" CACHE INTERNAL "the host path of the disk's TrueType font")
 
   set(_disk_dir ${CMAKE_BINARY_DIR}/disk)
   set(_disk_texts ${CMAKE_SOURCE_DIR}/installer/disk)
@@ -78,15 +79,16 @@ function(plain original disk_name entry)
   set(script "${script}${entry}\r\n" PARENT_SCOPE)
 endfunction()
 
-# The programs go on the disk without their debugging information, as a release disk would:
-# a tenth of the size, so that the progress bar grows over the files instead of filling at once.
+# The programs go on the disk stripped (no debugging information, no symbols), as a release disk
+# would: a tenth of the size, so that the progress bar grows over the files instead of filling
+# at once.
 # The stripped originals stay in disk-programs/ beside the disk, for comparing what is installed.
 set(programs ${DISK}/../disk-programs)
 file(MAKE_DIRECTORY ${programs})
 function(release original name)
   if(NOT EXISTS ${programs}/${name} OR "${original}" IS_NEWER_THAN ${programs}/${name})
     if(STRIP)
-      execute_process(COMMAND ${STRIP} --strip-debug -o ${programs}/${name} ${original}
+      execute_process(COMMAND ${STRIP} --strip-all -o ${programs}/${name} ${original}
                       RESULT_VARIABLE status)
     endif()
     if(NOT STRIP OR NOT status EQUAL 0)
@@ -124,6 +126,19 @@ foreach(name IN LISTS data)
   compressed(${DATA}/${name} ${short} ${name})
 endforeach()
 plain(${DATA}/index.txt index.txt index.txt)
+# A subject the dictionary no longer has (its data changed) leaves the disk.
+set(kept)
+foreach(name IN LISTS data)
+  string(REGEX REPLACE ".$" "_" short "${name}")
+  list(APPEND kept ${DISK}/${short})
+endforeach()
+file(GLOB packed ${DISK}/*.tv_)
+foreach(file IN LISTS packed)
+  list(FIND kept ${file} at)
+  if(at EQUAL -1)
+    file(REMOVE ${file})
+  endif()
+endforeach()
 
 foreach(text readme.wri velmora.wri ime.wri korimo4.hlp)
   plain(${TEXTS}/${text} ${text} ${text})

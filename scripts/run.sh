@@ -8,7 +8,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 bash scripts/build.sh build
-if [ ! -x build/dictionary/tarvolex ]; then
+if [ ! -x build/dict/tarvolex ]; then
   echo "run: the programs are not built yet; the platform and its tests are (scripts/test.sh)."
   exit 0
 fi
@@ -50,7 +50,7 @@ case "${1:-}" in
       # of its own so that the script finds the panel where a first start puts it.
       rm -rf build/tarvolex-demo build/tarvolex-demo.png
       W16_ROOT="$PWD/build/tarvolex-demo" W16_PRESENTER=headless W16_SCRIPT=dictionary/demo.script \
-        build/dictionary/tarvolex
+        build/dict/tarvolex
       if [ -f build/tarvolex-demo.png ]; then
         echo "run: no display; tarvolex looked up \"apple\" headless. The picture: build/tarvolex-demo.png"
       else
@@ -59,5 +59,5 @@ case "${1:-}" in
       fi
       exit 0
     fi
-    exec build/dictionary/tarvolex ;;
+    exec build/dict/tarvolex ;;
 esac

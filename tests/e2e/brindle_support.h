@@ -165,7 +165,7 @@ inline std::vector<DiskEntry> diskEntries() {
 // Where the build keeps the original of a file the disk holds compressed.
 inline std::string originalOf(const std::string& installedName) {
     if (installedName == "tarvolex.exe") return std::string(W16_BUILD_DIR) + "/disk-programs/tarvolex.exe";
-    return std::string(W16_BUILD_DIR) + "/dictionary/" + installedName;
+    return std::string(W16_BUILD_DIR) + "/dict/" + installedName;
 }
 
 // The DOS folder of a host folder, ending in a backslash.

@@ -39,7 +39,7 @@ struct Disk {
                              : name == "tarvolex.exe" ? std::string(W16_BUILD_DIR) +
                                                             "/disk-programs/tarvolex.exe"
                                                       : std::string(W16_BUILD_DIR) +
-                                                            "/dictionary/" + name;
+                                                            "/dict/" + name;
         }
     }
 };
