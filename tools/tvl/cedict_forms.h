@@ -16,7 +16,8 @@ using CedictVisitor = std::function<void(size_t number, std::string_view traditi
                                          const std::vector<std::string_view>& glosses)>;
 
 // Calls visit for every entry of text; an entry not of its form is named on stderr (with where,
-// its file) and counted in malformed. False (with why) when the text is not of the form at all.
+// its file) and counted in malformed. False (with why) when the text is not of the form at all:
+// the JSON form only, as any text is lines.
 bool readCedictText(std::string_view text, const std::string& where, const CedictVisitor& visit,
                     size_t& malformed, std::string& why);
 bool readCedictJson(std::string_view text, const std::string& where, const CedictVisitor& visit,
