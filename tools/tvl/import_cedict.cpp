@@ -1,8 +1,9 @@
 // CC-CEDICT, in either of its forms (cedict_forms.h), to the dictionary's data files. The general
 // file starts with the data's about entry; then each gloss becomes one entry
 // "english#traditional". A gloss that begins with a subject tag such as "(chemistry)" goes,
-// without its tag, to that subject's file; every other gloss goes to the general file. Glosses that only name a classifier ("CL:...") or point to
-// another entry ("see ...", "variant of ...") are left out: they translate nothing.
+// without its tag, to that subject's file; every other gloss goes to the general file. Glosses
+// that only name a classifier ("CL:...") or point to another entry ("see ...", "variant of ...")
+// are left out: they translate nothing.
 #include "import_cedict.h"
 
 #include <cctype>
