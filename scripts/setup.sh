@@ -10,7 +10,7 @@ packages=(
   fonts-liberation fonts-arphic-uming fonts-wqy-microhei fonts-arphic-bsmi00lp
   xvfb xdotool xclip x11-apps
   clang libclang-rt-14-dev
-  python3
+  python3 python3-matplotlib nlohmann-json3-dev
 )
 
 missing=()

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "windows.h"
+#include "w16hooks.h"
 
 namespace w16user {
 
@@ -203,6 +204,8 @@ BOOL remotePostMessage(HWND proxy, UINT msg, WPARAM wParam, LPARAM lParam);
 HINSTANCE decidePrevInstance();
 void registerAutomation();
 std::string dumpTreeJson();
+// One line of the message-box log: caption, text (UTF-8) and style.
+std::string messageBoxJson(const w16::MessageBoxCall& call);
 
 // Handles of windows and remote proxies share one space.
 HWND allocHandle();
