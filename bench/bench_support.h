@@ -26,6 +26,7 @@ inline void startPlatform() {
     setenv("W16_ROOT", root.c_str(), 1);
     setenv("W16_PRESENTER", "headless", 1);
     w16::initPlatform("/proc/self/exe");
+    w16::startWindowSystem();
     w16::setMessageBoxAnswerer([](const w16::MessageBoxCall& call) {
         std::fprintf(stderr, "box: %s\n", call.text.c_str());
         return IDYES;
