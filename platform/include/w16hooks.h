@@ -21,5 +21,8 @@ void setMessageBoxAnswerer(MessageBoxAnswerer answerer);
 // Starts the platform for this process as the program entry does: the root folder (W16_ROOT),
 // the module path and the instance. Tests call it with their own root; idempotent per root.
 void initPlatform(const char* argv0);
+// Starts the window system as the program entry does before WinMain: the desktop, the system
+// control classes, the automation channel and the instance socket. Idempotent.
+void startWindowSystem();
 
 }  // namespace w16

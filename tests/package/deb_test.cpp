@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "../e2e/program_support.h"
 #include "../e2e/tarvolex_support.h"
 
 namespace fs = std::filesystem;
@@ -42,10 +43,11 @@ bool onPath(const std::string& tool) {
 // The package that the test DebianPackage.Made had CPack make, unpacked in a folder of the test.
 class DebianPackage : public ::testing::Test {
 protected:
+    e2e::Workspace space;   // a fresh per-user root, and the test's own folder
     std::string work, deb, tree;
 
     void SetUp() override {
-        work = w16test::freshRoot() + "/package";
+        work = space.path("package");
         fs::create_directories(work);
         std::error_code ec;
         for (const auto& item : fs::directory_iterator(W16_DEB_DIR, ec))
@@ -138,36 +140,32 @@ TEST_F(DebianPackage, TheUnpackedDictionaryLooksUpAppleInCcCedict) {
     std::string before = w16test::readFile(data);
     auto changed = fs::last_write_time(data);
 
-    std::string root = work + "/user";   // a fresh per-user root
-    std::string scripts = work + "/run";
-    fs::create_directories(scripts);
-    w16test::writeFile(scripts + "/apple.script",
-                       "dump " + scripts + "/start.json\nclick-id 6\ntype apple\nkey Return\n"
-                       "dump " + scripts + "/apple.json\nclose\n");
-    std::vector<std::string> env = tve2e::programEnvironment(root);
-    env.push_back("W16_SCRIPT=" + scripts + "/apple.script");
-    env.push_back("W16_MSGBOX_LOG=" + scripts + "/boxes.log");
-    pid_t pid = tve2e::spawnProgram(tree + "/usr/bin/tarvolex", scripts, env,
-                                    scripts + "/stderr.txt");
-    tve2e::Exit exit = tve2e::Program::wait(pid, 60000);
+    w16test::writeFile(space.path("apple.script"),
+                       "dump start.json\nclick-id 6\ntype apple\nkey Return\ndump apple.json\nclose\n");
+    std::vector<std::string> env = e2e::programEnvironment(space.root);
+    env.push_back("W16_SCRIPT=" + space.path("apple.script"));
+    env.push_back("W16_MSGBOX_LOG=" + space.path("boxes.log"));
+    pid_t pid = e2e::spawnProgram(tree + "/usr/bin/tarvolex", space.work, env,
+                                  space.path("stderr.txt"));
+    e2e::Exit exit = e2e::Workspace::wait(pid, 60000);
     ASSERT_TRUE(exit.exited) << "still running after a minute";
-    EXPECT_EQ(exit.code, 0) << w16test::readFile(scripts + "/stderr.txt");
-    EXPECT_EQ(w16test::readFile(scripts + "/boxes.log"), "");
+    EXPECT_EQ(exit.code, 0) << w16test::readFile(space.path("stderr.txt"));
+    EXPECT_EQ(space.boxes().size(), 0u);
 
     // At start the first row names the data and its licence.
-    tvjson::Value start = tvjson::parse(w16test::readFile(scripts + "/start.json"));
-    const tvjson::Value* table = tve2e::topLevel(start, "TARVOLEX");
+    tvjson::Value start = space.dump("start.json");
+    const tvjson::Value* table = e2e::topLevel(start, "TARVOLEX");
     ASSERT_NE(table, nullptr);
     EXPECT_EQ(tve2e::rowOf(*table, 0).english.rfind("cc-cedict (mdbg), cc by-sa 4.0", 0), 0u)
         << tve2e::rowOf(*table, 0).english;
 
-    tvjson::Value after = tvjson::parse(w16test::readFile(scripts + "/apple.json"));
-    table = tve2e::topLevel(after, "TARVOLEX");
+    tvjson::Value after = space.dump("apple.json");
+    table = e2e::topLevel(after, "TARVOLEX");
     ASSERT_NE(table, nullptr);
     bool adamsApple = false;
     int shown = 0;
-    for (int row = 0; tve2e::child(*table, 1000 + row) &&
-                      (*tve2e::child(*table, 1000 + row))["visible"].boolean;
+    for (int row = 0; e2e::child(*table, 1000 + row) &&
+                      (*e2e::child(*table, 1000 + row))["visible"].boolean;
          row++, shown++) {
         tve2e::Row r = tve2e::rowOf(*table, row);
         EXPECT_TRUE(r.checked) << "row " << row << " " << r.english;
@@ -180,7 +178,7 @@ TEST_F(DebianPackage, TheUnpackedDictionaryLooksUpAppleInCcCedict) {
     // The data was read from usr/share and left as it was; the root is the user's own.
     EXPECT_EQ(w16test::readFile(data), before);
     EXPECT_EQ(fs::last_write_time(data), changed);
-    EXPECT_TRUE(fs::exists(root + "/drives.ini"));
+    EXPECT_TRUE(fs::exists(space.root + "/drives.ini"));
 }
 
 }  // namespace

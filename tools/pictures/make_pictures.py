@@ -180,7 +180,7 @@ def main():
     root = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), '..', '..')
     dictionary_icon().save(os.path.join(root, 'dictionary/app/pictures/tvicon.bmp'))
     setup_icon().save(os.path.join(root, 'installer/pictures/ksetup.bmp'))
-    progman_icon().save(os.path.join(root, 'platform/shell/progman/pictures/progman.bmp'))
+    progman_icon().save(os.path.join(root, 'platform/programs/progman/pictures/progman.bmp'))
     backdrop_tile().save(os.path.join(root, 'installer/pictures/tile.bmp'))
     setup_logo().save(os.path.join(root, 'installer/pictures/logo.bmp'))
 
