@@ -1,5 +1,6 @@
 // tarvolex end to end: a search typed into the panel, Enter in a table cell, a search from the
-// clipboard, and the Subject menu leaving a subject out of the next search.
+// clipboard, the Subject menu leaving a subject out of the next search, a Chinese phrase found
+// as characters, and a subject index that names a file outside the program's folder.
 #include <gtest/gtest.h>
 
 #include "tarvolex_support.h"
@@ -10,7 +11,8 @@ using namespace tve2e;
 namespace {
 
 const DataFiles kData = {
-    {"general", {"apple#蘋果", "tea#茶", "apple pie#蘋果派", "hello#你好", "say hello world#說哈囉"}},
+    {"general", {"apple#蘋果", "tea#茶", "apple pie#蘋果派", "hello#你好", "say hello world#說哈囉",
+                 "garden#囿"}},
     {"food", {"pineapple#鳳梨", "bread#麵包"}},
     {"index", {"food#食物"}},
 };
@@ -95,6 +97,36 @@ TEST_F(Search, FromClipboardSearchesForTheClipboardsText) {
     expectRows(*table, {"tea"});
 }
 
+// A line copied in another program ends in a line end; the field shows the phrase without it
+// and the search finds it.
+TEST_F(Search, FromClipboardTakesACopiedLineWithoutItsLineEnd) {
+    w16test::writeFile(program.path("copied.txt"), "apple pie\n");
+    Exit exit = program.run({"clipboard-file copied.txt", "click-text from clipboard",
+                             "dump clip.json", "close"});
+    ASSERT_TRUE(exit.exited);
+    EXPECT_EQ(exit.code, 0);
+    tvjson::Value d = program.dump("clip.json");
+    const tvjson::Value* table = topLevel(d, "TARVOLEX");
+    const tvjson::Value* panel = topLevel(d, "tvDict");
+    ASSERT_TRUE(table && panel);
+    EXPECT_EQ(textOf(*panel, 6), "apple pie");
+    expectRows(*table, {"apple pie"});
+}
+
+// 囿 is AB AA in Big5, the bytes that join 蘋 and 果 in 蘋果 (C4 AB AA 47): typed into the
+// panel, it finds the entry that holds 囿 and no apple.
+TEST_F(Search, AChineseCharacterFindsOnlyEntriesThatHoldIt) {
+    Exit exit = program.run({"click-id 6", "type 囿", "key Return", "dump search.json", "close"});
+    ASSERT_TRUE(exit.exited);
+    EXPECT_EQ(exit.code, 0);
+    tvjson::Value d = program.dump("search.json");
+    const tvjson::Value* table = topLevel(d, "TARVOLEX");
+    const tvjson::Value* panel = topLevel(d, "tvDict");
+    ASSERT_TRUE(table && panel);
+    EXPECT_EQ(textOf(*panel, 6), "囿");
+    expectRows(*table, {"garden"});
+}
+
 TEST_F(Search, UncheckingASubjectLeavesItOutOfTheNextSearch) {
     Exit exit = program.run({"click 200 20",   // the table's caption: its menu takes the keys
                              "key alt+s", "key Down", "key Return", "dump menu.json",
@@ -117,6 +149,35 @@ TEST_F(Search, UncheckingASubjectLeavesItOutOfTheNextSearch) {
     table = topLevel(after, "TARVOLEX");
     ASSERT_TRUE(table);
     expectRows(*table, {"apple", "apple pie"});
+}
+
+// An index line naming a file outside the program's folder: the subject is listed, and nothing
+// of that file reaches the table.
+TEST(SubjectIndex, AFileOutsideTheProgramsFolderIsNotRead) {
+    Program program({{"general", {"apple#蘋果"}},
+                     {"food", {"bread#麵包"}},
+                     {"secret", {"password#密碼"}},
+                     {"index", {"..\\..\\WINDOWS\\secret#秘密", "food#食物", "C:\\WINDOWS\\secret#又一"}}});
+    fs::rename(program.folder + "/secret.tvl", w16test::driveC() + "/WINDOWS/secret.tvl");
+    Exit exit = program.run({"click-id 6", "key Return", "dump all.json", "close"});
+    ASSERT_TRUE(exit.exited);
+    EXPECT_EQ(exit.code, 0);
+    EXPECT_TRUE(program.boxes().empty());
+    tvjson::Value d = program.dump("all.json");
+    const tvjson::Value* table = topLevel(d, "TARVOLEX");
+    ASSERT_TRUE(table);
+    for (int id : {3001, 3002, 3003}) {
+        const tvjson::Value* item = menuItem((*table)["menu"], id);
+        ASSERT_TRUE(item) << id;
+        EXPECT_TRUE((*item)["checked"].boolean) << id;
+    }
+    EXPECT_EQ((*menuItem((*table)["menu"], 3001))["text"].text, "秘密");
+    // The empty phrase finds every entry of the shown subjects: the two of the folder's files.
+    EXPECT_EQ(rowOf(*table, 0).english, "apple");
+    EXPECT_EQ(rowOf(*table, 1).english, "bread");
+    EXPECT_EQ(rowOf(*table, 1).subject, "食物");
+    EXPECT_TRUE(rowOf(*table, 1).checked);
+    EXPECT_EQ(rowOf(*table, 2).english, "");
 }
 
 }  // namespace
