@@ -172,4 +172,22 @@ TEST_F(TarvolexOnDisplay, APhraseOnTheXClipboardIsTakenWithFromClipboard) {
     closeByKeyboard();
 }
 
+// A line copied in a terminal (echo apple pie | xclip) ends in its line end: the field takes
+// the phrase without it, and the search finds the entry.
+TEST_F(TarvolexOnDisplay, ALineCopiedWithItsLineEndIsFoundWithFromClipboard) {
+    ASSERT_TRUE(server.setClipboard("apple pie\n")) << "xclip could not own the clipboard";
+    Box button = boxOf(*tve2e::child(panel(), 18));
+    app->click(button.midX(), button.midY());
+    shot = waitForFirstRowEnabled(server, *app, start);
+    tvjson::Value after = tvjson::parse(views.take());
+
+    const tvjson::Value* table = tve2e::topLevel(after, "TARVOLEX");
+    ASSERT_TRUE(table);
+    EXPECT_EQ(tve2e::textOf(*tve2e::topLevel(after, "tvDict"), 6), "apple pie");
+    ASSERT_TRUE(tve2e::rowOf(*table, 0).checked);
+    EXPECT_EQ(tve2e::rowOf(*table, 0).english, "apple pie");
+    EXPECT_GT(expectRowsShownAsTheyAre(shot, *app, after), 5);
+    closeByKeyboard();
+}
+
 }  // namespace
