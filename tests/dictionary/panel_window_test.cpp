@@ -31,6 +31,16 @@ struct Panel : ::testing::Test {
         phrase = GetDlgItem(toolPanel, PANEL_PHRASE_ID);
         pump();
     }
+    // Text on the clipboard, as another program puts it there.
+    void copy(const std::string& text) {
+        HGLOBAL data = GlobalAlloc(GMEM_MOVEABLE, text.size() + 1);
+        memcpy(GlobalLock(data), text.c_str(), text.size() + 1);
+        GlobalUnlock(data);
+        ASSERT_TRUE(OpenClipboard(mainWindow));
+        EmptyClipboard();
+        SetClipboardData(CF_TEXT, data);
+        CloseClipboard();
+    }
     void find(const std::string& text) {
         SetWindowText(phrase, text.c_str());
         SendMessage(toolPanel, WM_COMMAND, PANEL_FIND, 0);
@@ -227,13 +237,7 @@ TEST_F(Panel, FromClipboardPutsAtMost90BytesIntoTheFieldAndSearches) {
     std::vector<datatest::Row> rows = {{"\x01", std::string(95, 'a'), "x"}, {"\x01", "b", "y"}};
     open(rows);
     std::string clip = std::string(120, 'a');
-    HGLOBAL data = GlobalAlloc(GMEM_MOVEABLE, clip.size() + 1);
-    memcpy(GlobalLock(data), clip.c_str(), clip.size() + 1);
-    GlobalUnlock(data);
-    ASSERT_TRUE(OpenClipboard(mainWindow));
-    EmptyClipboard();
-    SetClipboardData(CF_TEXT, data);
-    CloseClipboard();
+    copy(clip);
     clickOn(GetDlgItem(toolPanel, PANEL_FROM_CLIPBOARD));
     EXPECT_EQ(text(phrase), std::string(90, 'a'));
     EXPECT_EQ(datatest::marks(entryTable), (std::vector<int32_t>{1, 0}));
@@ -262,13 +266,7 @@ TEST_F(Panel, FromClipboardTakesThePhraseWithoutItsLineEndAndWholeCharacters) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
-        HGLOBAL data = GlobalAlloc(GMEM_MOVEABLE, c.clip.size() + 1);
-        memcpy(GlobalLock(data), c.clip.c_str(), c.clip.size() + 1);
-        GlobalUnlock(data);
-        ASSERT_TRUE(OpenClipboard(mainWindow));
-        EmptyClipboard();
-        SetClipboardData(CF_TEXT, data);
-        CloseClipboard();
+        copy(c.clip);
         char buffer[CLIPBOARD_PHRASE_LIMIT + 1];
         EXPECT_EQ(readClipboardText(buffer, CLIPBOARD_PHRASE_LIMIT), (int)c.field.size());
         EXPECT_EQ(std::string(buffer), c.field);
@@ -276,13 +274,7 @@ TEST_F(Panel, FromClipboardTakesThePhraseWithoutItsLineEndAndWholeCharacters) {
         EXPECT_EQ(text(phrase), c.field);
     }
     // The phrase is found as the field shows it.
-    HGLOBAL data = GlobalAlloc(GMEM_MOVEABLE, 16);
-    strcpy((char*)GlobalLock(data), "apple pie\r\n");
-    GlobalUnlock(data);
-    ASSERT_TRUE(OpenClipboard(mainWindow));
-    EmptyClipboard();
-    SetClipboardData(CF_TEXT, data);
-    CloseClipboard();
+    copy("apple pie\r\n");
     clickOn(GetDlgItem(toolPanel, PANEL_FROM_CLIPBOARD));
     EXPECT_EQ(std::string(entryText(entryTable, 0, 1)), "apple pie");
     EXPECT_EQ(datatest::marks(entryTable), (std::vector<int32_t>{1, 0, 0, 0}));

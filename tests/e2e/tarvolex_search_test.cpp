@@ -70,61 +70,47 @@ TEST_F(Search, ThePhraseFieldKeepsWhatWasTypedAfterTheSearch) {
     EXPECT_EQ(textOf(*panel, 6), "apple");
 }
 
-TEST_F(Search, EnterInACellLooksUpItsSelectedText) {
-    Exit exit = program.run({"click-id 6", "type apple", "key Return",
-                             "click-id 104",   // the English cell of row 1: "apple pie"
-                             "key End", "key shift+Left shift+Left shift+Left", "key Return",
-                             "dump cell.json", "close"});
-    ASSERT_TRUE(exit.exited);
-    EXPECT_EQ(exit.code, 0);
-    tvjson::Value d = program.dump("cell.json");
-    const tvjson::Value* table = topLevel(d, "TARVOLEX");
-    const tvjson::Value* panel = topLevel(d, "tvDict");
-    ASSERT_TRUE(table && panel);
-    EXPECT_EQ(textOf(*panel, 6), "pie");
-    expectRows(*table, {"apple pie"});
-}
-
-TEST_F(Search, FromClipboardSearchesForTheClipboardsText) {
-    Exit exit = program.run({"clipboard tea", "click-text from clipboard", "dump clip.json", "close"});
-    ASSERT_TRUE(exit.exited);
-    EXPECT_EQ(exit.code, 0);
-    tvjson::Value d = program.dump("clip.json");
-    const tvjson::Value* table = topLevel(d, "TARVOLEX");
-    const tvjson::Value* panel = topLevel(d, "tvDict");
-    ASSERT_TRUE(table && panel);
-    EXPECT_EQ(textOf(*panel, 6), "tea");
-    expectRows(*table, {"tea"});
-}
-
-// A line copied in another program ends in a line end; the field shows the phrase without it
-// and the search finds it.
-TEST_F(Search, FromClipboardTakesACopiedLineWithoutItsLineEnd) {
+// Each way a person gives the panel a phrase: the field shows it, and its entries are marked and
+// gathered at the top.
+TEST_F(Search, EachWayOfGivingAPhraseFindsItsEntries) {
     w16test::writeFile(program.path("copied.txt"), "apple pie\n");
-    Exit exit = program.run({"clipboard-file copied.txt", "click-text from clipboard",
-                             "dump clip.json", "close"});
-    ASSERT_TRUE(exit.exited);
-    EXPECT_EQ(exit.code, 0);
-    tvjson::Value d = program.dump("clip.json");
-    const tvjson::Value* table = topLevel(d, "TARVOLEX");
-    const tvjson::Value* panel = topLevel(d, "tvDict");
-    ASSERT_TRUE(table && panel);
-    EXPECT_EQ(textOf(*panel, 6), "apple pie");
-    expectRows(*table, {"apple pie"});
-}
-
-// 囿 is AB AA in Big5, the bytes that join 蘋 and 果 in 蘋果 (C4 AB AA 47): typed into the
-// panel, it finds the entry that holds 囿 and no apple.
-TEST_F(Search, AChineseCharacterFindsOnlyEntriesThatHoldIt) {
-    Exit exit = program.run({"click-id 6", "type 囿", "key Return", "dump search.json", "close"});
-    ASSERT_TRUE(exit.exited);
-    EXPECT_EQ(exit.code, 0);
-    tvjson::Value d = program.dump("search.json");
-    const tvjson::Value* table = topLevel(d, "TARVOLEX");
-    const tvjson::Value* panel = topLevel(d, "tvDict");
-    ASSERT_TRUE(table && panel);
-    EXPECT_EQ(textOf(*panel, 6), "囿");
-    expectRows(*table, {"garden"});
+    struct Case {
+        const char* why;
+        std::vector<std::string> steps;
+        std::string field;
+        std::vector<std::string> rows;
+    };
+    const Case cases[] = {
+        {"Enter in a cell looks up its selected text",
+         {"click-id 6", "type apple", "key Return",
+          "click-id 104",   // the English cell of row 1: "apple pie"
+          "key End", "key shift+Left shift+Left shift+Left", "key Return"},
+         "pie", {"apple pie"}},
+        {"from clipboard", {"clipboard tea", "click-text from clipboard"}, "tea", {"tea"}},
+        // A line copied in another program ends in a line end, which is no part of the phrase.
+        {"from clipboard, a copied line", {"clipboard-file copied.txt", "click-text from clipboard"},
+         "apple pie", {"apple pie"}},
+        // 囿 is AB AA in Big5, the bytes that join 蘋 and 果 in 蘋果 (C4 AB AA 47): it finds the
+        // entry that holds it, and no apple.
+        {"a Chinese character typed", {"click-id 6", "type 囿", "key Return"}, "囿", {"garden"}},
+    };
+    int run = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        std::string name = "way" + std::to_string(++run);
+        std::vector<std::string> script = c.steps;
+        script.push_back("dump " + name + ".json");
+        script.push_back("close");
+        Exit exit = program.run(script, name);
+        ASSERT_TRUE(exit.exited);
+        EXPECT_EQ(exit.code, 0);
+        tvjson::Value d = program.dump(name + ".json");
+        const tvjson::Value* table = topLevel(d, "TARVOLEX");
+        const tvjson::Value* panel = topLevel(d, "tvDict");
+        ASSERT_TRUE(table && panel);
+        EXPECT_EQ(textOf(*panel, 6), c.field);
+        expectRows(*table, c.rows);
+    }
 }
 
 TEST_F(Search, UncheckingASubjectLeavesItOutOfTheNextSearch) {
