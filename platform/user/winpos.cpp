@@ -348,6 +348,28 @@ BOOL ShowWindow(HWND hwnd, int cmd) {
     return wasVisible;
 }
 
+BOOL GetWindowPlacement(HWND hwnd, WINDOWPLACEMENT* placement) {
+    Window* w = win(hwnd);
+    if (!w || w == desktop() || !placement) return FALSE;
+    WINDOWPLACEMENT p{};
+    p.length = sizeof p;
+    p.ptMinPosition = p.ptMaxPosition = {-1, -1};
+    RECT now = relativeRect(w);
+    bool sized = (w->style & (WS_MINIMIZE | WS_MAXIMIZE)) != 0;
+    p.rcNormalPosition = sized && w->hasNormal ? w->normal : now;
+    if (w->style & WS_MINIMIZE) {
+        p.showCmd = SW_SHOWMINIMIZED;
+        p.ptMinPosition = {now.left, now.top};
+    } else if (w->style & WS_MAXIMIZE) {
+        p.showCmd = SW_SHOWMAXIMIZED;
+        p.ptMaxPosition = {now.left, now.top};
+    } else {
+        p.showCmd = SW_SHOWNORMAL;
+    }
+    *placement = p;
+    return TRUE;
+}
+
 void BringWindowToTop(HWND hwnd) {
     if (isRemote(hwnd)) {
         remoteBringToTop(hwnd);

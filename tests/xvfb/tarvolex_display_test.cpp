@@ -113,6 +113,16 @@ protected:
 
     const tvjson::Value& panel() { return *tve2e::topLevel(start, "tvDict"); }
 
+    // Text copied by another program onto the X clipboard, taken with "from clipboard": the
+    // program's view once the table shows the first row marked (the display then in shot).
+    tvjson::Value fromClipboard(const std::string& utf8) {
+        EXPECT_TRUE(server.setClipboard(utf8)) << "xclip could not own the clipboard";
+        Box button = boxOf(*tve2e::child(panel(), 18));
+        app->click(button.midX(), button.midY());
+        shot = waitForFirstRowEnabled(server, *app, start);
+        return tvjson::parse(views.take());
+    }
+
     Dictionary dict;
     xvfb::Server server;
     xvfb::Views views{dict.work};
@@ -152,11 +162,7 @@ TEST_F(TarvolexOnDisplay, APhraseTypedIntoThePanelMarksAndShowsItsEntries) {
 
 TEST_F(TarvolexOnDisplay, APhraseOnTheXClipboardIsTakenWithFromClipboard) {
     const std::string phrase = "鳳梨";   // the X clipboard's text is UTF-8
-    ASSERT_TRUE(server.setClipboard(phrase)) << "xclip could not own the clipboard";
-    Box button = boxOf(*tve2e::child(panel(), 18));
-    app->click(button.midX(), button.midY());
-    shot = waitForFirstRowEnabled(server, *app, start);
-    tvjson::Value after = tvjson::parse(views.take());
+    tvjson::Value after = fromClipboard(phrase);
 
     const tvjson::Value* table = tve2e::topLevel(after, "TARVOLEX");
     ASSERT_TRUE(table);
@@ -168,6 +174,20 @@ TEST_F(TarvolexOnDisplay, APhraseOnTheXClipboardIsTakenWithFromClipboard) {
     }
     EXPECT_GE(marked, 1) << "the sample data has an entry with " << phrase;
     EXPECT_FALSE(tve2e::rowOf(*table, marked).checked);
+    EXPECT_GT(expectRowsShownAsTheyAre(shot, *app, after), 5);
+    closeByKeyboard();
+}
+
+// A line copied in a terminal (echo apple pie | xclip) ends in its line end: the field takes
+// the phrase without it, and the search finds the entry.
+TEST_F(TarvolexOnDisplay, ALineCopiedWithItsLineEndIsFoundWithFromClipboard) {
+    tvjson::Value after = fromClipboard("apple pie\n");
+
+    const tvjson::Value* table = tve2e::topLevel(after, "TARVOLEX");
+    ASSERT_TRUE(table);
+    EXPECT_EQ(tve2e::textOf(*tve2e::topLevel(after, "tvDict"), 6), "apple pie");
+    ASSERT_TRUE(tve2e::rowOf(*table, 0).checked);
+    EXPECT_EQ(tve2e::rowOf(*table, 0).english, "apple pie");
     EXPECT_GT(expectRowsShownAsTheyAre(shot, *app, after), 5);
     closeByKeyboard();
 }
