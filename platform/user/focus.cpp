@@ -9,6 +9,7 @@ namespace {
 HWND g_focus = 0;
 HWND g_active = 0;
 HWND g_capture = 0;
+unsigned g_focusMoves = 0;   // counts every change of g_focus by SetFocus
 
 WORD minimized(HWND hwnd) { return IsIconic(hwnd) ? 1 : 0; }
 
@@ -127,6 +128,8 @@ HWND SetFocus(HWND hwnd) {
             activate(top->hwnd, WA_ACTIVE);
             if (!(w = win(hwnd))) return old;
             if (g_focus == hwnd) return old;
+            // Its window stayed inactive (it refused, or another took over): the focus stays.
+            if (topLevelOf(w)->hwnd != g_active) return 0;
         }
     }
     // The new focus is recorded before the old window hears of it, so that GetFocus names the
@@ -134,8 +137,9 @@ HWND SetFocus(HWND hwnd) {
     // set out to focus then hears nothing.
     HWND before = g_focus;
     g_focus = hwnd;
+    unsigned move = ++g_focusMoves;
     if (Window* o = win(before)) send(o, WM_KILLFOCUS, hwnd, 0);
-    if (g_focus != hwnd) return old;
+    if (g_focusMoves != move) return old;
     if ((w = win(hwnd))) send(w, WM_SETFOCUS, before, 0);
     else g_focus = 0;
     return old;
