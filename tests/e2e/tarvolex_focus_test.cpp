@@ -22,8 +22,8 @@ const DataFiles kData = {
 
 struct Journey {
     const char* name;
-    std::vector<std::string> inTheTable;  // what the person does in the table window
-    std::vector<std::string> found;       // what "tea" then gathers at the top, in any order
+    std::vector<std::string> inTheTable;   // what the person does in the table window
+    std::vector<std::string> found;        // what "tea" then gathers at the top, in any order
 };
 
 // The table window lies at (10, 10)-(630, 460): its caption, its menu bar, its scroll bar.
@@ -69,7 +69,7 @@ struct BackAndForth : ::testing::TestWithParam<Case> {
 TEST_P(BackAndForth, ThePhraseFieldTakesTheNextPhraseAndTheLastClickedCaptionIsActive) {
     const Case& c = GetParam();
     std::vector<std::string> script;
-    if (c.panelDragged)  // by its caption up and left, then by its bottom right corner
+    if (c.panelDragged)   // by its caption up and left, then by its bottom right corner
         script = {"drag 480 372 380 300", "drag 529 397 559 427", "dump dragged.json"};
     for (const char* step : {"click-id 6", "type apple", "key Return"}) script.push_back(step);
     for (const std::string& step : c.journey.inTheTable) script.push_back(step);
@@ -136,4 +136,4 @@ INSTANTIATE_TEST_SUITE_P(Tarvolex, BackAndForth, ::testing::ValuesIn(cases()),
                                     (info.param.panelDragged ? "AfterDraggingThePanel" : "");
                          });
 
-}  // namespace
+}   // namespace

@@ -132,4 +132,4 @@ TEST(CoreFocus, CaptureIsHeldAndReleased) {
     EXPECT_EQ(GetCapture(), 0);
 }
 
-}  // namespace
+}   // namespace

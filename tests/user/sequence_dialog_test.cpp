@@ -93,4 +93,4 @@ TEST_F(DialogKeySequences, EscapeSendsCancel) {
     EXPECT_TRUE(followed({clicked(IDCANCEL, exit), released(from, VK_ESCAPE)}, watch));
 }
 
-}  // namespace
+}   // namespace

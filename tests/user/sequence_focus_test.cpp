@@ -115,9 +115,9 @@ TEST_F(TwoWindows, TheToolPanelsFocusStepInsideKillFocusKeepsTheNewFocus) {
     EXPECT_EQ(during, b);
     std::vector<Expected> table = handOver(a, b) +
                                   std::vector<Expected>{{a1, WM_KILLFOCUS, sent | wparam, b}} +
-                                  handOver(b, a) + focusMoves(b, a) +  // SetActiveWindow(A)
-                                  handOver(a, b) + focusMoves(a, b) +  // SetFocus(B)
-                                  focusMoves(b, b1);                   // and on to b1
+                                  handOver(b, a) + focusMoves(b, a) +   // SetActiveWindow(A)
+                                  handOver(a, b) + focusMoves(a, b) +   // SetFocus(B)
+                                  focusMoves(b, b1);                    // and on to b1
     EXPECT_TRUE(followed(table, watch));
     EXPECT_EQ(GetActiveWindow(), b);
     EXPECT_EQ(GetFocus(), b1);
@@ -195,4 +195,4 @@ TEST(SequenceTopmost, SetActiveWindowAndBringWindowToTopLeaveTheTopmostWindowAlo
     EXPECT_EQ(captionPixel(a), rgb(GetSysColor(COLOR_INACTIVECAPTION)));
 }
 
-}  // namespace
+}   // namespace

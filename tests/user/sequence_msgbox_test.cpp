@@ -117,4 +117,4 @@ TEST(SequenceMessageBox, ATaskModalBoxLeavesWhatTheOwnedWindowDrewOutsidePaint) 
     spy::handlers().clear();
 }
 
-}  // namespace
+}   // namespace
