@@ -292,22 +292,23 @@ TEST(BrindleInstall, TheFontQuestionAnsweredInItsBoxLeavesTheBarDrawn) {
     std::vector<tvjson::Value> boxes = s.boxes();
     ASSERT_EQ(boxes.size(), 1u) << w16test::readFile(s.path("boxes.log"));
     EXPECT_EQ(boxes[0]["text"].text, "delete existing hansh");
-    const tvjson::Value* setup = setupWindowOf(s.dump("first.json"));
+    tvjson::Value first = s.dump("first.json");
+    const tvjson::Value* setup = setupWindowOf(first);
     ASSERT_TRUE(setup);
     std::vector<int> bar = tve2e::rectOf(*tve2e::child(*setup, 206));
     std::vector<int> frame = tve2e::rectOf(*setup);
 
-    tve2e::Picture first = tve2e::readPicture(s.path("first.png"));
-    tve2e::Picture second = tve2e::readPicture(s.path("second.png"));
-    ASSERT_EQ(first.width, 640);
-    ASSERT_EQ(second.width, 640);
+    tve2e::Picture before = tve2e::readPicture(s.path("first.png"));
+    tve2e::Picture after = tve2e::readPicture(s.path("second.png"));
+    ASSERT_EQ(before.width, 640);
+    ASSERT_EQ(after.width, 640);
     int changed = 0;
     for (int y = bar[1]; y < bar[3]; y++)
-        for (int x = bar[0]; x < bar[2]; x++) changed += first.at(x, y) != second.at(x, y);
+        for (int x = bar[0]; x < bar[2]; x++) changed += before.at(x, y) != after.at(x, y);
     EXPECT_EQ(changed, 0) << "pixels of the bar lost";
     // Nothing of the window outside the bar changed either: the same status, the same fields.
     int elsewhere = 0;
     for (int y = frame[1]; y < frame[3]; y++)
-        for (int x = frame[0]; x < frame[2]; x++) elsewhere += first.at(x, y) != second.at(x, y);
+        for (int x = frame[0]; x < frame[2]; x++) elsewhere += before.at(x, y) != after.at(x, y);
     EXPECT_EQ(elsewhere, 0);
 }
