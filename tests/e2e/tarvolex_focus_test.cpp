@@ -59,10 +59,7 @@ struct BackAndForth : ::testing::TestWithParam<Case> {
     Program program{kData};
     void SetUp() override {
         // The panel in the bottom right corner, clear of the rows.
-        WriteProfileString("tvlook", "tvx", "330");
-        WriteProfileString("tvlook", "tvy", "360");
-        WriteProfileString("tvlook", "tvxl", "300");
-        WriteProfileString("tvlook", "tvyl", "110");
+        placePanel(330, 360, 300, 110);
     }
 };
 

@@ -20,6 +20,7 @@
 
 #include "tarvolex_json.h"
 #include "testroot.h"
+#include "windows.h"
 
 extern char** environ;
 
@@ -175,6 +176,15 @@ struct Program {
         return true;
     }
 };
+
+// Where the panel opens at the next start: its rectangle in the profile, as a closed panel
+// leaves it.
+inline void placePanel(int x, int y, int width, int height) {
+    WriteProfileString("tvlook", "tvx", std::to_string(x).c_str());
+    WriteProfileString("tvlook", "tvy", std::to_string(y).c_str());
+    WriteProfileString("tvlook", "tvxl", std::to_string(width).c_str());
+    WriteProfileString("tvlook", "tvyl", std::to_string(height).c_str());
+}
 
 // ---- the window tree -------------------------------------------------------------------------
 
