@@ -279,3 +279,36 @@ TEST(BrindleInstall, InstallPressedAgainWhileItsBoxIsOpenIsIgnored) {
     tvjson::Value again = s.dump("again.json");
     EXPECT_TRUE((*setupWindowOf(again))["active"].boolean) << "the click reached the setup window";
 }
+
+// The second run's font question in a real box, answered with the keys: the box going away
+// repaints only what it covered, so the bar (drawn outside WM_PAINT) stays as it was.
+TEST(BrindleInstall, TheFontQuestionAnsweredInItsBoxLeavesTheBarDrawn) {
+    Session s;
+    ASSERT_TRUE(s.runInstaller({"click-id 1", "snapshot " + s.path("first.png"),
+                                "dump " + s.path("first.json"), "click-id 1", "key Left",
+                                "key Return",
+                                "snapshot " + s.path("second.png"), "exit 0"})
+                    .exited);
+    std::vector<tvjson::Value> boxes = s.boxes();
+    ASSERT_EQ(boxes.size(), 1u) << w16test::readFile(s.path("boxes.log"));
+    EXPECT_EQ(boxes[0]["text"].text, "delete existing hansh");
+    tvjson::Value first = s.dump("first.json");
+    const tvjson::Value* setup = setupWindowOf(first);
+    ASSERT_TRUE(setup);
+    std::vector<int> bar = e2e::rectOf(*e2e::child(*setup, 206));
+    std::vector<int> frame = e2e::rectOf(*setup);
+
+    e2e::Picture before = e2e::readPicture(s.path("first.png"));
+    e2e::Picture after = e2e::readPicture(s.path("second.png"));
+    ASSERT_EQ(before.width, 640);
+    ASSERT_EQ(after.width, 640);
+    int changed = 0;
+    for (int y = bar[1]; y < bar[3]; y++)
+        for (int x = bar[0]; x < bar[2]; x++) changed += before.at(x, y) != after.at(x, y);
+    EXPECT_EQ(changed, 0) << "pixels of the bar lost";
+    // Nothing of the window outside the bar changed either: the same status, the same fields.
+    int elsewhere = 0;
+    for (int y = frame[1]; y < frame[3]; y++)
+        for (int x = frame[0]; x < frame[2]; x++) elsewhere += before.at(x, y) != after.at(x, y);
+    EXPECT_EQ(elsewhere, 0);
+}

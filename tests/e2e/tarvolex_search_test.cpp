@@ -21,10 +21,7 @@ struct Search : ::testing::Test {
     Program program{kData};
     void SetUp() override {
         // The panel in the bottom right corner, clear of the rows.
-        WriteProfileString("tvlook", "tvx", "330");
-        WriteProfileString("tvlook", "tvy", "360");
-        WriteProfileString("tvlook", "tvxl", "300");
-        WriteProfileString("tvlook", "tvyl", "110");
+        placePanel(330, 360, 300, 110);
     }
     void expectRows(const tvjson::Value& table, const std::vector<std::string>& marked) {
         for (size_t i = 0; i < marked.size(); i++) {

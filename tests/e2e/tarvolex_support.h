@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "program_support.h"
+#include "windows.h"
 
 namespace tve2e {
 
@@ -67,6 +68,15 @@ struct Program : Workspace {
         return wait(start(script, name));
     }
 };
+
+// Where the panel opens at the next start: its rectangle in the profile, as a closed panel
+// leaves it.
+inline void placePanel(int x, int y, int width, int height) {
+    WriteProfileString("tvlook", "tvx", std::to_string(x).c_str());
+    WriteProfileString("tvlook", "tvy", std::to_string(y).c_str());
+    WriteProfileString("tvlook", "tvxl", std::to_string(width).c_str());
+    WriteProfileString("tvlook", "tvyl", std::to_string(height).c_str());
+}
 
 // One table row as the dump shows it: number, check, the three texts and their enabled states.
 struct Row {
