@@ -31,7 +31,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-using w16bench::readHost;
+using w16bench::readFile;
 using w16bench::root;
 using w16bench::startPlatform;
 
@@ -58,7 +58,7 @@ const Pool& pool() {
         std::set<std::string> words, characters;
         for (const char* name : {"general", "food", "computer", "medicine", "travel"}) {
             std::istringstream lines(
-                readHost(std::string(W16_SOURCE_DIR) + "/dictionary/sample/" + name + ".txt"));
+                readFile(std::string(W16_SOURCE_DIR) + "/dictionary/sample/" + name + ".txt"));
             for (std::string line; std::getline(lines, line);) {
                 size_t hash = line.find('#');
                 if (hash == std::string::npos) continue;

@@ -23,19 +23,14 @@ namespace fs = std::filesystem;
 
 namespace {
 
-using w16bench::readHost;
+using w16bench::readFile;
 using w16bench::root;
 using w16bench::startPlatform;
-
-void writeHost(const std::string& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), (std::streamsize)bytes.size());
-}
 
 // English prose: the licence texts, numbered paragraph by paragraph so they do not repeat whole.
 std::string makeText(size_t size) {
     std::string fixture = std::string(W16_TESTDATA_DIR) + "/lzhuf/text200k.orig";
-    std::string licences = readHost(fixture);
+    std::string licences = readFile(fixture);
     if (licences.empty()) {
         std::fprintf(stderr, "missing benchmark fixture %s\n", fixture.c_str());
         std::exit(1);
@@ -99,8 +94,8 @@ const Sample& sample(bool text, int megabytes) {
     compressBytes((const unsigned char*)bytes.data(), bytes.size(), packed);
     s.hostPlain = root + "/c/" + name + ".dat";
     s.hostCompressed = root + "/c/" + name + ".lzf";
-    writeHost(s.hostPlain, bytes);
-    writeHost(s.hostCompressed, std::string(packed.begin(), packed.end()));
+    w16test::writeFile(s.hostPlain, bytes);
+    w16test::writeFile(s.hostCompressed, std::string(packed.begin(), packed.end()));
     s.plain = "C:\\" + name + ".DAT";
     s.compressed = "C:\\" + name + ".LZF";
     s.size = bytes.size();
@@ -134,7 +129,7 @@ void Cat(benchmark::State& state, bool text) {
 void CompressText(benchmark::State& state) {
     const Sample& s = sample(true, (int)state.range(0));
     std::vector<unsigned char> packed;
-    std::string bytes = readHost(s.hostPlain);
+    std::string bytes = readFile(s.hostPlain);
     for (auto _ : state) {
         packed.clear();
         compressBytes((const unsigned char*)bytes.data(), bytes.size(), packed);

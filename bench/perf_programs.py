@@ -1,4 +1,4 @@
-#!/usr/bin/env python3
+#!/usr/bin/python3
 """tarvolex as a person runs it, timed from outside the process, on dictionaries of 1,000 to
 120,000 synthetic entries, headless and with the SDL presenter on an Xvfb display:
 
@@ -12,9 +12,10 @@ before it has been handled and painted, and the harness notes when each file app
 runs the in-process benchmarks bench_perf_table (the orderings, which nothing a person does can
 start, and search with gathering) and bench_perf_presenter (a frame, headless and on Xvfb).
 
-Standard library only. Run by hand, never in the test run:
+The plots need matplotlib (python3-matplotlib). Run by hand, never in the test run:
 
     bench/perf_programs.py --bin build/bin            # results and plots into bench/
+    bench/perf_programs.py --plot bench/perf_results.json   # the plots again from results
 """
 
 import argparse
@@ -196,16 +197,16 @@ def plots(results, out_dir):
                      for n in progs.get(p, {})]) for p in presenters if p in progs]
 
     perf_plot.line_chart(os.path.join(out_dir, "perf_start.png"),
-                         "TARVOLEX: START TO THE PAINTED TABLE", "ENTRIES (THOUSANDS)", "MS",
+                         "tarvolex: start to the painted table", "entries (thousands)", "ms",
                          series("start"))
     perf_plot.line_chart(os.path.join(out_dir, "perf_search.png"),
-                         "SEARCH: ENTER TO THE REPAINTED TABLE", "ENTRIES (THOUSANDS)", "MS",
+                         "Search: Enter to the repainted table", "entries (thousands)", "ms",
                          [("%s %s" % (p, q), pts) for q in ("apple", "e")
                           for p, pts in series("search " + q)])
     perf_plot.line_chart(os.path.join(out_dir, "perf_page.png"),
-                         "A PAGE DOWN ON THE SCROLL BAR, REPAINTED", "ENTRIES (THOUSANDS)", "MS",
+                         "A page down on the scroll bar, repainted", "entries (thousands)", "ms",
                          series("page"))
-    names = {"0": "305 SUBJECT", "1": "306 ENGLISH", "2": "307 CHINESE", "4": "308 LENGTH"}
+    names = {"0": "305 subject", "1": "306 English", "2": "307 Chinese", "4": "308 length"}
     order = {}
     for b in results["table"]:
         parts = dict(p.split(":") for p in b["name"].split("/")[1:] if ":" in p)
@@ -213,7 +214,7 @@ def plots(results, out_dir):
             order.setdefault(names[parts["column"]], []).append(
                 (thousands(int(parts["entries"])), b["real_time"]))
     perf_plot.line_chart(os.path.join(out_dir, "perf_ordering.png"),
-                         "ORDERING THE TABLE (IN PROCESS)", "ENTRIES (THOUSANDS)", "MS",
+                         "Ordering the table (in process)", "entries (thousands)", "ms",
                          sorted(order.items()))
 
 
@@ -240,7 +241,12 @@ def main():
     parser.add_argument("--repeat", type=int, default=5)
     parser.add_argument("--out", default=HERE)
     parser.add_argument("--no-display", action="store_true", help="headless runs only")
+    parser.add_argument("--plot", metavar="RESULTS", help="only draw the plots of a results file")
     args = parser.parse_args()
+    if args.plot:
+        with open(args.plot) as f:
+            plots(json.load(f), args.out)
+        return
     bin_dir = os.path.abspath(args.bin)
     sizes = [int(s) for s in args.sizes.split(",")]
 

@@ -2,7 +2,8 @@
 #
 #   brindle                  the installer as built (the platform names it BRINDLE.EXE)
 #   setup.ini                the install script
-#   tarvolex.ex_, *.tv_      the dictionary and its data files, compressed by the lzhuf tool
+#   tarvolex.ex_, *.tv_      the dictionary and its data files (the default dictionary's:
+#                            cmake/default_data.cmake), compressed by the lzhuf tool
 #   index.txt, *.wri, korimo4.hlp, hanshell.exe, hansh.ttf    plain copies
 #
 # Included from installer/CMakeLists.txt, it defines the target `disk` (part of ALL). The same
@@ -23,13 +24,14 @@ if(NOT CMAKE_SCRIPT_MODE_FILE)
                     "the disk goes without hansh.ttf")
     set(BRINDLE_FONT "")
   endif()
+  set(BRINDLE_FONT "${BRINDLE_FONT}" CACHE INTERNAL "the host path of the disk's TrueType font")
 
   set(_disk_dir ${CMAKE_BINARY_DIR}/disk)
   set(_disk_texts ${CMAKE_SOURCE_DIR}/installer/disk)
   add_custom_target(disk ALL
     COMMAND ${CMAKE_COMMAND}
             -DDISK=${_disk_dir}
-            -DBIN=${CMAKE_BINARY_DIR}/bin
+            -DDATA=${TARVOLEX_DATA_DIR}
             -DTEXTS=${_disk_texts}
             -DFONT=${BRINDLE_FONT}
             -DLZHUF=$<TARGET_FILE:lzhuf>
@@ -40,8 +42,7 @@ if(NOT CMAKE_SCRIPT_MODE_FILE)
             -P ${CMAKE_CURRENT_LIST_FILE}
     COMMENT "Making the installation disk in ${_disk_dir}"
     VERBATIM)
-  # tarvolex brings its sample data into bin/ with it.
-  add_dependencies(disk brindle tarvolex lzhuf hanshell)
+  add_dependencies(disk brindle tarvolex default_dictionary lzhuf hanshell)
   # The end-to-end tests install from the disk.
   cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL _brindle_disk_for_tests)
   function(_brindle_disk_for_tests)
@@ -55,7 +56,7 @@ if(NOT CMAKE_SCRIPT_MODE_FILE)
   return()
 endif()
 
-# ---- the script: DISK, BIN, TEXTS, FONT, LZHUF, BRINDLE, TARVOLEX, HANSHELL ------------------
+# ---- the script: DISK, DATA, TEXTS, FONT, LZHUF, BRINDLE, TARVOLEX, HANSHELL ------------------
 file(MAKE_DIRECTORY ${DISK})
 
 # setup.ini, one DOS line an entry, in the order the files are installed
@@ -78,21 +79,24 @@ function(plain original disk_name entry)
   set(script "${script}${entry}\r\n" PARENT_SCOPE)
 endfunction()
 
-# The programs go on the disk without their debugging information, as a release disk would:
-# a tenth of the size, so that the progress bar grows over the files instead of filling at once.
+# The programs go on the disk stripped (no debugging information, no symbols), as a release disk
+# would: a tenth of the size, so that the progress bar grows over the files instead of filling
+# at once.
 # The stripped originals stay in disk-programs/ beside the disk, for comparing what is installed.
 set(programs ${DISK}/../disk-programs)
 file(MAKE_DIRECTORY ${programs})
+# Stripped every time into a scratch file (it takes milliseconds), so that a copy made another
+# way by an older build is replaced; the copy's time changes only with its bytes.
 function(release original name)
-  if(NOT EXISTS ${programs}/${name} OR "${original}" IS_NEWER_THAN ${programs}/${name})
-    if(STRIP)
-      execute_process(COMMAND ${STRIP} --strip-debug -o ${programs}/${name} ${original}
-                      RESULT_VARIABLE status)
-    endif()
-    if(NOT STRIP OR NOT status EQUAL 0)
-      file(COPY_FILE ${original} ${programs}/${name})
-    endif()
+  set(made ${programs}/${name}.new)
+  if(STRIP)
+    execute_process(COMMAND ${STRIP} --strip-all -o ${made} ${original} RESULT_VARIABLE status)
   endif()
+  if(NOT STRIP OR NOT status EQUAL 0)
+    file(COPY_FILE ${original} ${made})
+  endif()
+  file(COPY_FILE ${made} ${programs}/${name} ONLY_IF_DIFFERENT)
+  file(REMOVE ${made})
 endfunction()
 release(${BRINDLE} brindle)
 release(${TARVOLEX} tarvolex.exe)
@@ -104,7 +108,7 @@ compressed(${programs}/tarvolex.exe tarvolex.ex_ tarvolex.exe)
 # The dictionary's data: the general file and one file per subject of its index (a line is a
 # file name, "#" and a Big5 title; the titles are cut off before the text is split).
 set(data tarvolex.tvl)
-file(READ ${BIN}/index.txt index)
+file(READ ${DATA}/index.txt index)
 string(REGEX REPLACE "#[^\n]*" "" index "${index}")
 string(REPLACE "\r" "" index "${index}")
 string(REPLACE "\n" ";" index "${index}")
@@ -116,14 +120,27 @@ foreach(subject IN LISTS index)
   endif()
 endforeach()
 foreach(name IN LISTS data)
-  if(NOT EXISTS ${BIN}/${name})
-    message(FATAL_ERROR "disk: the dictionary's ${name} is not in ${BIN}")
+  if(NOT EXISTS ${DATA}/${name})
+    message(FATAL_ERROR "disk: the dictionary's ${name} is not in ${DATA}")
   endif()
   # the compressed name: the last letter of the extension becomes "_"
   string(REGEX REPLACE ".$" "_" short "${name}")
-  compressed(${BIN}/${name} ${short} ${name})
+  compressed(${DATA}/${name} ${short} ${name})
 endforeach()
-plain(${BIN}/index.txt index.txt index.txt)
+plain(${DATA}/index.txt index.txt index.txt)
+# A subject the dictionary no longer has (its data changed) leaves the disk.
+set(kept)
+foreach(name IN LISTS data)
+  string(REGEX REPLACE ".$" "_" short "${name}")
+  list(APPEND kept ${DISK}/${short})
+endforeach()
+file(GLOB packed ${DISK}/*.tv_)
+foreach(file IN LISTS packed)
+  list(FIND kept ${file} at)
+  if(at EQUAL -1)
+    file(REMOVE ${file})
+  endif()
+endforeach()
 
 foreach(text readme.wri velmora.wri ime.wri korimo4.hlp)
   plain(${TEXTS}/${text} ${text} ${text})

@@ -1,15 +1,19 @@
 #!/usr/bin/env bash
-# Sets up the machine, builds, and starts the programs on their sample data.
-#   scripts/run.sh            tarvolex on its sample dictionary (without a display: a headless
-#                             demonstration that leaves build/tarvolex-demo.png)
+# Sets up the machine, builds, and starts the programs.
+#   scripts/run.sh            tarvolex on the default dictionary, CC-CEDICT (the sample data when
+#                             it could not be fetched); without a display a headless
+#                             demonstration that leaves build/tarvolex-demo.png
 #   scripts/run.sh install    brindle from the installation disk into the platform's drive C
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 bash scripts/build.sh build
-if [ ! -x build/bin/tarvolex ]; then
+if [ ! -x build/dict/tarvolex ]; then
   echo "run: the programs are not built yet; the platform and its tests are (scripts/test.sh)."
   exit 0
+fi
+if [ "$(cat build/dictionary-source.txt 2>/dev/null)" != "cedict" ]; then
+  echo "run: no CC-CEDICT was fetched (scripts/setup.sh needs the network): the dictionary is the sample data"
 fi
 case "${1:-}" in
   install)
@@ -46,7 +50,7 @@ case "${1:-}" in
       # of its own so that the script finds the panel where a first start puts it.
       rm -rf build/tarvolex-demo build/tarvolex-demo.png
       W16_ROOT="$PWD/build/tarvolex-demo" W16_PRESENTER=headless W16_SCRIPT=dictionary/demo.script \
-        build/bin/tarvolex
+        build/dict/tarvolex
       if [ -f build/tarvolex-demo.png ]; then
         echo "run: no display; tarvolex looked up \"apple\" headless. The picture: build/tarvolex-demo.png"
       else
@@ -55,5 +59,5 @@ case "${1:-}" in
       fi
       exit 0
     fi
-    exec build/bin/tarvolex ;;
+    exec build/dict/tarvolex ;;
 esac

@@ -30,6 +30,16 @@ bool sameIgnoringCase(const char* a, const char* b, int n) {
     return true;
 }
 
+// A subject's file is read from the program's folder only: a name that holds a folder
+// separator or a drive (..\..\WINDOWS\secret, \WINDOWS\x, D:x) would reach anywhere on the
+// drives. The trail byte of a double-byte character may be a backslash (許 is B3 5C) and
+// separates nothing.
+bool staysInFolder(const char* name) {
+    for (const char* p = name; *p; p = AnsiNext(p))
+        if (*p == '\\' || *p == '/' || *p == ':') return false;
+    return true;
+}
+
 }  // namespace
 
 void cutProgramFolder(char* path) {
@@ -88,9 +98,9 @@ int loadSubjectIndex(HWND window) {
         *hash = 0;
         char* title = hash + 1;
         if (char* lf = strchr(title, '\n')) *lf = 0;
-        // A name too long for the path buffer keeps its slot and menu item but loads nothing,
-        // like a subject whose file is missing.
-        BOOL fits = buildDataPath(line, ".tvl");
+        // A name too long for the path buffer, or one that leaves the folder, keeps its slot
+        // and menu item but loads nothing, like a subject whose file is missing.
+        BOOL fits = staysInFolder(line) && buildDataPath(line, ".tvl");
         int k = ++count;
         currentSubject = (int16_t)k;
         subjects.names[k] = (char*)allocHeap((WORD)(strlen(title) + 1), 1);

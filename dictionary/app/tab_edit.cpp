@@ -11,7 +11,7 @@ const int kLookupSize = 200;
 
 void moveToNextCell(HWND window) {
     int id = GetDlgCtrlID(window);
-    int limit = FIRST_CELL_ID + 3 * (lastRow + 1);
+    int limit = FIRST_CELL_ID + 3 * (tableView.lastRow + 1);
     if (id < FIRST_CELL_ID || id >= limit) return;
     int next = id + 1 < limit ? id + 1 : FIRST_CELL_ID;
     SetFocus(GetDlgItem(mainWindow, next));

@@ -9,17 +9,7 @@
 #include "data/entry_table.h"
 #include "data/ordering.h"
 
-int rowHeight = 26;
-int columnUnit = 20;
-int columnExtent = 100;
-int rowCount = 0;
-int usableWidth = 0;
-int usableHeight = 0;
-int lastRow = 0;
-int32_t topRow = 0;
-int32_t maxTopRow = 0;
-int leftColumn = 0;
-int maxLeftColumn = 0;
+TableView tableView;
 
 namespace {
 
@@ -29,7 +19,9 @@ const char kContentText[] =
     "\xa4\xe5\xa9\xce\xa4\xa4\xa4\xe5\xa4\xf9\xbb\x79\xa1\x41\xab\xf6 Enter \xa9\xce find \xac"
     "\x64\xb8\xdf\xa1\x46\xa6\x62\xaa\xed\xae\xe6\xae\xe6\xa4\x6c\xa4\xa4\xbf\xef\xa8\xfa\xa4"
     "\xe5\xa6\x72\xab\xe1\xab\xf6 Enter \xa4\x5d\xa5\x69\xac\x64\xb8\xdf\xa1\x43"
-    /* 在工具面板的欄位輸入英文或中文片語，按 Enter 或 find 查詢；在表格格子中選取文字後按 Enter 也可查詢。 */;
+    /* 在工具面板的欄位輸入英文或中文片語，按 Enter 或 find 查詢；在表格格子中選取文字後按 Enter
+       也可查詢。 */
+    ;
 const char kContentCaption[] = "\xa8\xcf\xa5\xce\xbb\xa1\xa9\xfa" /* 使用說明 */;
 
 const int kRowLeft[4] = {5, 70, 135, 340};     // button, subject, English, Chinese
@@ -56,44 +48,46 @@ const char* cellText(uint32_t entry, int column) {
 // Scroll bar positions for entry rows: the rows themselves while they fit the 16-bit range,
 // else the whole table scaled onto it.
 int scrollFromRow(int32_t row) {
-    if (maxTopRow <= SCROLL_RANGE_LIMIT) return (int)row;
-    return (int)((int64_t)row * SCROLL_RANGE_LIMIT / maxTopRow);
+    if (tableView.maxTopRow <= SCROLL_RANGE_LIMIT) return (int)row;
+    return (int)((int64_t)row * SCROLL_RANGE_LIMIT / tableView.maxTopRow);
 }
 
 int32_t rowFromScroll(int position) {
-    if (maxTopRow <= SCROLL_RANGE_LIMIT) return position;
-    return (int32_t)(((int64_t)position * maxTopRow + SCROLL_RANGE_LIMIT / 2) / SCROLL_RANGE_LIMIT);
+    if (tableView.maxTopRow <= SCROLL_RANGE_LIMIT) return position;
+    return (int32_t)(((int64_t)position * tableView.maxTopRow + SCROLL_RANGE_LIMIT / 2) /
+                     SCROLL_RANGE_LIMIT);
 }
 
 void relayout(HWND window) {
     int64_t n = entryCount();
-    int64_t top = n - 1 - usableHeight / rowHeight;
-    maxTopRow = top > 0 ? (int32_t)std::min<int64_t>(top, INT32_MAX) : 0;
-    lastRow = usableHeight / rowHeight;
-    for (int i = 0; i <= lastRow + 3 && i < rowCount; i++) {
-        int show = i <= lastRow ? SW_SHOW : SW_HIDE;
+    int64_t top = n - 1 - tableView.usableHeight / tableView.rowHeight;
+    tableView.maxTopRow = top > 0 ? (int32_t)std::min<int64_t>(top, INT32_MAX) : 0;
+    tableView.lastRow = tableView.usableHeight / tableView.rowHeight;
+    for (int i = 0; i <= tableView.lastRow + 3 && i < tableView.rowCount; i++) {
+        int show = i <= tableView.lastRow ? SW_SHOW : SW_HIDE;
         ShowWindow(GetDlgItem(window, rowButtonId(i)), show);
         for (int column = 0; column < 3; column++)
             ShowWindow(GetDlgItem(window, cellId(i, column)), show);
     }
-    topRow = std::min(topRow, maxTopRow);
-    SetScrollRange(window, SB_VERT, 0, scrollFromRow(maxTopRow), FALSE);
-    SetScrollPos(window, SB_VERT, scrollFromRow(topRow), TRUE);
-    maxLeftColumn = std::max(0, columnExtent - usableWidth / columnUnit);
-    if (leftColumn > maxLeftColumn) {
-        int back = leftColumn - maxLeftColumn;
-        leftColumn = maxLeftColumn;
-        ScrollWindow(window, columnUnit * back, 0, nullptr, nullptr);
+    tableView.topRow = std::min(tableView.topRow, tableView.maxTopRow);
+    SetScrollRange(window, SB_VERT, 0, scrollFromRow(tableView.maxTopRow), FALSE);
+    SetScrollPos(window, SB_VERT, scrollFromRow(tableView.topRow), TRUE);
+    tableView.maxLeftColumn =
+        std::max(0, tableView.columnExtent - tableView.usableWidth / tableView.columnUnit);
+    if (tableView.leftColumn > tableView.maxLeftColumn) {
+        int back = tableView.leftColumn - tableView.maxLeftColumn;
+        tableView.leftColumn = tableView.maxLeftColumn;
+        ScrollWindow(window, tableView.columnUnit * back, 0, nullptr, nullptr);
     }
-    SetScrollRange(window, SB_HORZ, 0, maxLeftColumn, FALSE);
-    SetScrollPos(window, SB_HORZ, leftColumn, TRUE);
+    SetScrollRange(window, SB_HORZ, 0, tableView.maxLeftColumn, FALSE);
+    SetScrollPos(window, SB_HORZ, tableView.leftColumn, TRUE);
 }
 
 void paintRows(HWND window) {
     PAINTSTRUCT ps;
     BeginPaint(window, &ps);
-    for (int i = 0; i <= lastRow; i++) {
-        uint32_t k = (uint32_t)(topRow + i);
+    for (int i = 0; i <= tableView.lastRow; i++) {
+        uint32_t k = (uint32_t)(tableView.topRow + i);
         int32_t mark = entryMarked(entryTable, k);
         if (HWND button = GetDlgItem(window, rowButtonId(i))) {
             char number[16];
@@ -126,23 +120,23 @@ void verticalScroll(HWND window, WPARAM code, LPARAM lParam) {
     }
     case SB_LINEDOWN: {
         int c = focusedCell(window);
-        if (c != -1 && (unsigned)rowOfCell(c) < (unsigned)lastRow) {
+        if (c != -1 && (unsigned)rowOfCell(c) < (unsigned)tableView.lastRow) {
             SetFocus(GetDlgItem(window, c + 3));
             return;
         }
         d = 1;
         break;
     }
-    case SB_PAGEUP: d = std::min(-(usableHeight / rowHeight), -1); break;
-    case SB_PAGEDOWN: d = std::max(usableHeight / rowHeight, 1); break;
-    case SB_THUMBTRACK: d = rowFromScroll(LOWORD(lParam)) - topRow; break;
-    case SB_TOP: d = -topRow; break;
-    case SB_BOTTOM: d = maxTopRow - topRow; break;
+    case SB_PAGEUP: d = std::min(-(tableView.usableHeight / tableView.rowHeight), -1); break;
+    case SB_PAGEDOWN: d = std::max(tableView.usableHeight / tableView.rowHeight, 1); break;
+    case SB_THUMBTRACK: d = rowFromScroll(LOWORD(lParam)) - tableView.topRow; break;
+    case SB_TOP: d = -tableView.topRow; break;
+    case SB_BOTTOM: d = tableView.maxTopRow - tableView.topRow; break;
     default: erase = TRUE; break;   // SB_THUMBPOSITION, SB_ENDSCROLL ...
     }
-    d = std::max(-topRow, std::min(maxTopRow - topRow, d));
-    topRow += d;
-    SetScrollPos(window, SB_VERT, scrollFromRow(topRow), TRUE);
+    d = std::max(-tableView.topRow, std::min(tableView.maxTopRow - tableView.topRow, d));
+    tableView.topRow += d;
+    SetScrollPos(window, SB_VERT, scrollFromRow(tableView.topRow), TRUE);
     InvalidateRect(window, nullptr, erase);
     UpdateWindow(window);
 }
@@ -154,14 +148,15 @@ void horizontalScroll(HWND window, WPARAM code, LPARAM lParam) {
     case SB_LINEDOWN: d = 1; break;
     case SB_PAGEUP: d = -8; break;
     case SB_PAGEDOWN: d = 8; break;
-    case SB_THUMBPOSITION: d = (int)LOWORD(lParam) - leftColumn; break;
+    case SB_THUMBPOSITION: d = (int)LOWORD(lParam) - tableView.leftColumn; break;
     default: break;   // SB_THUMBTRACK too: the rows move when the thumb is let go
     }
-    d = std::max(-leftColumn, std::min(maxLeftColumn - leftColumn, d));
+    d = std::max(-tableView.leftColumn,
+                 std::min(tableView.maxLeftColumn - tableView.leftColumn, d));
     if (d == 0) return;
-    leftColumn += d;
-    ScrollWindow(window, -columnUnit * d, 0, nullptr, nullptr);
-    SetScrollPos(window, SB_HORZ, leftColumn, TRUE);
+    tableView.leftColumn += d;
+    ScrollWindow(window, -tableView.columnUnit * d, 0, nullptr, nullptr);
+    SetScrollPos(window, SB_HORZ, tableView.leftColumn, TRUE);
     UpdateWindow(window);
 }
 
@@ -169,14 +164,14 @@ void horizontalScroll(HWND window, WPARAM code, LPARAM lParam) {
 int64_t focusedEntry(HWND window) {
     int c = focusedCell(window);
     if (c == -1) return -1;
-    return (int64_t)topRow + rowOfCell(c);
+    return (int64_t)tableView.topRow + rowOfCell(c);
 }
 
 // The column of the focused cell; English when the focus is not in a cell.
 int focusedColumn(HWND window) {
     HWND focus = GetFocus();
     int id = focus && GetParent(focus) == window ? GetDlgCtrlID(focus) : -1;
-    if (id < FIRST_CELL_ID || id >= cellId(rowCount, 0)) return COLUMN_ENGLISH;
+    if (id < FIRST_CELL_ID || id >= cellId(tableView.rowCount, 0)) return COLUMN_ENGLISH;
     return (id - FIRST_CELL_ID) % 3;
 }
 
@@ -195,7 +190,7 @@ void toggleSubject(int id) {
 }
 
 void flipRowMark(HWND window, int id) {
-    uint32_t k = (uint32_t)(topRow + id - FIRST_ROW_BUTTON_ID);
+    uint32_t k = (uint32_t)(tableView.topRow + id - FIRST_ROW_BUTTON_ID);
     int32_t mark = entryMarked(entryTable, k) == 0 ? 1 : 0;
     setEntryMarked(entryTable, k, mark);
     SendDlgItemMessage(window, id, BM_SETCHECK, (WPARAM)mark, 0);
@@ -206,7 +201,8 @@ void command(HWND window, int id, int code) {
         toggleSubject(id);
         return;
     }
-    if (id >= FIRST_ROW_BUTTON_ID && id <= FIRST_ROW_BUTTON_ID + 1 + lastRow && code == 0) {
+    if (id >= FIRST_ROW_BUTTON_ID && id <= FIRST_ROW_BUTTON_ID + 1 + tableView.lastRow &&
+        code == 0) {
         flipRowMark(window, id);
         return;
     }
@@ -281,14 +277,15 @@ HWND createTableWindow(HINSTANCE instance, int left, int top, int width, int hei
                                  WS_OVERLAPPEDWINDOW | WS_VSCROLL | WS_HSCROLL, left, top, width,
                                  height, 0, 0, instance, nullptr);
     if (!window) return 0;
-    rowCount = GetSystemMetrics(SM_CYFULLSCREEN) / rowHeight;
+    tableView.rowCount = GetSystemMetrics(SM_CYFULLSCREEN) / tableView.rowHeight;
     const DWORD cellStyle = WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL;
-    for (int i = 0; i < rowCount; i++) {
-        int y = kRowTop + rowHeight * i;
+    for (int i = 0; i < tableView.rowCount; i++) {
+        int y = kRowTop + tableView.rowHeight * i;
         char number[16];
         snprintf(number, sizeof number, "%d", i);
         CreateWindow("button", number, WS_CHILD | WS_VISIBLE | BS_CHECKBOX, kRowLeft[0], y,
-                     kRowWidth[0], kControlHeight, window, (HMENU)rowButtonId(i), instance, nullptr);
+                     kRowWidth[0], kControlHeight, window, (HMENU)rowButtonId(i), instance,
+                     nullptr);
         for (int column = 0; column < 3; column++) {
             HWND cell = CreateWindow(TABEDIT_CLASS, cellText((uint32_t)i, column), cellStyle,
                                      kRowLeft[column + 1], y, kRowWidth[column + 1], kControlHeight,
@@ -307,9 +304,10 @@ void refreshTable(HWND window) {
 
 int focusedCell(HWND window) {
     // A bounded wait: the loop must end even where cell 100 cannot take the focus.
-    for (int tries = 0; !GetFocus() && tries < 2; tries++) SetFocus(GetDlgItem(window, FIRST_CELL_ID));
+    for (int tries = 0; !GetFocus() && tries < 2; tries++)
+        SetFocus(GetDlgItem(window, FIRST_CELL_ID));
     HWND focus = GetFocus();
-    for (int id = FIRST_CELL_ID; id <= cellId(lastRow + 1, 0); id++)
+    for (int id = FIRST_CELL_ID; id <= cellId(tableView.lastRow + 1, 0); id++)
         if (focus && GetDlgItem(window, id) == focus) return id;
     return -1;
 }
@@ -317,15 +315,15 @@ int focusedCell(HWND window) {
 LRESULT TBWNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_CREATE:
-        topRow = 0;
-        leftColumn = 0;
-        columnUnit = 20;
-        rowHeight = 26;
-        columnExtent = 100;
+        tableView.topRow = 0;
+        tableView.leftColumn = 0;
+        tableView.columnUnit = 20;
+        tableView.rowHeight = 26;
+        tableView.columnExtent = 100;
         return 0;
     case WM_SIZE:
-        usableWidth = LOWORD(lParam) - GetSystemMetrics(SM_CXVSCROLL);
-        usableHeight = HIWORD(lParam) - GetSystemMetrics(SM_CYHSCROLL) - 5;
+        tableView.usableWidth = LOWORD(lParam) - GetSystemMetrics(SM_CXVSCROLL);
+        tableView.usableHeight = HIWORD(lParam) - GetSystemMetrics(SM_CYHSCROLL) - 5;
         SendMessage(window, WM_COMMAND, CMD_RELAYOUT, 0);
         return 0;
     case WM_CLOSE: DestroyWindow(window); return 0;

@@ -25,17 +25,21 @@ enum { FIRST_CELL_ID = 100, FIRST_ROW_BUTTON_ID = 1000 };
 // The vertical scroll bar's range is 16-bit; a longer table is mapped onto it in proportion.
 enum { SCROLL_RANGE_LIMIT = 32767 };
 
-extern int rowHeight;       // pitch of the rows, 26
-extern int columnUnit;      // pixels of one horizontal scroll unit, 20
-extern int columnExtent;    // width of the table in horizontal units, 100
-extern int rowCount;        // rows created, for the full screen height
-extern int usableWidth;     // client width less a vertical scroll bar
-extern int usableHeight;    // client height less a horizontal scroll bar, less 5
-extern int lastRow;         // rows 0..lastRow are shown
-extern int32_t topRow;      // the entry shown in row 0
-extern int32_t maxTopRow;
-extern int leftColumn;      // horizontal scroll position in column units
-extern int maxLeftColumn;
+// The table window's layout and scroll state: one window, so one record.
+struct TableView {
+    int rowHeight = 26;       // pitch of the rows
+    int columnUnit = 20;      // pixels of one horizontal scroll unit
+    int columnExtent = 100;   // width of the table in horizontal units
+    int rowCount = 0;         // rows created, for the full screen height
+    int usableWidth = 0;      // client width less a vertical scroll bar
+    int usableHeight = 0;     // client height less a horizontal scroll bar, less 5
+    int lastRow = 0;          // rows 0..lastRow are shown
+    int32_t topRow = 0;       // the entry shown in row 0
+    int32_t maxTopRow = 0;
+    int leftColumn = 0;       // horizontal scroll position in column units
+    int maxLeftColumn = 0;
+};
+extern TableView tableView;
 
 void registerTableClass(HINSTANCE instance);
 void unregisterTableClass(HINSTANCE instance);

@@ -8,6 +8,10 @@
 // stream would lose or stop at.
 constexpr unsigned char scrambleKey = 0x15;
 
+// The loader reads a line into a buffer of this size: a stored line longer than 299 bytes comes
+// in pieces of 299, each descrambled and parsed as a line of its own.
+enum { DATA_LINE_SIZE = 300 };
+
 // Reverses the line (without a trailing LF) and XORs each byte with the key, in place; the LF,
 // if any, stays at the end. Scrambling is the same operation. Returns the length (unchanged).
 int descrambleLine(char* line);

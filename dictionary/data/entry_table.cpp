@@ -105,7 +105,7 @@ EntryTable* loadEntryFile(EntryTable* table, const char* fileName) {
     }
     table->count = capacity;
 
-    char line[300];
+    char line[DATA_LINE_SIZE];
     while (dos_fgets(line, sizeof line, file)) {
         descrambleLine(line);
         DataLine fields;

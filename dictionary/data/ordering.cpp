@@ -26,6 +26,18 @@ int compareTexts(const char* a, const char* b) {
 
 bool isMarked(const Entry& entry) { return entry.flags & 1; }
 
+// Whether query occurs in text starting on a character boundary: 囿 (AB AA) is not in 蘋果
+// (C4 AB AA 47), where its bytes are the tail of one character and the head of the next. The
+// byte search finds the candidates; the walk over the characters goes once through the text.
+bool holdsCharacters(const char* text, const char* query) {
+    const char* boundary = text;
+    for (const char* at = strstr(text, query); at; at = strstr(at + 1, query)) {
+        while (boundary < at) boundary = AnsiNext(boundary);
+        if (boundary == at) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 void drawSortProgress(int16_t done, int16_t total) {
@@ -127,7 +139,7 @@ uint32_t searchEntries(EntryTable* table, const char* englishQuery, const char* 
         Entry& entry = table->entries[i];
         unsigned subject = (unsigned char)entry.texts[COLUMN_SUBJECT][0];
         bool match = (!englishQuery || strstr(entry.texts[COLUMN_ENGLISH], englishQuery)) &&
-                     (!chineseQuery || strstr(entry.texts[COLUMN_CHINESE], chineseQuery)) &&
+                     (!chineseQuery || holdsCharacters(entry.texts[COLUMN_CHINESE], chineseQuery)) &&
                      subject >= 1 && subject <= SUBJECT_SLOTS && subjects.shown[subject - 1] == 1;
         if (match) {
             entry.flags |= 1;

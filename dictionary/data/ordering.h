@@ -13,7 +13,8 @@ enum { ORDER_CHINESE_LENGTH = 4 };   // column code: byte length of the Chinese 
 uint32_t orderByColumn(EntryTable* table, int column);
 // Marks the entries of shown subjects whose English text contains englishQuery (its ASCII
 // capitals lowered, as the stored English is) and whose Chinese text contains chineseQuery
-// (null or empty: no condition); unmarks the rest. Returns the number marked.
+// starting on one of its character boundaries (null or empty: no condition); unmarks the rest.
+// Returns the number marked.
 uint32_t searchEntries(EntryTable* table, const char* englishQuery, const char* chineseQuery);
 // Moves the marked entries to the top, in their order; returns count.
 uint32_t gatherMarked(EntryTable* table);

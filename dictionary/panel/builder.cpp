@@ -3,10 +3,7 @@
 #include "app/globals.h"
 #include "report.h"
 
-int lineStartX = 0;
-int cursorX = 0;
-int cursorY = 0;
-int lastHeight = 0;
+PanelCursor panelCursor;
 
 namespace {
 
@@ -34,12 +31,13 @@ const int kSeparatorBelow = 4, kSeparatorOverhang = 20, kSeparatorSpace = 5, kLi
 void newLine(HWND parent, bool separator) {
     if (separator) {
         CreateWindow("static", "", WS_CHILD | WS_VISIBLE | SS_BLACKFRAME, 0,
-                     cursorY + lastHeight + kSeparatorBelow, cursorX + kSeparatorOverhang, 1,
-                     parent, (HMENU)(WORD)-1, appInstance, nullptr);
-        cursorY += kSeparatorSpace;
+                     panelCursor.y + panelCursor.lastHeight + kSeparatorBelow,
+                     panelCursor.x + kSeparatorOverhang, 1, parent, (HMENU)(WORD)-1, appInstance,
+                     nullptr);
+        panelCursor.y += kSeparatorSpace;
     }
-    cursorX = lineStartX;
-    cursorY += lastHeight + kLineSpace;
+    panelCursor.x = panelCursor.lineStartX;
+    panelCursor.y += panelCursor.lastHeight + kLineSpace;
 }
 
 }  // namespace
@@ -47,7 +45,7 @@ void newLine(HWND parent, bool separator) {
 HWND buildPanelControl(HWND parent, const char* description, int id) {
     switch (description[0]) {
     case '!':
-        lineStartX = cursorX = cursorY = kLayoutStart;
+        panelCursor.lineStartX = panelCursor.x = panelCursor.y = kLayoutStart;
         return 0;
     case '\n':
         newLine(parent, description[1] == '-');
@@ -55,12 +53,12 @@ HWND buildPanelControl(HWND parent, const char* description, int id) {
     }
     for (const Kind& kind : kKinds) {
         if (kind.mark != description[0]) continue;
-        HWND control = CreateWindow(kind.className, description + 1,
-                                    WS_CHILD | WS_VISIBLE | kind.style, cursorX, cursorY,
-                                    PANEL_CONTROL_WIDTH, kind.height, parent, (HMENU)(WORD)id,
-                                    appInstance, nullptr);
-        lastHeight = kind.height;
-        cursorX += PANEL_CONTROL_WIDTH + PANEL_CONTROL_GAP;
+        HWND control =
+            CreateWindow(kind.className, description + 1, WS_CHILD | WS_VISIBLE | kind.style,
+                         panelCursor.x, panelCursor.y, PANEL_CONTROL_WIDTH, kind.height, parent,
+                         (HMENU)(WORD)id, appInstance, nullptr);
+        panelCursor.lastHeight = kind.height;
+        panelCursor.x += PANEL_CONTROL_WIDTH + PANEL_CONTROL_GAP;
         return control;
     }
     errorIf(1, "undef type %s", description);

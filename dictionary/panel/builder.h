@@ -7,10 +7,12 @@
 enum { PANEL_CONTROL_WIDTH = 120, PANEL_CONTROL_GAP = 5 };
 
 // The layout state shared by every call; 0 when the program starts.
-extern int lineStartX;
-extern int cursorX;
-extern int cursorY;
-extern int lastHeight;
+struct PanelCursor {
+    int lineStartX = 0;   // where a new line starts
+    int x = 0, y = 0;     // where the next control goes
+    int lastHeight = 0;   // height of the line's last control
+};
+extern PanelCursor panelCursor;
 
 // The new control, or 0 for a layout step ('!' new layout, LF new line, LF '-' a separator
 // line first) and for a failure.

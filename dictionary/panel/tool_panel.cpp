@@ -7,6 +7,7 @@
 #include "data/ordering.h"
 #include "panel/builder.h"
 #include "panel/controls.h"
+#include "panel/placement.h"
 #include "panel/settings.h"
 #include "report.h"
 
@@ -96,9 +97,22 @@ void placePanel(HWND panel) {
     }
 }
 
+// A copied line usually ends in a line end, which the field would hold unseen and no entry holds.
+void copyPhrase(char* buffer, const char* text, int limit) {
+    int n = 0;
+    while (text[n]) {
+        int step = (int)(AnsiNext(text + n) - (text + n));
+        if (n + step > limit) break;
+        n += step;
+    }
+    while (n > 0 && (text[n - 1] == '\r' || text[n - 1] == '\n')) n--;
+    memcpy(buffer, text, (size_t)n);
+    buffer[n] = 0;
+}
+
+// The restored rectangle: closed while minimized, the panel comes back at its size, not the icon's.
 void saveRectangle(HWND panel) {
-    RECT r;
-    GetWindowRect(panel, &r);
+    RECT r = panelRestoredRect(panel);
     panelSettings[SETTING_X] = (int16_t)r.left;
     panelSettings[SETTING_Y] = (int16_t)r.top;
     panelSettings[SETTING_WIDTH] = (int16_t)(r.right - r.left);
@@ -143,6 +157,7 @@ HWND createToolPanel(HINSTANCE instance, int x, int y, int width, int height) {
     buildPanelControl(panel, "!", 0);
     for (const PanelItem* item = panelDescription; item->description[0]; item++)
         buildPanelControl(panel, item->description, item->id);
+    keepPanelOnScreen(panel);
     SetFocus(panel);
     return panel;
 }
@@ -152,10 +167,7 @@ int readClipboardText(char* buffer, int limit) {
     BOOL opened = OpenClipboard(toolPanel);
     if (opened) {
         if (HANDLE data = GetClipboardData(CF_TEXT)) {
-            if (const char* text = (const char*)GlobalLock(data)) {
-                strncpy(buffer, text, (size_t)limit);
-                buffer[limit] = 0;
-            }
+            if (const char* text = (const char*)GlobalLock(data)) copyPhrase(buffer, text, limit);
             GlobalUnlock(data);
         }
         CloseClipboard();

@@ -13,6 +13,8 @@ enum {
 };
 
 enum { CLIPBOARD_PHRASE_LIMIT = 90, PHRASE_SIZE = 100 };
+// The bottom of the client area where an ordering shows its progress, below the controls.
+enum { PROGRESS_STRIP_HEIGHT = 8 };
 
 struct PanelItem {
     const char* description;
@@ -24,6 +26,7 @@ extern int16_t panelToggle;
 int registerPanelClasses(HINSTANCE instance);
 int unregisterPanelClasses(HINSTANCE instance);
 HWND createToolPanel(HINSTANCE instance, int x, int y, int width, int height);
-// At most limit bytes of the clipboard's text into buffer (limit + 1 bytes); its length.
+// The clipboard's text into buffer (limit + 1 bytes), its length: at most limit bytes, never
+// half of a double-byte character, without the line ends it ends in.
 int readClipboardText(char* buffer, int limit);
 LRESULT DICWNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

@@ -29,6 +29,7 @@ const std::string& root() {
     static const std::string made = [] {
         setenv("W16_PRESENTER", "headless", 1);
         std::string r = w16test::freshRoot();
+        w16::startWindowSystem();
         w16::setMessageBoxAnswerer(answer);
         return r;
     }();

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "controls/edit_internal.h"
+#include "kernel/big5.h"
 
 namespace w16controls {
 
@@ -48,7 +49,7 @@ void onChar(const Edit& st, BYTE c) {
         // Big5 typed as two characters: the lead byte waited for this trail byte.
         std::string pair(1, (char)st->pendingLead);
         st->pendingLead = -1;
-        if (isTrailByte(c)) {
+        if (w16::isBig5Trail(c)) {
             pair += (char)c;
             typeBytes(st, std::move(pair));
             return;

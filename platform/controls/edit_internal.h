@@ -86,7 +86,6 @@ inline unsigned selMin(const EditState& st) { return st.anchor < st.caret ? st.a
 inline unsigned selMax(const EditState& st) { return st.anchor < st.caret ? st.caret : st.anchor; }
 
 // ---- text model (edit_text.cpp) ---------------------------------------------------------------
-bool isTrailByte(unsigned char b);
 // Bytes of the character at pos (1, or 2 for a Big5 pair), not reaching past end.
 unsigned charLength(const std::string& text, unsigned pos, unsigned end);
 // Bytes of the character or CR LF at pos of s.

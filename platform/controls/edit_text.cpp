@@ -1,13 +1,13 @@
 // The edit control's text model: Big5 character boundaries (a caret or a selection never falls
 // between a lead byte and its trail byte), lines, and words.
 #include "controls/edit_internal.h"
+#include "kernel/big5.h"
 
 namespace w16controls {
 
-bool isTrailByte(unsigned char b) { return (b >= 0x40 && b <= 0x7E) || (b >= 0xA1 && b <= 0xFE); }
-
 unsigned charLength(const std::string& text, unsigned pos, unsigned end) {
-    if (pos + 1 < end && IsDBCSLeadByte((BYTE)text[pos]) && isTrailByte((unsigned char)text[pos + 1]))
+    if (pos + 1 < end && w16::isBig5Lead((unsigned char)text[pos]) &&
+        w16::isBig5Trail((unsigned char)text[pos + 1]))
         return 2;
     return 1;
 }

@@ -5,6 +5,7 @@
 #include <map>
 
 #include "ddeml/ddeml_internal.h"
+#include "kernel/big5.h"
 
 namespace w16dde {
 
@@ -26,26 +27,12 @@ struct DataEntry {
 std::map<HDDEDATA, DataEntry> g_data;
 HDDEDATA g_nextData = 0x100;           // above the small values callbacks return as flags
 
-// Upper-cases ASCII letters, stepping over the trail byte of a double-byte character.
-std::string upper(const std::string& s) {
-    std::string u = s;
-    for (size_t i = 0; i < u.size(); ++i) {
-        unsigned char c = (unsigned char)u[i];
-        if (c >= 0x81 && c <= 0xFE && i + 1 < u.size()) {
-            ++i;
-        } else if (c >= 'a' && c <= 'z') {
-            u[i] = (char)(c - 'a' + 'A');
-        }
-    }
-    return u;
-}
-
 }  // namespace
 
-bool sameName(const std::string& a, const std::string& b) { return upper(a) == upper(b); }
+bool sameName(const std::string& a, const std::string& b) { return w16::dosUpper(a) == w16::dosUpper(b); }
 
 HSZ internString(const std::string& text) {
-    std::string key = upper(text);
+    std::string key = w16::dosUpper(text);
     auto it = g_byName.find(key);
     if (it != g_byName.end()) {
         ++g_strings[it->second].refs;
@@ -68,7 +55,7 @@ void releaseString(HSZ hsz) {
     auto it = g_strings.find(hsz);
     if (it == g_strings.end()) return;
     if (--it->second.refs > 0) return;
-    g_byName.erase(upper(it->second.text));
+    g_byName.erase(w16::dosUpper(it->second.text));
     g_strings.erase(it);
 }
 
@@ -133,7 +120,7 @@ DWORD DdeQueryString(DWORD idInst, HSZ hsz, LPSTR buffer, DWORD cchMax, int code
 int DdeCmpStringHandles(HSZ hsz1, HSZ hsz2) {
     if (hsz1 == hsz2) return 0;
     if (!hsz1 || !hsz2) return hsz1 < hsz2 ? -1 : 1;
-    int c = upper(stringOf(hsz1)).compare(upper(stringOf(hsz2)));
+    int c = w16::dosUpper(stringOf(hsz1)).compare(w16::dosUpper(stringOf(hsz2)));
     return c < 0 ? -1 : c > 0 ? 1 : 0;
 }
 

@@ -10,6 +10,7 @@
 #include <cstdlib>
 
 #include "ddeml/ddeml_internal.h"
+#include "kernel/big5.h"
 #include "kernel/kernel.h"
 
 namespace w16dde {
@@ -19,21 +20,21 @@ constexpr size_t kMaxEncoded = 40;   // keeps socket paths well inside their lim
 }
 
 std::string encodedService(const std::string& service) {
-    std::string out;
-    bool lead = false;
-    for (unsigned char c : service) {
-        // Letters are upper-cased, except a double-byte character's trail byte.
-        if (!lead && c >= 'a' && c <= 'z') c = (unsigned char)(c - 'a' + 'A');
-        bool plain = (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
-        if (plain && !lead) {
-            out += (char)c;
-        } else {
-            char hex[4];
-            snprintf(hex, sizeof hex, "%%%02X", c);
-            out += hex;
+    std::string out, name = w16::dosUpper(service);
+    for (size_t i = 0; i < name.size() && out.size() < kMaxEncoded;) {
+        size_t length = w16::big5CharLength(&name[i], name.size() - i);
+        for (size_t k = 0; k < length; ++k) {
+            unsigned char c = (unsigned char)name[i + k];
+            bool plain = (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+            if (plain && length == 1) {
+                out += (char)c;
+            } else {
+                char hex[4];
+                snprintf(hex, sizeof hex, "%%%02X", c);
+                out += hex;
+            }
         }
-        lead = !lead && c >= 0x81 && c <= 0xFE;
-        if (out.size() >= kMaxEncoded) break;
+        i += length;
     }
     return out.substr(0, kMaxEncoded);
 }

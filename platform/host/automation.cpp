@@ -104,6 +104,18 @@ void push(const std::vector<Event>& events) {
     for (const Event& e : events) pushEvent(e);
 }
 
+// The text on the host clipboard with a display, else on the window system's own.
+void putOnClipboard(const ScriptStep& step, const std::string& utf8) {
+    Runner& r = runner();
+    if (hasDisplay()) {
+        if (!setHostClipboard(utf8)) report(step, "the host clipboard refused the text");
+    } else if (r.hooks.setClipboard) {
+        r.hooks.setClipboard(utf8);
+    } else {
+        report(step, "no clipboard to put the text on");
+    }
+}
+
 // Runs one step; true when it gave the program input.
 bool run(const ScriptStep& step) {
     Runner& r = runner();
@@ -159,14 +171,18 @@ bool run(const ScriptStep& step) {
         if (!writePng(hostPath(step.text), screen())) report(step, "cannot write " + step.text);
         return false;
     case ScriptStep::Clipboard:
-        if (hasDisplay()) {
-            if (!setHostClipboard(step.text)) report(step, "the host clipboard refused the text");
-        } else if (r.hooks.setClipboard) {
-            r.hooks.setClipboard(step.text);
-        } else {
-            report(step, "no clipboard to put the text on");
-        }
+        putOnClipboard(step, step.text);
         return false;
+    case ScriptStep::ClipboardFile: {
+        std::ifstream in(hostPath(step.text), std::ios::binary);
+        if (!in) {
+            report(step, "cannot read " + step.text);
+            return false;
+        }
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        putOnClipboard(step, text);
+        return false;
+    }
     case ScriptStep::Exit:
         fflush(nullptr);
         _exit(step.number);

@@ -21,6 +21,7 @@ struct ScriptStep {
         Dump,        // text
         Snapshot,    // text
         Clipboard,   // text (UTF-8)
+        ClipboardFile,   // text (host path of a UTF-8 text, line ends and all)
         Exit,        // number
     } op = Input;
     int line = 0;

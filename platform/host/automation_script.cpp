@@ -38,6 +38,7 @@
 //   snapshot PATH, snap PATH  writes the screen as a PNG picture
 //   clipboard TEXT          puts TEXT on the host clipboard when there is a display, else on the
 //                           window system's own clipboard
+//   clipboard-file PATH     the same with the text of a host file (UTF-8), its line ends kept
 //   close                   closes the program as closing its host window does
 //   exit CODE               ends the process at once with CODE (for a script that must not hang)
 //
@@ -416,6 +417,7 @@ bool parseScriptLine(const std::string& raw, int lineNumber, ScriptStep& step, s
         ScriptStep::Op op;
     };
     for (FileStep f : {FileStep{"wait-file", ScriptStep::WaitFile}, {"touch", ScriptStep::Touch},
+                       {"clipboard-file", ScriptStep::ClipboardFile},
                        {"dump", ScriptStep::Dump}, {"snapshot", ScriptStep::Snapshot},
                        {"snap", ScriptStep::Snapshot}}) {
         if (name == f.name) {

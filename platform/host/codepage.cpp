@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "host/host.h"
+#include "kernel/big5.h"
 
 namespace w16host {
 
@@ -50,7 +51,6 @@ size_t step(iconv_t h, const char* in, size_t n, std::string& out, int* err) {
     return n - left;
 }
 
-bool isLead(unsigned char c) { return c >= 0x81 && c <= 0xFE; }
 
 // Length of the UTF-8 sequence starting with c (1 for a stray byte).
 size_t utf8Length(const unsigned char* p, size_t n) {
@@ -120,7 +120,7 @@ std::string big5ToUtf8(std::string_view big5) {
     std::string out;
     // A byte (or pair) with no equivalent: '?' stands for it and the rest goes on.
     convertAll(h, big5, out, [](const char* p, size_t n) -> size_t {
-        return (isLead((unsigned char)*p) && n >= 2) ? 2 : 1;
+        return (w16::isBig5Lead((unsigned char)*p) && n >= 2) ? 2 : 1;
     });
     return out;
 }
@@ -148,7 +148,7 @@ uint32_t big5CodePoint(const unsigned char* p, size_t available, int* length) {
         return 0;
     }
     unsigned char c = p[0];
-    if (isLead(c) && available >= 2 && p[1] != 0) {
+    if (w16::isBig5Lead(c) && available >= 2 && p[1] != 0) {
         if (length) *length = 2;
         unsigned char t = p[1];
         if (t < 0x40 || t == 0xFF) return 0xFFFD;

@@ -18,8 +18,16 @@ struct MessageBoxCall {
 using MessageBoxAnswerer = std::function<int(const MessageBoxCall&)>;
 void setMessageBoxAnswerer(MessageBoxAnswerer answerer);
 
+// While an observer is set, DispatchMessage tells it each message it is about to hand to a
+// window procedure: what a message-sequence test needs to tell posted messages from sent ones.
+using DispatchObserver = std::function<void(const MSG&)>;
+void setDispatchObserver(DispatchObserver observer);
+
 // Starts the platform for this process as the program entry does: the root folder (W16_ROOT),
 // the module path and the instance. Tests call it with their own root; idempotent per root.
 void initPlatform(const char* argv0);
+// Starts the window system as the program entry does before WinMain: the desktop, the system
+// control classes, the automation channel and the instance socket. Idempotent.
+void startWindowSystem();
 
 }  // namespace w16

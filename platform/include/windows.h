@@ -131,6 +131,17 @@ struct MINMAXINFO {
     POINT ptReserved, ptMaxSize, ptMaxPosition, ptMinTrackSize, ptMaxTrackSize;
 };
 
+struct WINDOWPLACEMENT {
+    UINT length;
+    UINT flags;
+    UINT showCmd;
+    POINT ptMinPosition;
+    POINT ptMaxPosition;
+    RECT rcNormalPosition;
+};
+#define WPF_SETMINPOSITION 0x0001
+#define WPF_RESTORETOMAXIMIZED 0x0002
+
 #define LF_FACESIZE 32
 struct LOGFONT {
     int lfHeight;
@@ -1014,6 +1025,11 @@ HWND WindowFromPoint(POINT pt);
 HWND ChildWindowFromPoint(HWND parent, POINT pt);
 void MoveWindow(HWND hwnd, int x, int y, int width, int height, BOOL repaint);
 BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UINT flags);
+// The restored rectangle (rcNormalPosition) as well as the minimized or maximized state.
+BOOL GetWindowPlacement(HWND hwnd, WINDOWPLACEMENT* placement);
+// A client rectangle grown to the window rectangle that holds it, for a window of that style.
+void AdjustWindowRect(RECT* rect, DWORD style, BOOL menu);
+void AdjustWindowRectEx(RECT* rect, DWORD style, BOOL menu, DWORD exStyle);
 void BringWindowToTop(HWND hwnd);
 HWND GetLastActivePopup(HWND hwnd);
 LONG GetWindowLong(HWND hwnd, int index);

@@ -104,22 +104,6 @@ bool hasDot(const std::string& name) { return name.find('.') != std::string::npo
 
 }  // namespace
 
-std::string dosUpper(const std::string& s) {
-    std::string out = s;
-    for (size_t i = 0; i < out.size(); ++i) {
-        unsigned char c = (unsigned char)out[i];
-        if (isBig5Lead(c) && i + 1 < out.size())
-            ++i;
-        else if (c >= 'a' && c <= 'z')
-            out[i] = (char)(c - 'a' + 'A');
-    }
-    return out;
-}
-
-bool dosNameEqual(const std::string& a, const std::string& b) {
-    return a.size() == b.size() && dosUpper(a) == dosUpper(b);
-}
-
 std::string joinDos(char drive, const std::vector<std::string>& parts) {
     std::string s(1, drive);
     s += ":";

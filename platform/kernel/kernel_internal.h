@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "kernel/big5.h"
 #include "kernel/kernel.h"
 
 namespace w16 {
@@ -21,17 +22,6 @@ const std::string& rootFolderNoInit();
 const std::string& runtimeFolderNoInit();
 void loadDriveMap();             // (re)reads the drive map, laying it out when missing
 void resetCurrentFolders(char drive, const std::vector<std::string>& parts);
-
-// ---- Big5 (code page 950) bytes --------------------------------------------------------------
-inline bool isBig5Lead(unsigned char c) { return c >= 0x81 && c <= 0xFE; }
-// Upper-cases ASCII letters only, stepping over the trail byte of every double-byte character.
-std::string dosUpper(const std::string& s);
-// Case-insensitive comparison of two names in Big5 bytes (trail bytes compared exactly).
-bool dosNameEqual(const std::string& a, const std::string& b);
-// A name (one path component) as the host keeps it: UTF-8 when the Big5 name has a Unicode
-// form, else its bytes; and back, a host name as the programs see it.
-std::string hostNameOf(const std::string& dosName);
-std::string dosNameOf(const std::string& hostName);
 
 // ---- the drive table -------------------------------------------------------------------------
 // Host folder of a drive ('A'..'Z'), "" when the drive is not mapped.
@@ -48,6 +38,10 @@ std::vector<std::pair<char, std::string>> mappedDrives();
 char mapFolderToFreeLetter(const std::string& hostFolder);
 
 // ---- DOS paths -------------------------------------------------------------------------------
+// A name (one path component) as the host keeps it: UTF-8 when the Big5 name has a Unicode
+// form, else its bytes; and back, a host name as the programs see it.
+std::string hostNameOf(const std::string& dosName);
+std::string dosNameOf(const std::string& hostName);
 struct ResolvedPath {
     char drive = 0;
     std::vector<std::string> parts;   // components below the drive's root, names as they exist

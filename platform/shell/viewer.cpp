@@ -5,6 +5,7 @@
 #include <map>
 #include <vector>
 
+#include "kernel/big5.h"
 #include "kernel/kernel.h"
 #include "shell/shell_internal.h"
 
@@ -22,8 +23,6 @@ struct Viewer {
 };
 std::map<HWND, Viewer> g_viewers;
 
-bool lead(unsigned char c) { return c >= 0x81 && c <= 0xFE; }
-bool trail(unsigned char c) { return (c >= 0x40 && c <= 0x7E) || (c >= 0xA1 && c <= 0xFE); }
 
 uint32_t word(const std::string& b, size_t at) {
     return (unsigned char)b[at] | ((unsigned char)b[at + 1] << 8);
@@ -57,7 +56,7 @@ std::string readableRuns(const std::string& s) {
     };
     for (size_t i = 0; i < s.size(); ++i) {
         unsigned char c = (unsigned char)s[i];
-        if (lead(c) && i + 1 < s.size() && trail((unsigned char)s[i + 1])) {
+        if (w16::isBig5Lead(c) && i + 1 < s.size() && w16::isBig5Trail((unsigned char)s[i + 1])) {
             run += s.substr(i, 2);
             ++chars;
             ++i;
@@ -77,7 +76,7 @@ std::string cut(const std::string& s) {
     if (s.size() <= kMaxShown) return s;
     size_t i = 0;
     while (i < kMaxShown) {
-        size_t step = lead((unsigned char)s[i]) && i + 1 < s.size() ? 2 : 1;
+        size_t step = w16::big5CharLength(&s[i], s.size() - i);
         if (i + step > kMaxShown) break;
         i += step;
     }

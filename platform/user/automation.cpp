@@ -1,43 +1,51 @@
 // What the automation channel asks of the window system: the window tree as JSON, and where on
-// the screen a control named by id, by text, or by class and id lies.
+// the screen a control named by id, by text, or by class and id lies. Every JSON the platform
+// writes (the dump, its menus, the message-box log) is written here.
 #include <algorithm>
 #include <cstdio>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "host/host.h"
 #include "menu_internal.h"
+#include "menu_model.h"
 #include "user_internal.h"
 
 namespace w16user {
 
 namespace {
 
-std::string quoted(const std::string& utf8) {
-    std::string out = "\"";
-    for (unsigned char c : utf8) {
-        switch (c) {
-        case '"': out += "\\\""; break;
-        case '\\': out += "\\\\"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        case '\t': out += "\\t"; break;
-        default:
-            if (c < 0x20) {
-                char buf[8];
-                snprintf(buf, sizeof buf, "\\u%04x", c);
-                out += buf;
-            } else {
-                out.push_back((char)c);
-            }
-        }
-    }
-    return out + "\"";
-}
+// Key order as written, so that a dump reads in the order of its fields.
+using Json = nlohmann::ordered_json;
 
-std::string rectJson(const RECT& r) {
-    char buf[96];
-    snprintf(buf, sizeof buf, "[%d,%d,%d,%d]", r.left, r.top, r.right, r.bottom);
-    return buf;
+Json text(const std::string& big5) { return w16host::big5ToUtf8(big5); }
+
+Json rectJson(const RECT& r) { return Json::array({r.left, r.top, r.right, r.bottom}); }
+
+Json menuItemsJson(HMENU h, int depth) {
+    Json items = Json::array();
+    w16menu::Menu* m = w16menu::menuOf(h);
+    if (!m || depth > 16) return items;
+    for (const w16menu::Item& item : m->items) {
+        if (item.separator()) {
+            items.push_back(Json{{"separator", true}});
+            continue;
+        }
+        Json j;
+        j["separator"] = false;
+        j["text"] = text(item.text);
+        j["id"] = item.isPopup() ? -1 : (int)item.id;
+        j["checked"] = (item.flags & MF_CHECKED) != 0;
+        j["grayed"] = item.inactive();
+        if (item.isPopup()) {
+            // "items" names the same list for readers that expect a popup's items under it.
+            j["popup"] = menuItemsJson(item.id, depth + 1);
+            j["items"] = j["popup"];
+        }
+        items.push_back(std::move(j));
+    }
+    return items;
 }
 
 bool isButton(Window* w) {
@@ -66,50 +74,34 @@ std::string shownText(Window* w) {
     return text;
 }
 
-std::string windowJson(Window* w, int z) {
-    std::string j = "{";
-    char buf[64];
-    snprintf(buf, sizeof buf, "\"hwnd\":%u,", (unsigned)w->hwnd);
-    j += buf;
-    j += "\"class\":" + quoted(w16host::big5ToUtf8(w->cls->name)) + ",";
-    snprintf(buf, sizeof buf, "\"id\":%d,", (w->style & WS_CHILD) ? (int)(short)w->id : 0);
-    j += buf;
-    j += "\"text\":" + quoted(w16host::big5ToUtf8(shownText(w))) + ",";
-    j += "\"rect\":" + rectJson(w->rect) + ",\"client\":" + rectJson(w->client) + ",";
-    j += std::string("\"visible\":") + (reallyVisible(w) ? "true" : "false") + ",";
-    j += std::string("\"enabled\":") + ((w->style & WS_DISABLED) ? "false" : "true") + ",";
-    if (isButton(w)) {
-        // A push button is never checked.
-        int checked = buttonWithCheck(w) ? (int)send(w, BM_GETCHECK, 0, 0) : 0;
-        snprintf(buf, sizeof buf, "\"checked\":%d,", checked);
-        j += buf;
-    }
-    j += std::string("\"topmost\":") + ((w->exStyle & WS_EX_TOPMOST) ? "true" : "false") + ",";
-    j += std::string("\"focus\":") + (focusWindow() == w->hwnd ? "true" : "false") + ",";
-    j += std::string("\"active\":") + (activeWindow() == w->hwnd ? "true" : "false") + ",";
-    snprintf(buf, sizeof buf, "\"z\":%d,\"style\":%u,\"exstyle\":%u", z, (unsigned)w->style,
-             (unsigned)w->exStyle);
-    j += buf;
-    if (!(w->style & WS_CHILD) && w->id) j += ",\"menu\":" + w16menu::menuJson(w->id);
-    if (w->style & WS_VSCROLL) {
-        snprintf(buf, sizeof buf, ",\"vscroll\":[%d,%d,%d]", w->vbar.min, w->vbar.max, w->vbar.pos);
-        j += buf;
-    }
-    if (w->style & WS_HSCROLL) {
-        snprintf(buf, sizeof buf, ",\"hscroll\":[%d,%d,%d]", w->hbar.min, w->hbar.max, w->hbar.pos);
-        j += buf;
-    }
-    j += ",\"children\":[";
-    int i = 0;
+Json windowJson(Window* w, int z) {
+    Json j;
+    j["hwnd"] = (unsigned)w->hwnd;
+    j["class"] = text(w->cls->name);
+    j["id"] = (w->style & WS_CHILD) ? (int)(short)w->id : 0;
+    j["text"] = text(shownText(w));
+    j["rect"] = rectJson(w->rect);
+    j["client"] = rectJson(w->client);
+    j["visible"] = reallyVisible(w);
+    j["enabled"] = !(w->style & WS_DISABLED);
+    // A push button is never checked.
+    if (isButton(w)) j["checked"] = buttonWithCheck(w) ? (int)send(w, BM_GETCHECK, 0, 0) : 0;
+    j["topmost"] = (w->exStyle & WS_EX_TOPMOST) != 0;
+    j["focus"] = focusWindow() == w->hwnd;
+    j["active"] = activeWindow() == w->hwnd;
+    j["z"] = z;
+    j["style"] = (unsigned)w->style;
+    j["exstyle"] = (unsigned)w->exStyle;
+    if (!(w->style & WS_CHILD) && w->id) j["menu"] = menuItemsJson(w->id, 0);
+    if (w->style & WS_VSCROLL) j["vscroll"] = Json::array({w->vbar.min, w->vbar.max, w->vbar.pos});
+    if (w->style & WS_HSCROLL) j["hscroll"] = Json::array({w->hbar.min, w->hbar.max, w->hbar.pos});
+    Json children = Json::array();
     std::vector<HWND> kids;
     for (Window* c : w->children) kids.push_back(c->hwnd);
-    for (HWND k : kids) {
-        Window* c = win(k);
-        if (!c) continue;
-        if (i) j += ",";
-        j += windowJson(c, i++);
-    }
-    return j + "]}";
+    for (HWND k : kids)
+        if (Window* c = win(k)) children.push_back(windowJson(c, (int)children.size()));
+    j["children"] = std::move(children);
+    return j;
 }
 
 std::string withoutMnemonics(const std::string& s) {
@@ -176,22 +168,25 @@ bool findControl(int id, const std::string& text, int& x, int& y) {
 }  // namespace
 
 std::string dumpTreeJson() {
-    std::string j = "{\"screen\":[";
     const w16host::Surface& s = w16host::screen();
-    j += std::to_string(s.width) + "," + std::to_string(s.height) + "],";
-    char buf[96];
-    snprintf(buf, sizeof buf, "\"focus\":%u,\"active\":%u,\"capture\":%u,", (unsigned)GetFocus(),
-             (unsigned)GetActiveWindow(), (unsigned)GetCapture());
-    j += buf;
-    j += "\"windows\":[";
-    int i = 0;
-    for (HWND h : topLevelWindows()) {
-        Window* w = win(h);
-        if (!w) continue;
-        if (i) j += ",";
-        j += windowJson(w, i++);
-    }
-    return j + "]}";
+    Json j;
+    j["screen"] = Json::array({s.width, s.height});
+    j["focus"] = (unsigned)GetFocus();
+    j["active"] = (unsigned)GetActiveWindow();
+    j["capture"] = (unsigned)GetCapture();
+    Json windows = Json::array();
+    for (HWND h : topLevelWindows())
+        if (Window* w = win(h)) windows.push_back(windowJson(w, (int)windows.size()));
+    j["windows"] = std::move(windows);
+    return j.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
+std::string messageBoxJson(const w16::MessageBoxCall& call) {
+    Json j;
+    j["caption"] = text(call.caption);
+    j["text"] = text(call.text);
+    j["style"] = call.style;
+    return j.dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 
 void registerAutomation() {
@@ -208,3 +203,12 @@ void registerAutomation() {
 }
 
 }  // namespace w16user
+
+namespace w16menu {
+
+std::string menuJson(HMENU menu) {
+    return w16user::menuItemsJson(menu, 0).dump(-1, ' ', false,
+                                                w16user::Json::error_handler_t::replace);
+}
+
+}  // namespace w16menu

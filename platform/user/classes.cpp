@@ -81,7 +81,6 @@ HBRUSH brushOf(HBRUSH background) {
 using namespace w16user;
 
 ATOM RegisterClass(const WNDCLASS* wc) {
-    ensureStarted();
     if (!wc || !validName(wc->lpszClassName) || !wc->lpfnWndProc) return 0;
     if (lookup(wc->lpszClassName, wc->hInstance, true)) return 0;   // already there
     add(*wc);
@@ -90,7 +89,6 @@ ATOM RegisterClass(const WNDCLASS* wc) {
 }
 
 BOOL UnregisterClass(LPCSTR className, HINSTANCE hInstance) {
-    ensureStarted();
     auto& list = classes();
     for (auto it = list.begin(); it != list.end(); ++it) {
         if (!validName(className) || !sameName(it->name, className)) continue;
@@ -103,7 +101,6 @@ BOOL UnregisterClass(LPCSTR className, HINSTANCE hInstance) {
 }
 
 BOOL GetClassInfo(HINSTANCE hInstance, LPCSTR className, WNDCLASS* out) {
-    ensureStarted();
     Class* c = hInstance ? lookup(className, hInstance, true) : lookup(className, 0, true);
     if (!c && hInstance) c = lookup(className, 0, true);
     if (!c || !out) return FALSE;

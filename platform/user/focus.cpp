@@ -9,7 +9,7 @@ namespace {
 HWND g_focus = 0;
 HWND g_active = 0;
 HWND g_capture = 0;
-HWND g_losing = 0;   // the window being told WM_KILLFOCUS
+unsigned g_focusMoves = 0;   // counts every change of g_focus by SetFocus
 
 WORD minimized(HWND hwnd) { return IsIconic(hwnd) ? 1 : 0; }
 
@@ -40,6 +40,8 @@ void activate(HWND hwnd, int how) {
     if (Window* o = win(old)) {
         send(o, WM_NCACTIVATE, FALSE, 0);
         if ((o = win(old))) send(o, WM_ACTIVATE, WA_INACTIVE, MAKELPARAM(hwnd, minimized(old)));
+        // Another window was activated while this one was told: that one stays active.
+        if (g_active != old) return;
     }
     if (!(w = win(hwnd))) {
         g_active = 0;
@@ -126,19 +128,20 @@ HWND SetFocus(HWND hwnd) {
             activate(top->hwnd, WA_ACTIVE);
             if (!(w = win(hwnd))) return old;
             if (g_focus == hwnd) return old;
+            // Its window stayed inactive (it refused, or another took over): the focus stays.
+            if (topLevelOf(w)->hwnd != g_active) return 0;
         }
     }
+    // The new focus is recorded before the old window hears of it, so that GetFocus names the
+    // new one during WM_KILLFOCUS; a window that moves the focus there wins, and the window we
+    // set out to focus then hears nothing.
     HWND before = g_focus;
-    Window* o = win(before);
-    if (o && before != g_losing) {
-        HWND outer = g_losing;
-        g_losing = before;
-        send(o, WM_KILLFOCUS, hwnd, 0);
-        g_losing = outer;
-        if (g_focus != before) return old;   // the window moved the focus itself
-    }
-    g_focus = (w = win(hwnd)) ? hwnd : 0;
-    if (w) send(w, WM_SETFOCUS, before, 0);
+    g_focus = hwnd;
+    unsigned move = ++g_focusMoves;
+    if (Window* o = win(before)) send(o, WM_KILLFOCUS, hwnd, 0);
+    if (g_focusMoves != move) return old;
+    if ((w = win(hwnd))) send(w, WM_SETFOCUS, before, 0);
+    else g_focus = 0;
     return old;
 }
 

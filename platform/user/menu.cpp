@@ -90,49 +90,7 @@ Item makeItem(UINT flags, UINT id, LPCSTR text) {
     return item;
 }
 
-std::string jsonOf(HMENU h, int depth) {
-    Menu* m = menuOf(h);
-    if (!m || depth > 16) return "[]";
-    std::string out = "[";
-    for (size_t i = 0; i < m->items.size(); ++i) {
-        const Item& item = m->items[i];
-        if (i) out += ",";
-        if (item.separator()) {
-            out += "{\"separator\":true}";
-            continue;
-        }
-        out += "{\"separator\":false,\"text\":" + jsonString(item.text);
-        out += ",\"id\":" + std::to_string(item.isPopup() ? -1 : (int)item.id);
-        out += std::string(",\"checked\":") + ((item.flags & MF_CHECKED) ? "true" : "false");
-        out += std::string(",\"grayed\":") + (item.inactive() ? "true" : "false");
-        if (item.isPopup()) {
-            // "items" names the same list for readers that expect a popup's items under it.
-            std::string items = jsonOf(item.id, depth + 1);
-            out += ",\"popup\":" + items + ",\"items\":" + items;
-        }
-        out += "}";
-    }
-    return out + "]";
-}
-
 }  // namespace
-
-std::string jsonString(const std::string& big5) {
-    std::string utf8 = w16host::big5ToUtf8(big5), out = "\"";
-    for (unsigned char c : utf8) {
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += (char)c;
-        } else if (c < 0x20) {
-            char buf[8];
-            snprintf(buf, sizeof buf, "\\u%04x", c);
-            out += buf;
-        } else {
-            out += (char)c;
-        }
-    }
-    return out + "\"";
-}
 
 Menu* menuOf(HMENU h) {
     auto it = menus().find(h);
@@ -200,8 +158,6 @@ unsigned mnemonicOf(const std::string& text) {
     if (l.mnemonic < 0) return 0;
     return foldKey((unsigned char)l.shown[l.mnemonic]);
 }
-
-std::string menuJson(HMENU menu) { return jsonOf(menu, 0); }
 
 void destroyWindowMenu(HWND hwnd) {
     auto it = systemMenus().find(hwnd);

@@ -15,7 +15,8 @@ void paintBar(HWND hwnd, HDC windowDC, const RECT& barRect);
 // menu loop and sends WM_COMMAND for the chosen item.
 void trackBar(HWND hwnd, POINT screenPt);
 void keyActivate(HWND hwnd, UINT key);
-// The menu as JSON for the automation dump: items with text (UTF-8), id, checked, grayed, popup.
+// The menu as JSON for the automation dump: items with text (UTF-8), id, checked, grayed, popup
+// (written with the dump, in automation.cpp).
 std::string menuJson(HMENU menu);
 // Frees the menu of a window being destroyed (a menu of the class or of the window).
 void destroyWindowMenu(HWND hwnd);

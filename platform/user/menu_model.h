@@ -47,8 +47,6 @@ Label labelOf(const std::string& text);
 // The marked character, folded to upper case for ASCII; 0 for none.
 unsigned mnemonicOf(const std::string& text);
 unsigned foldKey(unsigned ch);
-// Big5 text as a JSON string of UTF-8, quotes included.
-std::string jsonString(const std::string& big5);
 
 }  // namespace w16menu
 

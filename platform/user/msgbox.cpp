@@ -11,6 +11,7 @@
 #include "gdi/gdi_internal.h"
 #include "menu_model.h"
 #include "w16hooks.h"
+#include "user_internal.h"
 
 namespace w16 {
 
@@ -97,9 +98,7 @@ void logBox(const w16::MessageBoxCall& call) {
     if (!path || !*path) return;
     FILE* f = fopen(path, "a");
     if (!f) return;
-    std::string line = "{\"caption\":" + w16menu::jsonString(call.caption) +
-                       ",\"text\":" + w16menu::jsonString(call.text) +
-                       ",\"style\":" + std::to_string(call.style) + "}\n";
+    std::string line = w16user::messageBoxJson(call) + "\n";
     fputs(line.c_str(), f);
     fclose(f);
 }

@@ -334,3 +334,18 @@ bool trackCaptionButton(Window* w, int hit) {
 }
 
 }  // namespace w16user
+
+using namespace w16user;
+
+void AdjustWindowRectEx(RECT* rect, DWORD style, BOOL menu, DWORD exStyle) {
+    if (!rect) return;
+    Frame f = frameOf(style, exStyle);
+    rect->left -= f.left;
+    rect->right += f.right;
+    // A menu bar of one row, with the line under it; scroll bars are not counted, as in Windows.
+    int bar = menu ? GetSystemMetrics(SM_CYMENU) + GetSystemMetrics(SM_CYBORDER) : 0;
+    rect->top -= f.top + f.caption + bar;
+    rect->bottom += f.bottom;
+}
+
+void AdjustWindowRect(RECT* rect, DWORD style, BOOL menu) { AdjustWindowRectEx(rect, style, menu, 0); }

@@ -7,6 +7,7 @@
 
 #include "host/host.h"
 #include "user_internal.h"
+#include "w16hooks.h"
 
 namespace w16user {
 
@@ -274,6 +275,12 @@ BOOL PeekMessage(MSG* msg, HWND hwnd, UINT first, UINT last, UINT removeFlags) {
     return TRUE;
 }
 
+namespace {
+w16::DispatchObserver g_dispatchObserver;
+}
+
+void w16::setDispatchObserver(DispatchObserver observer) { g_dispatchObserver = std::move(observer); }
+
 LRESULT DispatchMessage(const MSG* msg) {
     if (!msg) return 0;
     if (msg->message == WM_TIMER && msg->lParam) {
@@ -283,6 +290,7 @@ LRESULT DispatchMessage(const MSG* msg) {
     }
     Window* w = win(msg->hwnd);
     if (!w) return 0;
+    if (g_dispatchObserver) g_dispatchObserver(*msg);
     LRESULT r = send(w, msg->message, msg->wParam, msg->lParam);
     if (msg->message == WM_PAINT) {
         // A window procedure that left its update region alone gets it painted by default,

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "user_start.h"
+#include "w16hooks.h"
 #include "windows.h"
 
 namespace w16host {
@@ -74,7 +76,6 @@ struct Window {
 
 Window* win(HWND hwnd);        // null for no live window (remote proxies included)
 Window* desktop();
-void ensureStarted();          // the desktop and the system classes, once
 bool isTopLevel(const Window* w);   // a child of the desktop
 Window* topLevelOf(Window* w);      // the top-level window holding w (w itself when top-level)
 bool isAncestor(const Window* ancestor, const Window* w);   // ancestor == w counts
@@ -201,12 +202,11 @@ BOOL remoteIsWindow(HWND proxy);
 int remoteGetText(HWND proxy, LPSTR out, int size);
 BOOL remotePostMessage(HWND proxy, UINT msg, WPARAM wParam, LPARAM lParam);
 
-// ---- the program ---------------------------------------------------------------------------
-// Non-zero when another live process of this module runs on the same root. Decided once, under
-// a lock, so two processes started together never both see themselves as the first.
-HINSTANCE decidePrevInstance();
+// ---- automation ----------------------------------------------------------------------------
 void registerAutomation();
 std::string dumpTreeJson();
+// One line of the message-box log: caption, text (UTF-8) and style.
+std::string messageBoxJson(const w16::MessageBoxCall& call);
 // The seamless presenter's view of the windows, and the host's doings to one of them.
 void registerHostWindows();
 void hostWindowEvent(const w16host::Event& e);

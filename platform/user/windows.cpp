@@ -4,7 +4,6 @@
 #include <cstring>
 #include <unordered_map>
 
-#include "controls/controls.h"
 #include "host/host.h"
 #include "menu_internal.h"
 #include "user_internal.h"
@@ -135,7 +134,6 @@ void ensureStarted() {
     if (started) return;
     started = true;
     createDesktop();
-    w16controls::registerSystemClasses();
     registerAutomation();
     registerHostWindows();
     startInstanceSocket();

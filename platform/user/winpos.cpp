@@ -149,31 +149,58 @@ void placeInZOrder(Window* w, HWND insertAfter) {
     liftOwned(w);
 }
 
+namespace {
+
+// Invalidates what w (frame and client) and its visible descendants show of the screen
+// rectangles, within limit, except the subtree of skip: a window covered there by others is
+// not told to paint what nobody sees.
+void exposeTree(Window* w, const std::vector<RECT>& screenRects, const RECT& limit, Window* skip) {
+    if (w == skip || !(w->style & WS_VISIBLE)) return;
+    RECT bound = w16gdi::intersection(w->rect, limit);
+    if (w16gdi::emptyRect(bound)) return;
+    for (const RECT& s : w16gdi::intersect(visibleRegion(w, false), screenRects)) {
+        RECT r = w16gdi::intersection(s, bound);
+        if (w16gdi::emptyRect(r)) continue;
+        RECT inClient = w16gdi::intersection(r, w->client);
+        if (!EqualRect(&inClient, &r)) w->frameDirty = true;
+        if (!w16gdi::emptyRect(inClient)) {
+            OffsetRect(&inClient, -w->client.left, -w->client.top);
+            invalidate(w, &inClient, true);
+        }
+    }
+    RECT inner = w16gdi::intersection(bound, w->client);
+    for (Window* c : w->children) exposeTree(c, screenRects, inner, skip);
+}
+
+// What each of the siblings shows of itself on the screen.
+std::vector<std::vector<RECT>> siblingsSeen(const std::vector<Window*>& siblings) {
+    std::vector<std::vector<RECT>> seen;
+    for (const Window* s : siblings) seen.push_back(visibleRegion(s, false));
+    return seen;
+}
+
+// After a change of z-order alone, each sibling repaints only what it shows now and did not
+// show before: raising a window repaints what was covered of it, never the whole of it.
+void exposeRestacked(const std::vector<Window*>& siblings,
+                     const std::vector<std::vector<RECT>>& before) {
+    for (size_t i = 0; i < siblings.size(); ++i) {
+        Window* s = siblings[i];
+        std::vector<RECT> gained = visibleRegion(s, false);
+        for (const RECT& r : before[i]) gained = w16gdi::subtract(gained, r);
+        if (!gained.empty()) exposeTree(s, gained, s->parent->client, nullptr);
+    }
+}
+
+}  // namespace
+
 void exposeScreen(const std::vector<RECT>& screenRects, Window* skip) {
     if (screenRects.empty()) return;
-    std::function<void(Window*, const RECT&)> visit = [&](Window* w, const RECT& limit) {
-        if (w == skip || !(w->style & WS_VISIBLE)) return;
-        RECT bound = w16gdi::intersection(w->rect, limit);
-        if (w16gdi::emptyRect(bound)) return;
-        for (const RECT& s : screenRects) {
-            RECT r = w16gdi::intersection(s, bound);
-            if (w16gdi::emptyRect(r)) continue;
-            RECT inClient = w16gdi::intersection(r, w->client);
-            if (!EqualRect(&inClient, &r)) w->frameDirty = true;
-            if (!w16gdi::emptyRect(inClient)) {
-                OffsetRect(&inClient, -w->client.left, -w->client.top);
-                invalidate(w, &inClient, true);
-            }
-        }
-        RECT inner = w16gdi::intersection(bound, w->client);
-        for (Window* c : w->children) visit(c, inner);
-    };
     Window* d = desktop();
     for (const RECT& s : screenRects) {
         RECT r = w16gdi::intersection(s, d->client);
         if (!w16gdi::emptyRect(r)) invalidate(d, &r, true);
     }
-    for (Window* c : d->children) visit(c, d->client);
+    for (Window* c : d->children) exposeTree(c, screenRects, d->client, skip);
 }
 
 }  // namespace w16user
@@ -207,6 +234,9 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
     bool wasVisible = reallyVisible(w);
     RECT oldRect = w->rect, oldClient = w->client;
     std::vector<Window*> oldOrder = w->parent->children;
+    std::vector<std::vector<RECT>> oldSeen;
+    if (!(flags & SWP_NOZORDER) && !(flags & SWP_NOREDRAW) && wasVisible)
+        oldSeen = siblingsSeen(oldOrder);
     DWORD oldEx = w->exStyle;
     if (moved) offsetTree(w, wp.x - cur.left, wp.y - cur.top);
     if (sized) {
@@ -225,13 +255,12 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
 
     if (!(flags & SWP_NOREDRAW)) {
         bool geometry = moved || sized || (flags & SWP_FRAMECHANGED);
-        if (wasVisible && (geometry || !nowVisible || restacked)) {
-            // A window raised over the others uncovers nothing of theirs.
-            bool raisedOnly = restacked && !geometry && nowVisible &&
-                              (wp.hwndInsertAfter == HWND_TOP || wp.hwndInsertAfter == HWND_TOPMOST);
-            if (!raisedOnly) exposeScreen({oldRect}, w);
+        if (restacked && !geometry && wasVisible && nowVisible) {
+            exposeRestacked(oldOrder, oldSeen);
+        } else {
+            if (wasVisible && (geometry || !nowVisible)) exposeScreen({oldRect}, w);
+            if (nowVisible && (geometry || !wasVisible)) invalidateWhole(w);
         }
-        if (nowVisible && (geometry || !wasVisible || restacked)) invalidateWhole(w);
     }
     retargetDCs();
     caretRestoreAfterDrawing();
@@ -346,6 +375,28 @@ BOOL ShowWindow(HWND hwnd, int cmd) {
         break;
     }
     return wasVisible;
+}
+
+BOOL GetWindowPlacement(HWND hwnd, WINDOWPLACEMENT* placement) {
+    Window* w = win(hwnd);
+    if (!w || w == desktop() || !placement) return FALSE;
+    WINDOWPLACEMENT p{};
+    p.length = sizeof p;
+    p.ptMinPosition = p.ptMaxPosition = {-1, -1};
+    RECT now = relativeRect(w);
+    bool sized = (w->style & (WS_MINIMIZE | WS_MAXIMIZE)) != 0;
+    p.rcNormalPosition = sized && w->hasNormal ? w->normal : now;
+    if (w->style & WS_MINIMIZE) {
+        p.showCmd = SW_SHOWMINIMIZED;
+        p.ptMinPosition = {now.left, now.top};
+    } else if (w->style & WS_MAXIMIZE) {
+        p.showCmd = SW_SHOWMAXIMIZED;
+        p.ptMaxPosition = {now.left, now.top};
+    } else {
+        p.showCmd = SW_SHOWNORMAL;
+    }
+    *placement = p;
+    return TRUE;
 }
 
 void BringWindowToTop(HWND hwnd) {

@@ -38,7 +38,7 @@ TEST_F(Cells, TabMovesToTheNextCellAndWrapsAfterTheLastShownRow) {
         {106, 107, true},             // Shift is not looked at
         {102 + 3 * 14, 100, true},
     };
-    ASSERT_EQ(lastRow, 14);
+    ASSERT_EQ(tableView.lastRow, 14);
     for (const Case& c : cases) {
         SetFocus(GetDlgItem(mainWindow, c.from));
         if (c.shift) pressShifted(VK_TAB);

@@ -134,6 +134,45 @@ TEST_F(Index, ANameTooLongForThePathKeepsItsItemAndLoadsNothing) {
     EXPECT_EQ(subjectCodes(), (std::vector<int>{1, 3}));
 }
 
+// A subject's file is read from the program's folder only. A name that leads out of it is a
+// missing file: its subject is listed, with no entries.
+TEST_F(Index, ANameThatLeavesTheProgramsFolderIsAMissingFile) {
+    const std::string secret = "secret#" + std::string("\xaf\x75\xb1\x4b") /* 秘密 */;
+    datatest::writeDataFile("/WINDOWS/SECRET.TVL", {secret});
+    datatest::writeDataFile("/SECRET.TVL", {secret});
+    datatest::writeDataFile("/DICT/SUB/SECRET.TVL", {secret});
+    // 許 is B3 5C: its trail byte is a backslash that separates nothing.
+    w16test::writeFile(w16test::driveC() + "/DICT/\xb3\x5c.TVL" /* 許 */,
+                       datatest::scrambled("permit#p") + "\n");
+    struct Case { const char* name; bool loads; };
+    const Case cases[] = {
+        {"..\\..\\..\\WINDOWS\\secret", false},
+        {"..\\WINDOWS\\secret", false},
+        {"../secret", false},
+        {"\\secret", false},
+        {"C:\\secret", false},
+        {"C:secret", false},
+        {"C:\\DICT\\..\\secret", false},
+        {"sub\\secret", false},
+        {"sub/secret", false},
+        {"\xb3\x5c", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        freeEntryTable(entryTable);
+        entryTable = loadEntryFile(nullptr, "C:\\DICT\\TARVOLEX.TVL");
+        while (GetMenuItemCount(subjectMenu) > 1) DeleteMenu(subjectMenu, 1, MF_BYPOSITION);
+        freeSubjects();
+        resetSubjects();
+        writeIndex(std::string(c.name) + "#Title\n");
+        EXPECT_EQ(loadSubjectIndex(0), 1);
+        EXPECT_EQ(menuItems(), (std::vector<std::string>{"\xa4\x40\xaf\xeb", "Title"}));
+        std::vector<std::string> english = {"apple"};
+        if (c.loads) english.push_back("permit");
+        EXPECT_EQ(datatest::column(entryTable, 1), english);
+    }
+}
+
 TEST(DataPath, IsTheFolderAndTheNameAndRefusesWhatDoesNotFit) {
     strcpy(programFolder, "C:\\DICT\\");
     EXPECT_TRUE(buildDataPath("tarvolex", ".tvl"));

@@ -45,14 +45,14 @@ struct TableRows : ::testing::Test {
 
 TEST_F(TableRows, ThreeEntriesInFifteenRowsLeaveTheRestEmptyAndDisabled) {
     openThree();
-    EXPECT_EQ(lastRow, 14);
-    EXPECT_EQ(maxTopRow, 0);
+    EXPECT_EQ(tableView.lastRow, 14);
+    EXPECT_EQ(tableView.maxTopRow, 0);
     expectRow(0, "1", false, "\xa4\x40\xaf\xeb" /* 一般 */, "apple", kApple);
     expectRow(1, "2", false, "Food", "pie", kPie);
     expectRow(2, "3", false, "\xa4\x40\xaf\xeb", "tea", kTea);
     for (int row = 3; row <= 14; row++) expectRow(row, std::to_string(row + 1), false, "", "", "");
     // The rows created below the window are hidden.
-    ASSERT_GT(rowCount, 15);
+    ASSERT_GT(tableView.rowCount, 15);
     EXPECT_TRUE(IsWindowVisible(rowButton(14)));
     EXPECT_FALSE(IsWindowVisible(rowButton(15)));
     EXPECT_FALSE(IsWindowVisible(cell(15, 2)));
@@ -88,7 +88,11 @@ TEST_F(TableRows, TableCommandsChangeTheEntriesAndRepaint) {
         {"delete without a focused cell", -1, CMD_DELETE_ROW, {"b", "a", "c"}, {0, 1, 0}},
         {"insert at the focused row", 2, CMD_INSERT_ROW, {"b", "a", "", "c"}, {0, 1, 0, 0}},
         {"order by English", -1, CMD_ORDER_ENGLISH, {"a", "b", "c"}, {1, 0, 0}},
-        {"order by the focused column, English without one", -1, CMD_ORDER_FOCUSED, {"a", "b", "c"}, {1, 0, 0}},
+        {"order by the focused column, English without one",
+         -1,
+         CMD_ORDER_FOCUSED,
+         {"a", "b", "c"},
+         {1, 0, 0}},
         {"order by the focused Chinese column", 0, CMD_ORDER_FOCUSED, {"a", "c", "b"}, {1, 0, 0}},
         {"order by subject", -1, CMD_ORDER_SUBJECT, {"b", "c", "a"}, {0, 0, 1}},
         {"order by Chinese length", -1, CMD_ORDER_LENGTH, {"a", "b", "c"}, {1, 0, 0}},
@@ -100,7 +104,8 @@ TEST_F(TableRows, TableCommandsChangeTheEntriesAndRepaint) {
         open({{"\x01", "b", "zz2"}, {"\x02", "a", "z"}, {"\x01", "c", "zz1"}});
         setEntryMarked(entryTable, 1, 1);
         repaint();
-        HWND other = CreateWindow("edit", "", WS_POPUP | WS_VISIBLE, 0, 0, 50, 20, 0, 0, appInstance, nullptr);
+        HWND other = CreateWindow("edit", "", WS_POPUP | WS_VISIBLE, 0, 0, 50, 20, 0, 0,
+                                  appInstance, nullptr);
         SetFocus(c.focusRow < 0 ? other : cell(c.focusRow, c.command == CMD_ORDER_FOCUSED ? 2 : 1));
         SendMessage(mainWindow, WM_COMMAND, (WPARAM)c.command, 0);
         EXPECT_EQ(datatest::column(entryTable, 1), c.english);

@@ -28,31 +28,31 @@ TEST_F(TableScroll, UpAndDownMoveTheFocusBetweenRowsAndScrollAtTheEdges) {
     SetFocus(cell(3, 1));
     press(VK_UP);
     EXPECT_EQ(GetFocus(), cell(2, 1));
-    EXPECT_EQ(topRow, 0);
+    EXPECT_EQ(tableView.topRow, 0);
     SetFocus(cell(0, 1));
     press(VK_UP);   // nothing above entry 1
     EXPECT_EQ(GetFocus(), cell(0, 1));
-    EXPECT_EQ(topRow, 0);
-    SetFocus(cell(lastRow - 1, 2));
+    EXPECT_EQ(tableView.topRow, 0);
+    SetFocus(cell(tableView.lastRow - 1, 2));
     press(VK_DOWN);
-    EXPECT_EQ(GetFocus(), cell(lastRow, 2));
-    EXPECT_EQ(topRow, 0);
+    EXPECT_EQ(GetFocus(), cell(tableView.lastRow, 2));
+    EXPECT_EQ(tableView.topRow, 0);
     press(VK_DOWN);
-    EXPECT_EQ(GetFocus(), cell(lastRow, 2));
-    EXPECT_EQ(topRow, 1);
+    EXPECT_EQ(GetFocus(), cell(tableView.lastRow, 2));
+    EXPECT_EQ(tableView.topRow, 1);
     EXPECT_EQ(firstShown(), "2");
-    EXPECT_EQ(text(cell(lastRow, 1)), "word " + std::to_string(lastRow + 1));
+    EXPECT_EQ(text(cell(tableView.lastRow, 1)), "word " + std::to_string(tableView.lastRow + 1));
     SetFocus(cell(0, 0));
     press(VK_UP);
-    EXPECT_EQ(topRow, 0);
+    EXPECT_EQ(tableView.topRow, 0);
     EXPECT_EQ(GetFocus(), cell(0, 0));
     EXPECT_EQ(firstShown(), "1");
 }
 
 TEST_F(TableScroll, PageHomeAndEndKeys) {
     open(40);
-    EXPECT_EQ(lastRow, 14);
-    EXPECT_EQ(maxTopRow, 40 - 1 - 14);
+    EXPECT_EQ(tableView.lastRow, 14);
+    EXPECT_EQ(tableView.maxTopRow, 40 - 1 - 14);
     struct Step {
         HWND focus;   // where the key goes
         int key;
@@ -65,7 +65,7 @@ TEST_F(TableScroll, PageHomeAndEndKeys) {
     for (const Step& s : steps) {
         SetFocus(s.focus);
         press(s.key);
-        EXPECT_EQ(topRow, s.top) << "key " << s.key;
+        EXPECT_EQ(tableView.topRow, s.top) << "key " << s.key;
         EXPECT_EQ(GetScrollPos(mainWindow, SB_VERT), s.top);
         EXPECT_EQ(firstShown(), std::to_string(s.top + 1));
     }
@@ -73,7 +73,7 @@ TEST_F(TableScroll, PageHomeAndEndKeys) {
     SetFocus(cell(0, 1));
     press(VK_END);
     press(VK_HOME);
-    EXPECT_EQ(topRow, 12);
+    EXPECT_EQ(tableView.topRow, 12);
 }
 
 TEST_F(TableScroll, PageDownInAWindowTooLowForOneWholeRowMovesOneEntry) {
@@ -84,23 +84,24 @@ TEST_F(TableScroll, PageDownInAWindowTooLowForOneWholeRowMovesOneEntry) {
     int frame = (r.bottom - r.top) - client.bottom;
     MoveWindow(mainWindow, r.left, r.top, r.right - r.left, frame + 40, TRUE);
     pump();
-    ASSERT_LT(usableHeight, rowHeight);
-    EXPECT_EQ(lastRow, 0);
+    ASSERT_LT(tableView.usableHeight, tableView.rowHeight);
+    EXPECT_EQ(tableView.lastRow, 0);
     SendMessage(mainWindow, WM_VSCROLL, SB_PAGEDOWN, 0);
-    EXPECT_EQ(topRow, 1);
+    EXPECT_EQ(tableView.topRow, 1);
     SendMessage(mainWindow, WM_VSCROLL, SB_PAGEUP, 0);
-    EXPECT_EQ(topRow, 0);
+    EXPECT_EQ(tableView.topRow, 0);
 }
 
 TEST_F(TableScroll, TheScrollBarArrowsWithoutAFocusedCellScrollOneEntry) {
     open(40);
-    HWND elsewhere = CreateWindow("edit", "", WS_POPUP | WS_VISIBLE, 0, 400, 50, 20, 0, 0, appInstance, nullptr);
+    HWND elsewhere =
+        CreateWindow("edit", "", WS_POPUP | WS_VISIBLE, 0, 400, 50, 20, 0, 0, appInstance, nullptr);
     SetFocus(elsewhere);
     SendMessage(mainWindow, WM_VSCROLL, SB_LINEDOWN, 0);
     SendMessage(mainWindow, WM_VSCROLL, SB_LINEDOWN, 0);
-    EXPECT_EQ(topRow, 2);
+    EXPECT_EQ(tableView.topRow, 2);
     SendMessage(mainWindow, WM_VSCROLL, SB_LINEUP, 0);
-    EXPECT_EQ(topRow, 1);
+    EXPECT_EQ(tableView.topRow, 1);
     EXPECT_EQ(GetFocus(), elsewhere);
 }
 
@@ -118,7 +119,7 @@ LRESULT watchScrolls(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     if (msg == WM_VSCROLL || msg == WM_HSCROLL) {
         RECT b;
         GetWindowRect(GetDlgItem(hwnd, FIRST_ROW_BUTTON_ID), &b);
-        seen.push_back({msg, wParam, topRow, b.left});
+        seen.push_back({msg, wParam, tableView.topRow, b.left});
     }
     return r;
 }
@@ -146,7 +147,7 @@ TEST_F(TableScroll, TheVerticalThumbMovesTheTableWhileDraggedTheHorizontalOneOnR
             EXPECT_GT(s.top, 0) << "the table follows the thumb while it is dragged";
         }
     EXPECT_GE(tracks, 2);
-    int32_t dragged = topRow;
+    int32_t dragged = tableView.topRow;
     EXPECT_GT(dragged, 0);
     EXPECT_EQ(firstShown(), std::to_string(dragged + 1));
 
@@ -170,8 +171,8 @@ TEST_F(TableScroll, TheVerticalThumbMovesTheTableWhileDraggedTheHorizontalOneOnR
         }
     }
     EXPECT_TRUE(released);
-    EXPECT_EQ(rectOf(rowButton(0)).left, before - columnUnit * leftColumn);
-    EXPECT_EQ(topRow, dragged);
+    EXPECT_EQ(rectOf(rowButton(0)).left, before - tableView.columnUnit * tableView.leftColumn);
+    EXPECT_EQ(tableView.topRow, dragged);
     (void)r;
 }
 
@@ -181,25 +182,28 @@ TEST_F(TableScroll, ScrollingRightMovesEveryRowAndWideningMovesThemBack) {
     std::vector<int> lefts;
     for (HWND c : controls) lefts.push_back(rectOf(c).left);
     for (int i = 0; i < 10; i++) SendMessage(mainWindow, WM_HSCROLL, SB_LINEDOWN, 0);
-    EXPECT_EQ(leftColumn, 10);
+    EXPECT_EQ(tableView.leftColumn, 10);
     EXPECT_EQ(GetScrollPos(mainWindow, SB_HORZ), 10);
-    for (size_t i = 0; i < controls.size(); i++) EXPECT_EQ(rectOf(controls[i]).left, lefts[i] - 200);
+    for (size_t i = 0; i < controls.size(); i++)
+        EXPECT_EQ(rectOf(controls[i]).left, lefts[i] - 200);
     SendMessage(mainWindow, WM_HSCROLL, SB_PAGEUP, 0);
-    EXPECT_EQ(leftColumn, 2);
+    EXPECT_EQ(tableView.leftColumn, 2);
     SendMessage(mainWindow, WM_HSCROLL, SB_PAGEDOWN, 0);
-    EXPECT_EQ(leftColumn, 10);
+    EXPECT_EQ(tableView.leftColumn, 10);
 
     // Wide enough that only 8 units are left to scroll: the rows come back 2 units.
     RECT r = rectOf(mainWindow);
     RECT client;
     GetClientRect(mainWindow, &client);
     int frame = (r.right - r.left) - client.right;
-    int width = frame + GetSystemMetrics(SM_CXVSCROLL) + (columnExtent - 8) * columnUnit;
+    int width = frame + GetSystemMetrics(SM_CXVSCROLL) +
+                (tableView.columnExtent - 8) * tableView.columnUnit;
     MoveWindow(mainWindow, r.left, r.top, width, r.bottom - r.top, TRUE);
     pump();
-    EXPECT_EQ(maxLeftColumn, 8);
-    EXPECT_EQ(leftColumn, 8);
-    for (size_t i = 0; i < controls.size(); i++) EXPECT_EQ(rectOf(controls[i]).left, lefts[i] - 160);
+    EXPECT_EQ(tableView.maxLeftColumn, 8);
+    EXPECT_EQ(tableView.leftColumn, 8);
+    for (size_t i = 0; i < controls.size(); i++)
+        EXPECT_EQ(rectOf(controls[i]).left, lefts[i] - 160);
 }
 
 TEST_F(TableScroll, EveryEntryOfABigTableCanBeReached) {
@@ -209,30 +213,31 @@ TEST_F(TableScroll, EveryEntryOfABigTableCanBeReached) {
     GetScrollRange(mainWindow, SB_VERT, &low, &high);
     EXPECT_EQ(low, 0);
     EXPECT_EQ(high, SCROLL_RANGE_LIMIT);
-    EXPECT_EQ(maxTopRow, n - 1 - lastRow);
+    EXPECT_EQ(tableView.maxTopRow, n - 1 - tableView.lastRow);
 
     SendMessage(mainWindow, WM_VSCROLL, SB_BOTTOM, 0);
-    EXPECT_EQ(topRow, maxTopRow);
-    EXPECT_EQ(text(rowButton(lastRow)), std::to_string(n));
-    EXPECT_EQ(text(cell(lastRow, 1)), "word " + std::to_string(n - 1));
+    EXPECT_EQ(tableView.topRow, tableView.maxTopRow);
+    EXPECT_EQ(text(rowButton(tableView.lastRow)), std::to_string(n));
+    EXPECT_EQ(text(cell(tableView.lastRow, 1)), "word " + std::to_string(n - 1));
     EXPECT_EQ(GetScrollPos(mainWindow, SB_VERT), SCROLL_RANGE_LIMIT);
     SendMessage(mainWindow, WM_VSCROLL, SB_TOP, 0);
-    EXPECT_EQ(topRow, 0);
+    EXPECT_EQ(tableView.topRow, 0);
 
     // The thumb maps the whole table: its end is the last page, its middle the middle.
     SendMessage(mainWindow, WM_VSCROLL, SB_THUMBTRACK, MAKELPARAM(SCROLL_RANGE_LIMIT, 0));
-    EXPECT_EQ(topRow, maxTopRow);
-    EXPECT_EQ(text(rowButton(lastRow)), std::to_string(n));
+    EXPECT_EQ(tableView.topRow, tableView.maxTopRow);
+    EXPECT_EQ(text(rowButton(tableView.lastRow)), std::to_string(n));
     SendMessage(mainWindow, WM_VSCROLL, SB_THUMBTRACK, MAKELPARAM(SCROLL_RANGE_LIMIT / 2, 0));
-    EXPECT_NEAR(topRow, maxTopRow / 2, 2);
+    EXPECT_NEAR(tableView.topRow, tableView.maxTopRow / 2, 2);
     EXPECT_NEAR(GetScrollPos(mainWindow, SB_VERT), SCROLL_RANGE_LIMIT / 2, 1);
     // Past the 32767th entry one line still moves one entry.
     SendMessage(mainWindow, WM_VSCROLL, SB_BOTTOM, 0);
-    HWND elsewhere = CreateWindow("edit", "", WS_POPUP | WS_VISIBLE, 0, 400, 50, 20, 0, 0, appInstance, nullptr);
+    HWND elsewhere =
+        CreateWindow("edit", "", WS_POPUP | WS_VISIBLE, 0, 400, 50, 20, 0, 0, appInstance, nullptr);
     SetFocus(elsewhere);
     SendMessage(mainWindow, WM_VSCROLL, SB_LINEUP, 0);
-    EXPECT_EQ(topRow, maxTopRow - 1);
-    EXPECT_EQ(text(rowButton(0)), std::to_string(maxTopRow));
+    EXPECT_EQ(tableView.topRow, tableView.maxTopRow - 1);
+    EXPECT_EQ(text(rowButton(0)), std::to_string(tableView.maxTopRow));
 }
 
 }  // namespace

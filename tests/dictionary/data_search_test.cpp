@@ -76,12 +76,41 @@ TEST(SearchEntries, OnlyBitZeroOfTheFlagsChanges) {
     freeEntryTable(table);
 }
 
-TEST(SearchEntries, ChineseBytesMatchAcrossCharacterBoundaries) {
+// A Chinese query matches characters: 囿 is AB AA, the tail of 蘋 and the head of 果 in 蘋果
+// (C4 AB AA 47), and is found only where it starts on a character boundary of the text.
+TEST(SearchEntries, AChineseQueryMatchesOnlyFromACharacterBoundary) {
     w16test::freshRoot();
     showAll();
-    // 蘋果 is C4 AB AA 47; AB AA is the tail of one character and the head of the next.
-    EntryTable* table = makeTable({{"\x01", "apple", pingguo}});
-    EXPECT_EQ(searchEntries(table, nullptr, "\xab\xaa"), 1u);
+    EntryTable* table = makeTable({
+        {"\x01", "a", pingguo},                              // 蘋果
+        {"\x01", "b", "\xab\xaa"},                           // 囿
+        {"\x01", "c", "\xc4\xab\xaa\x47\xab\xaa"},           // 蘋果囿: AB AA twice, once whole
+        {"\x01", "d", "x\xab\xaa"},                          // ASCII, then 囿
+        {"\x01", "e", "\xb3\x5c\xa5\x69"},                   // 許可: 許's trail byte is 5C
+        {"\x01", "f", "\xaa\x47\xaa\x47"},                   // 果果
+    });
+    struct Case { const char* query; const char* says; Marks marked; };
+    const Case cases[] = {
+        {"\xab\xaa", "囿", {0, 1, 1, 1, 0, 0}},
+        {"\xaa\x47", "果", {1, 0, 1, 0, 0, 1}},
+        {pingguo, "蘋果", {1, 0, 1, 0, 0, 0}},
+        {"\xc4\xab\xaa\x47\xab\xaa", "蘋果囿", {0, 0, 1, 0, 0, 0}},
+        {"\x47\xaa", "the bytes between two 果", {0, 0, 0, 0, 0, 0}},
+        {"\x5c\xa5", "許's trail and 可's lead", {0, 0, 0, 0, 0, 0}},
+        {"\xa5\x69", "可", {0, 0, 0, 0, 1, 0}},
+        {"x", "ASCII", {0, 0, 0, 1, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.says);
+        int expected = 0;
+        for (int32_t m : c.marked) expected += m;
+        EXPECT_EQ(searchEntries(table, nullptr, c.query), (uint32_t)expected);
+        EXPECT_EQ(marks(table), c.marked);
+    }
+    // The English column is searched byte for byte, as before: 果 (AA 47) holds 'G', lowered 'g'.
+    EntryTable* english = makeTable({{"\x01", "red \xc4\xab\xaa\x47 tea", "x"}});
+    EXPECT_EQ(searchEntries(english, "\xab\xaa", nullptr), 1u);
+    freeEntryTable(english);
     freeEntryTable(table);
 }
 

@@ -143,6 +143,11 @@ TEST(Tvl, LinesTheDictionaryCouldNotReadAreRefused) {
         {"lf", "bad#\x1f\n", "line 1: byte 0x1F at column 5"},
         {"cr", "ok#x\nok#y\nb\x18" "d#z\n", "line 3: byte 0x18 at column 2"},
         {"eof", "bad#\x0f\n", "line 1: byte 0x0F"},
+        // Lines the loader would pass over.
+        {"nohash", "ok#x\nword\n", "line 2: no '#' between English and Chinese"},
+        {"blank", "ok#x\n  indented#y\n", "line 2: starts with a blank"},
+        {"tab", "\tword#y\n", "line 1: starts with a blank"},
+        {"nochinese", "ok#x\nword#   \n", "line 2: no Chinese after '#'"},
     };
     for (const char* command : {"encode", "pack"}) {
         for (const Case& c : cases) {
@@ -165,6 +170,98 @@ TEST(Tvl, LinesTheDictionaryCouldNotReadAreRefused) {
     for (const Case& c : cases) inputs.push_back(std::string(c.name) + ".txt");
     std::sort(inputs.begin(), inputs.end());
     EXPECT_EQ(namesIn(dir), inputs);
+}
+
+// With --big5 the bytes are taken as they are: each line must be Big5 text, as the dictionary
+// shows it (a stray 0xFF would be shown as something else).
+TEST(Tvl, WithBig5EveryLineMustBeBig5Text) {
+    std::string dir = work() + "/big5";
+    fs::create_directories(dir);
+    struct Case { const char* name; std::string text; const char* says; };
+    const Case cases[] = {
+        {"ff", "ok#x\nbad#\xff\n", "line 2: byte 0xFF at column 5 is not Big5 text"},
+        {"eighty", "bad#\x80x\n", "line 1: byte 0x80 at column 5"},
+        {"trail", "bad#\xa4\xff\n", "line 1: bytes 0xA4 0xFF at column 5 are no Big5 character"},
+        {"ascii", "bad#\xa4\x20\n", "line 1: bytes 0xA4 0x20 at column 5"},
+        {"cut", "bad#\xa4\x40\xa4\n", "line 1: byte 0xA4 at column 7 is half a character"},
+        {"nohash", "word\n", "line 1: no '#'"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string in = dir + "/" + c.name + ".txt", out = dir + "/" + c.name + ".tvl";
+        w16test::writeFile(in, c.text);
+        ToolRun run = tvl("encode --big5 " + in + " " + out);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_NE(run.errors.find(c.says), std::string::npos) << run.errors;
+        EXPECT_FALSE(fs::exists(out));
+    }
+    // Big5 text passes, a trail byte 5C (許) and the euro sign (A3 E1) among it.
+    w16test::writeFile(dir + "/good.txt", "permit#\xb3\x5c\xa5\x69\neuro#\xa3\xe1\n\nA#b\n");
+    ToolRun run = tvl("encode --big5 " + dir + "/good.txt " + w16test::driveC() + "/GOOD.TVL");
+    ASSERT_EQ(run.status, 0) << run.errors;
+    currentSubject = 0;
+    EntryTable* table = loadEntryFile(nullptr, "C:\\GOOD.TVL");
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(datatest::column(table, 2),
+              (std::vector<std::string>{"\xb3\x5c\xa5\x69", "\xa3\xe1", "b"}));
+    freeEntryTable(table);
+}
+
+// decode prints what the dictionary reads: a stored line longer than 299 bytes as the pieces the
+// loader takes, each descrambled on its own (the last 299 bytes of the line come first). Encoding
+// what decode printed gives a file that the loader reads as the same entries; a piece the loader
+// skips is named by decode and refused by encode.
+TEST(Tvl, DecodeShowsALongLineAsThePiecesTheDictionaryReads) {
+    std::string dir = work();
+    const std::string c = w16test::driveC();
+    const std::string front = "front#" + std::string(45, 'f'), back = "back#" + std::string(294, 'k');
+    struct Case {
+        const char* name;
+        std::vector<std::string> stored;
+        std::vector<std::string> printed;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"whole", {std::string(150, 'a') + "#" + std::string(148, 'b'), "tea#t"},
+         {std::string(150, 'a') + "#" + std::string(148, 'b'), "tea#t"}, ""},
+        {"two", {"tea#t", front + back}, {"tea#t", back, front},
+         "line 2: 350 bytes, read by the dictionary as 2 lines"},
+        {"exact", {back + "x" + back.substr(1)}, {"x" + back.substr(1), back},
+         "line 1: 598 bytes, read by the dictionary as 2 lines"},
+        {"skipped", {std::string(60, 'e') + "#" + std::string(289, 'c')},
+         {std::string(9, 'e') + "#" + std::string(289, 'c'), std::string(51, 'e')},
+         "line 1: no '#' between English and Chinese: the dictionary skips it"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        std::string original = std::string("/") + k.name + ".TVL";
+        datatest::writeDataFile(original, k.stored);
+        ToolRun run = tvl("decode --big5 " + c + original);
+        ASSERT_EQ(run.status, 0) << run.errors;
+        std::string printed;
+        for (const std::string& line : k.printed) printed += line + "\n";
+        EXPECT_EQ(run.printed, printed);
+        if (*k.says) EXPECT_NE(run.errors.find(k.says), std::string::npos) << run.errors;
+        else EXPECT_EQ(run.errors, "");
+
+        w16test::writeFile(dir + "/" + k.name + ".txt", run.printed);
+        ToolRun again = tvl("encode --big5 " + dir + "/" + k.name + ".txt " + c + "/AGAIN.TVL");
+        if (std::string(k.name) == "skipped") {
+            EXPECT_EQ(again.status, 1);
+            EXPECT_NE(again.errors.find("line 2: no '#'"), std::string::npos) << again.errors;
+            continue;
+        }
+        ASSERT_EQ(again.status, 0) << again.errors;
+        currentSubject = 0;
+        EntryTable* read = loadEntryFile(nullptr, ("C:" + original).c_str());
+        EntryTable* reread = loadEntryFile(nullptr, "C:\\AGAIN.TVL");
+        ASSERT_TRUE(read && reread);
+        EXPECT_EQ(datatest::column(reread, 1), datatest::column(read, 1));
+        EXPECT_EQ(datatest::column(reread, 2), datatest::column(read, 2));
+        EXPECT_EQ(read->count, k.printed.size());
+        freeEntryTable(read);
+        freeEntryTable(reread);
+    }
 }
 
 TEST(Tvl, DecodeNamesALineThatIsNotBig5AndPrintsNothing) {

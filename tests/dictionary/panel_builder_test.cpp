@@ -53,7 +53,12 @@ TEST_F(Builder, TheKindsMakeTheirControlsLeftToRightInLines) {
         {"^cross", 32, "tvCross", BS_CHECKBOX, {255, 61, 375, 81}, "cross"},
         {"\n", 0, nullptr, 0, {}, nullptr},
         {"-plain", 33, "edit", WS_BORDER | ES_AUTOHSCROLL, {5, 89, 125, 114}, "plain"},
-        {"=many", 34, "tvEdit", WS_BORDER | WS_VSCROLL | WS_HSCROLL | ES_MULTILINE, {130, 89, 250, 114}, "many"},
+        {"=many",
+         34,
+         "tvEdit",
+         WS_BORDER | WS_VSCROLL | WS_HSCROLL | ES_MULTILINE,
+         {130, 89, 250, 114},
+         "many"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.description);
@@ -69,21 +74,22 @@ TEST_F(Builder, TheKindsMakeTheirControlsLeftToRightInLines) {
         DWORD style = (DWORD)GetWindowLong(control, GWL_STYLE);
         EXPECT_EQ(style & (WS_CHILD | WS_VISIBLE), (DWORD)(WS_CHILD | WS_VISIBLE));
         EXPECT_EQ(style & 0xFFFF, c.style & 0xFFFF);
-        EXPECT_EQ(style & (WS_BORDER | WS_VSCROLL | WS_HSCROLL), c.style & (WS_BORDER | WS_VSCROLL | WS_HSCROLL));
+        EXPECT_EQ(style & (WS_BORDER | WS_VSCROLL | WS_HSCROLL),
+                  c.style & (WS_BORDER | WS_VSCROLL | WS_HSCROLL));
         RECT at = placeOf(control);
         EXPECT_TRUE(EqualRect(&at, &c.place))
             << at.left << "," << at.top << " " << at.right - at.left << "x" << at.bottom - at.top;
         EXPECT_EQ(text(control), c.text);
-        if (c.id == 9) EXPECT_EQ(cursorY, 33);
+        if (c.id == 9) EXPECT_EQ(panelCursor.y, 33);
     }
 }
 
 TEST_F(Builder, TheSecondLineOfThePanelEndsAt61) {
     const char* list[] = {"!", "&Phrase <Enter>:", "#from clipboard", "\n", "$", "#find", "\n"};
     for (const char* d : list) buildPanelControl(parent, d, 1);
-    EXPECT_EQ(cursorY, 61);
-    EXPECT_EQ(cursorX, 5);
-    EXPECT_EQ(lineStartX, 5);
+    EXPECT_EQ(panelCursor.y, 61);
+    EXPECT_EQ(panelCursor.x, 5);
+    EXPECT_EQ(panelCursor.lineStartX, 5);
 }
 
 TEST_F(Builder, ASeparatorIsABlackLineBelowTheLineAcrossItsControlsAndPlus20) {
@@ -97,7 +103,7 @@ TEST_F(Builder, ASeparatorIsABlackLineBelowTheLineAcrossItsControlsAndPlus20) {
     EXPECT_EQ(at.top, 57);
     EXPECT_EQ(at.right, 275);
     EXPECT_EQ(at.bottom, 58);
-    EXPECT_EQ(cursorY, 66);
+    EXPECT_EQ(panelCursor.y, 66);
     UpdateWindow(parent);
     pump();
     POINT origin{0, 0};
@@ -119,16 +125,16 @@ TEST_F(Builder, AnUnknownKindIsReportedAndMakesNothing) {
     EXPECT_EQ(boxes.boxes[0].text, "undef type ?x");
     EXPECT_EQ(boxes.boxes[0].style, (UINT)(MB_OK | MB_ICONHAND));
     EXPECT_EQ(GetDlgItem(parent, 7), 0);
-    EXPECT_EQ(cursorX, 130);
-    EXPECT_EQ(lastHeight, 20);
+    EXPECT_EQ(panelCursor.x, 130);
+    EXPECT_EQ(panelCursor.lastHeight, 20);
 }
 
 TEST_F(Builder, AControlThatCannotBeMadeStillTakesItsPlace) {
     buildPanelControl(parent, "!", 0);
     // No window can be a child of a window that is not there.
     EXPECT_EQ(buildPanelControl((HWND)0x7FFE, "$field", 6), 0);
-    EXPECT_EQ(cursorX, 130);
-    EXPECT_EQ(lastHeight, 25);
+    EXPECT_EQ(panelCursor.x, 130);
+    EXPECT_EQ(panelCursor.lastHeight, 25);
 }
 
 }  // namespace

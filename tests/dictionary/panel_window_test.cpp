@@ -7,6 +7,7 @@
 
 #include "../common/box_recorder.h"
 #include "app_support.h"
+#include "panel/placement.h"
 #include "panel/settings.h"
 
 using namespace apptest;
@@ -29,6 +30,16 @@ struct Panel : ::testing::Test {
         ASSERT_NE(toolPanel, 0);
         phrase = GetDlgItem(toolPanel, PANEL_PHRASE_ID);
         pump();
+    }
+    // Text on the clipboard, as another program puts it there.
+    void copy(const std::string& text) {
+        HGLOBAL data = GlobalAlloc(GMEM_MOVEABLE, text.size() + 1);
+        memcpy(GlobalLock(data), text.c_str(), text.size() + 1);
+        GlobalUnlock(data);
+        ASSERT_TRUE(OpenClipboard(mainWindow));
+        EmptyClipboard();
+        SetClipboardData(CF_TEXT, data);
+        CloseClipboard();
     }
     void find(const std::string& text) {
         SetWindowText(phrase, text.c_str());
@@ -74,6 +85,91 @@ TEST_F(Panel, ItOpensWhereWinIniSaysAndNotTopMostWhenOntopIsZero) {
     EXPECT_EQ(r.right - r.left, 280);
     EXPECT_EQ(r.bottom - r.top, 120);
     EXPECT_FALSE(GetWindowLong(toolPanel, GWL_EXSTYLE) & WS_EX_TOPMOST);
+}
+
+// Whatever WIN.INI says, the panel opens wholly on the screen and shows its four controls; a
+// stored size that fits is kept, and a stored place that does not is moved onto the screen.
+TEST_F(Panel, ItOpensOnTheScreenAndLargeEnoughForItsControlsWhateverWinIniSays) {
+    const int W = GetSystemMetrics(SM_CXSCREEN), H = GetSystemMetrics(SM_CYSCREEN);
+    ASSERT_EQ(W, 640);
+    ASSERT_EQ(H, 480);
+    const int kLeast = -1;   // a size: the least that shows the controls
+    const int kAtEdge = -2;  // a place: against the right or bottom edge of the screen
+    struct Case {
+        const char* why;
+        const char *x, *y, *width, *height;
+        int left, top, w, h;
+    } cases[] = {
+        {"fits", "320", "300", "280", "120", 320, 300, 280, 120},
+        {"saved on 1024x768", "700", "500", "300", "200", 340, 280, 300, 200},
+        {"far left", "-5000", "10", "500", "400", 0, 10, 500, 400},
+        {"far right", "30000", "10", "500", "400", 140, 10, 500, 400},
+        {"above", "10", "-30", "500", "400", 10, 0, 500, 400},
+        {"half below", "10", "400", "500", "400", 10, 80, 500, 400},
+        {"no width", "10", "10", "0", "400", 10, 10, kLeast, 400},
+        {"negative size", "10", "10", "-300", "-200", 10, 10, kLeast, kLeast},
+        {"too small", "600", "450", "100", "30", kAtEdge, kAtEdge, kLeast, kLeast},
+        {"40000 wraps negative", "40000", "10", "500", "400", 0, 10, 500, 400},
+        {"70000 wraps to 4464", "10", "10", "70000", "400", 0, 10, W, 400},
+        {"65535 wraps to -1", "10", "10", "500", "65535", 10, 10, 500, kLeast},
+        {"larger than the screen", "5", "5", "2000", "1500", 0, 0, W, H},
+        {"not numbers", "x", "y", "wide", "high", 0, 0, kLeast, kLeast},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        WriteProfileString("tvlook", "tvx", c.x);
+        WriteProfileString("tvlook", "tvy", c.y);
+        WriteProfileString("tvlook", "tvxl", c.width);
+        WriteProfileString("tvlook", "tvyl", c.height);
+        open();
+        SIZE least = panelLeastSize(toolPanel);
+        int w = c.w == kLeast ? least.cx : c.w, h = c.h == kLeast ? least.cy : c.h;
+        int left = c.left == kAtEdge ? W - w : c.left, top = c.top == kAtEdge ? H - h : c.top;
+        RECT r = rectOf(toolPanel);
+        EXPECT_EQ(r.left, left);
+        EXPECT_EQ(r.top, top);
+        EXPECT_EQ(r.right - r.left, w);
+        EXPECT_EQ(r.bottom - r.top, h);
+        // Every control lies inside the client area, above the progress strip.
+        RECT client;
+        GetClientRect(toolPanel, &client);
+        for (int id : {1, (int)PANEL_FROM_CLIPBOARD, (int)PANEL_PHRASE_ID, (int)PANEL_FIND}) {
+            RECT control = rectOf(GetDlgItem(toolPanel, id));
+            POINT topLeft = {control.left, control.top}, bottomRight = {control.right, control.bottom};
+            ScreenToClient(toolPanel, &topLeft);
+            ScreenToClient(toolPanel, &bottomRight);
+            EXPECT_GE(topLeft.x, 0) << id;
+            EXPECT_GE(topLeft.y, 0) << id;
+            EXPECT_LE(bottomRight.x, client.right) << id;
+            EXPECT_LE(bottomRight.y, client.bottom - PROGRESS_STRIP_HEIGHT) << id;
+        }
+        DestroyWindow(toolPanel);
+        DestroyWindow(mainWindow);
+        freeEntryTable(entryTable);
+        pump();
+    }
+}
+
+TEST(PanelPlacement, FitsTheStoredRectangleOntoTheScreen) {
+    const SIZE least = {263, 98}, screen = {640, 480};
+    struct Case { int x, y, w, h; RECT fit; } cases[] = {
+        {10, 10, 500, 400, {10, 10, 510, 410}},
+        {-1, -1, 263, 98, {0, 0, 263, 98}},
+        {639, 479, 263, 98, {377, 382, 640, 480}},
+        {0, 0, 262, 97, {0, 0, 263, 98}},
+        {0, 0, 641, 481, {0, 0, 640, 480}},
+        {-32768, 32767, -32768, 32767, {0, 0, 263, 480}},
+    };
+    for (const Case& c : cases) {
+        RECT r = fitPanelRect(c.x, c.y, c.w, c.h, least, screen);
+        EXPECT_TRUE(EqualRect(&r, &c.fit)) << c.x << "," << c.y << " " << c.w << "x" << c.h << " gives "
+                                           << r.left << "," << r.top << "," << r.right << "," << r.bottom;
+    }
+    // A screen smaller than the panel's least size: the least size from the top left corner,
+    // so that its caption and field can be reached.
+    RECT r = fitPanelRect(50, 50, 100, 50, {263, 98}, {200, 90});
+    RECT corner = {0, 0, 263, 98};
+    EXPECT_TRUE(EqualRect(&r, &corner));
 }
 
 TEST_F(Panel, FindSearchesTheColumnThePhraseBeginsWith) {
@@ -141,16 +237,47 @@ TEST_F(Panel, FromClipboardPutsAtMost90BytesIntoTheFieldAndSearches) {
     std::vector<datatest::Row> rows = {{"\x01", std::string(95, 'a'), "x"}, {"\x01", "b", "y"}};
     open(rows);
     std::string clip = std::string(120, 'a');
-    HGLOBAL data = GlobalAlloc(GMEM_MOVEABLE, clip.size() + 1);
-    memcpy(GlobalLock(data), clip.c_str(), clip.size() + 1);
-    GlobalUnlock(data);
-    ASSERT_TRUE(OpenClipboard(mainWindow));
-    EmptyClipboard();
-    SetClipboardData(CF_TEXT, data);
-    CloseClipboard();
+    copy(clip);
     clickOn(GetDlgItem(toolPanel, PANEL_FROM_CLIPBOARD));
     EXPECT_EQ(text(phrase), std::string(90, 'a'));
     EXPECT_EQ(datatest::marks(entryTable), (std::vector<int32_t>{1, 0}));
+}
+
+// Text copied in another program: the line ends it ends in are no part of the phrase, and the
+// 90-byte cut never leaves half of a double-byte character in the field.
+TEST_F(Panel, FromClipboardTakesThePhraseWithoutItsLineEndAndWholeCharacters) {
+    open();
+    const std::string ping = "\xc4\xab" /* 蘋 */;
+    std::string pings;
+    for (int i = 0; i < 60; i++) pings += ping;
+    struct Case { const char* why; std::string clip, field; } cases[] = {
+        {"CR LF", "apple pie\r\n", "apple pie"},
+        {"LF", "apple pie\n", "apple pie"},
+        {"two line ends", "apple pie\r\n\r\n", "apple pie"},
+        {"a line end alone", "\r\n", ""},
+        {"a line end inside stays", "apple\r\npie", "apple\r\npie"},
+        {"trailing blanks stay", "apple ", "apple "},
+        {"90 bytes and a line end", std::string(90, 'a') + "\r\n", std::string(90, 'a')},
+        {"the cut before the line end", std::string(89, 'a') + "\r\n", std::string(89, 'a')},
+        {"the last character whole", std::string(88, 'a') + ping + "x", std::string(88, 'a') + ping},
+        {"the last character left out", std::string(89, 'a') + ping, std::string(89, 'a')},
+        {"Chinese only", pings, pings.substr(0, 90)},
+        {"Chinese after one letter", "a" + pings, "a" + pings.substr(0, 88)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        copy(c.clip);
+        char buffer[CLIPBOARD_PHRASE_LIMIT + 1];
+        EXPECT_EQ(readClipboardText(buffer, CLIPBOARD_PHRASE_LIMIT), (int)c.field.size());
+        EXPECT_EQ(std::string(buffer), c.field);
+        SendMessage(toolPanel, WM_COMMAND, PANEL_FROM_CLIPBOARD, 0);
+        EXPECT_EQ(text(phrase), c.field);
+    }
+    // The phrase is found as the field shows it.
+    copy("apple pie\r\n");
+    clickOn(GetDlgItem(toolPanel, PANEL_FROM_CLIPBOARD));
+    EXPECT_EQ(std::string(entryText(entryTable, 0, 1)), "apple pie");
+    EXPECT_EQ(datatest::marks(entryTable), (std::vector<int32_t>{1, 0, 0, 0}));
 }
 
 TEST_F(Panel, FromAnEmptyClipboardEmptiesTheFieldAndFindsEverything) {
@@ -233,6 +360,37 @@ TEST_F(Panel, ClosingSavesItsRectangleAndEndsTheLoop) {
     EXPECT_EQ(GetProfileInt("tvlook", "tvyl", -1), 120);
     EXPECT_EQ(GetProfileInt("tvlook", "ontop", -1), 1);
     EXPECT_EQ(GetProfileInt("tvlook", "enable", -1), 1);
+}
+
+// The rectangle kept is the panel's restored one: closed while minimized or maximized, the next
+// start shows it at the size it had, not the icon's 72x54 at the bottom of the screen. A bad
+// stored value is not kept either: the panel keeps where it opened.
+TEST_F(Panel, ClosingKeepsTheRestoredRectangleInEveryState) {
+    struct Case { const char* why; std::vector<int> shows; const char* storedX; int x; } cases[] = {
+        {"minimized", {SW_MINIMIZE}, "200", 200},
+        {"maximized", {SW_SHOWMAXIMIZED}, "200", 200},
+        {"minimized after maximized", {SW_SHOWMAXIMIZED, SW_MINIMIZE}, "200", 200},
+        {"restored after minimized", {SW_MINIMIZE, SW_RESTORE}, "200", 200},
+        {"opened from a bad place", {}, "-5000", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        WriteProfileString("tvlook", "tvx", c.storedX);
+        WriteProfileString("tvlook", "tvy", "250");
+        WriteProfileString("tvlook", "tvxl", "300");
+        WriteProfileString("tvlook", "tvyl", "120");
+        open();
+        for (int show : c.shows) ShowWindow(toolPanel, show);
+        SendMessage(toolPanel, WM_CLOSE, 0, 0);
+        EXPECT_FALSE(IsWindow(toolPanel));
+        EXPECT_EQ(GetProfileInt("tvlook", "tvx", -1), c.x);
+        EXPECT_EQ(GetProfileInt("tvlook", "tvy", -1), 250);
+        EXPECT_EQ(GetProfileInt("tvlook", "tvxl", -1), 300);
+        EXPECT_EQ(GetProfileInt("tvlook", "tvyl", -1), 120);
+        DestroyWindow(mainWindow);
+        freeEntryTable(entryTable);
+        pump();
+    }
 }
 
 TEST_F(Panel, ThePanelClassHasNoIconAndReportsASecondRegistration) {

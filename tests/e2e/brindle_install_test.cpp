@@ -72,19 +72,19 @@ TEST(BrindleInstall, EveryFileOfTheDiskArrivesByteForByteAndTheBarEndsFull) {
     tvjson::Value dump = s.dump("after.json");
     const tvjson::Value* setup = setupWindowOf(dump);
     ASSERT_TRUE(setup);
-    EXPECT_EQ(tve2e::textOf(*setup, 203), kCompleted);
-    EXPECT_EQ(tve2e::textOf(*setup, 205), "C:\\INST");
-    EXPECT_EQ(tve2e::textOf(*setup, 204), dosFolderOf(diskFolder()))
+    EXPECT_EQ(e2e::textOf(*setup, 203), kCompleted);
+    EXPECT_EQ(e2e::textOf(*setup, 205), "C:\\INST");
+    EXPECT_EQ(e2e::textOf(*setup, 204), dosFolderOf(diskFolder()))
         << "the installer's own folder";
-    const tvjson::Value* exitButton = tve2e::child(*setup, 2);
+    const tvjson::Value* exitButton = e2e::child(*setup, 2);
     ASSERT_TRUE(exitButton);
     EXPECT_TRUE((*exitButton)["focus"].boolean) << "the focus ends on Exit";
 
     // The bar is grey inside its one-pixel margin, to its right end.
-    const tvjson::Value* bar = tve2e::child(*setup, 206);
+    const tvjson::Value* bar = e2e::child(*setup, 206);
     ASSERT_TRUE(bar);
-    std::vector<int> r = tve2e::rectOf(*bar);
-    tve2e::Picture pic = tve2e::readPicture(s.path("after.png"));
+    std::vector<int> r = e2e::rectOf(*bar);
+    e2e::Picture pic = e2e::readPicture(s.path("after.png"));
     ASSERT_GT(pic.width, 0);
     int y = (r[1] + r[3]) / 2;
     EXPECT_EQ(pic.at(r[0] + 1, y), kLightGrey);
@@ -107,7 +107,7 @@ TEST(BrindleInstall, TwoRunsLeaveEachOfTheSixItemsOnceInTheGroup) {
     std::vector<tvjson::Value> boxes = s.boxes();
     ASSERT_EQ(boxes.size(), 1u) << w16test::readFile(s.path("boxes.log"));
     EXPECT_EQ(boxes[0]["text"].text, "delete existing hansh");
-    EXPECT_EQ(tve2e::textOf(*setupWindowOf(s.dump("after.json")), 203), kCompleted);
+    EXPECT_EQ(e2e::textOf(*setupWindowOf(s.dump("after.json")), 203), kCompleted);
 
     std::string group = groupFile(s);
     EXPECT_EQ(count(group, "Name=velmora\r\n"), 1) << group;
@@ -138,8 +138,8 @@ TEST(BrindleInstall, AFolderWithCommasBracketsAndQuotesGivesTheItemsItsExactName
     script.insert(script.end(), {"dump " + s.path("second.json"), "exit 0"});
     ASSERT_TRUE(s.runInstaller(script, "brindle", "yes").exited);
 
-    EXPECT_EQ(tve2e::textOf(*setupWindowOf(s.dump("first.json")), 203), kCompleted);
-    EXPECT_EQ(tve2e::textOf(*setupWindowOf(s.dump("second.json")), 203), kCompleted);
+    EXPECT_EQ(e2e::textOf(*setupWindowOf(s.dump("first.json")), 203), kCompleted);
+    EXPECT_EQ(e2e::textOf(*setupWindowOf(s.dump("second.json")), 203), kCompleted);
     std::string group = groupFile(s);
     // the second folder's items replaced the first's, one each
     for (const auto& [name, commandLine] : itemsFor(chinese)) {
@@ -161,7 +161,7 @@ TEST(BrindleInstall, WithoutProgramManagerItCompletesWithoutAMessage) {
     ASSERT_TRUE(s.runInstaller(script).exited);
 
     EXPECT_FALSE(fs::exists(s.path("boxes.log"))) << w16test::readFile(s.path("boxes.log"));
-    EXPECT_EQ(tve2e::textOf(*setupWindowOf(s.dump("after.json")), 203), kCompleted);
+    EXPECT_EQ(e2e::textOf(*setupWindowOf(s.dump("after.json")), 203), kCompleted);
     expectEveryFileInstalled(s.driveC() + "/ALONE");
     EXPECT_FALSE(fs::exists(s.driveC() + "/WINDOWS/VELMORA.GRP"));
     EXPECT_EQ(profileFont(), "C:\\WINDOWS\\SYSTEM\\hansh.FOT");
@@ -182,7 +182,7 @@ void installOnADriveWithFreeKiB(long long freeKiB, bool installs) {
     ASSERT_TRUE(s.runInstaller(script).exited);
 
     EXPECT_FALSE(fs::exists(s.path("boxes.log"))) << w16test::readFile(s.path("boxes.log"));
-    std::string status = tve2e::textOf(*setupWindowOf(s.dump("after.json")), 203);
+    std::string status = e2e::textOf(*setupWindowOf(s.dump("after.json")), 203);
     if (installs) {
         EXPECT_EQ(status, kCompleted);
         expectEveryFileInstalled(drive + "/SMALL");
@@ -223,7 +223,7 @@ TEST(BrindleInstall, WithoutSetupIniItSaysSoAndStillMakesTheItemsAndTheFont) {
     std::string sourceDir = dosFolderOf(disk);
     EXPECT_EQ(boxes[0]["text"].text, "can't open " + sourceDir + "setup.ini");
 
-    EXPECT_EQ(tve2e::textOf(*setupWindowOf(s.dump("after.json")), 203), kCompleted);
+    EXPECT_EQ(e2e::textOf(*setupWindowOf(s.dump("after.json")), 203), kCompleted);
     EXPECT_EQ(count(groupFile(s), "Item="), 6);
     EXPECT_EQ(profileFont(), "C:\\WINDOWS\\SYSTEM\\hansh.FOT");
     EXPECT_FALSE(fs::exists(s.driveC() + "/KEPT/tarvolex.exe"));
@@ -246,9 +246,9 @@ TEST(BrindleInstall, AFolderOfSeventyNineCharactersIsRefusedWithAMessage) {
     tvjson::Value dump = s.dump("after.json");
     const tvjson::Value* setup = setupWindowOf(dump);
     ASSERT_TRUE(setup);
-    EXPECT_EQ(tve2e::textOf(*setup, 203), "Please select directory");
-    EXPECT_EQ(tve2e::textOf(*setup, 205), dest);
-    EXPECT_TRUE((*tve2e::child(*setup, 205))["focus"].boolean) << "back to the field";
+    EXPECT_EQ(e2e::textOf(*setup, 203), "Please select directory");
+    EXPECT_EQ(e2e::textOf(*setup, 205), dest);
+    EXPECT_TRUE((*e2e::child(*setup, 205))["focus"].boolean) << "back to the field";
     EXPECT_FALSE(fs::exists(s.driveC() + "/" + std::string(76, 'A')));
     EXPECT_EQ(profileFont(), "");
 }
@@ -265,10 +265,10 @@ TEST(BrindleInstall, InstallPressedAgainWhileItsBoxIsOpenIsIgnored) {
     std::vector<std::string> script = {"click-id 1", "dump " + s.path("box.json"), "exit 0"};
     ASSERT_TRUE(s.runInstaller(script, "peek", "", disk).exited);   // where the box lies
     tvjson::Value peek = s.dump("box.json");
-    const tvjson::Value* box = tve2e::topLevel(peek, "#32770");
+    const tvjson::Value* box = e2e::topLevel(peek, "#32770");
     ASSERT_TRUE(box);
-    std::vector<int> boxRect = tve2e::rectOf(*box);
-    std::vector<int> install = tve2e::rectOf(*tve2e::child(*setupWindowOf(peek), 1));
+    std::vector<int> boxRect = e2e::rectOf(*box);
+    std::vector<int> install = e2e::rectOf(*e2e::child(*setupWindowOf(peek), 1));
     ASSERT_GT(install[2], boxRect[2] + 4) << "some of Install shows beside the box";
     int x = (boxRect[2] + install[2]) / 2, y = (install[1] + install[3]) / 2;
 
@@ -281,4 +281,37 @@ TEST(BrindleInstall, InstallPressedAgainWhileItsBoxIsOpenIsIgnored) {
     EXPECT_EQ(boxes[0]["text"].text, "can't open " + dosFolderOf(disk) + "setup.ini");
     tvjson::Value again = s.dump("again.json");
     EXPECT_TRUE((*setupWindowOf(again))["active"].boolean) << "the click reached the setup window";
+}
+
+// The second run's font question in a real box, answered with the keys: the box going away
+// repaints only what it covered, so the bar (drawn outside WM_PAINT) stays as it was.
+TEST(BrindleInstall, TheFontQuestionAnsweredInItsBoxLeavesTheBarDrawn) {
+    Session s;
+    ASSERT_TRUE(s.runInstaller({"click-id 1", "snapshot " + s.path("first.png"),
+                                "dump " + s.path("first.json"), "click-id 1", "key Left",
+                                "key Return",
+                                "snapshot " + s.path("second.png"), "exit 0"})
+                    .exited);
+    std::vector<tvjson::Value> boxes = s.boxes();
+    ASSERT_EQ(boxes.size(), 1u) << w16test::readFile(s.path("boxes.log"));
+    EXPECT_EQ(boxes[0]["text"].text, "delete existing hansh");
+    tvjson::Value first = s.dump("first.json");
+    const tvjson::Value* setup = setupWindowOf(first);
+    ASSERT_TRUE(setup);
+    std::vector<int> bar = e2e::rectOf(*e2e::child(*setup, 206));
+    std::vector<int> frame = e2e::rectOf(*setup);
+
+    e2e::Picture before = e2e::readPicture(s.path("first.png"));
+    e2e::Picture after = e2e::readPicture(s.path("second.png"));
+    ASSERT_EQ(before.width, 640);
+    ASSERT_EQ(after.width, 640);
+    int changed = 0;
+    for (int y = bar[1]; y < bar[3]; y++)
+        for (int x = bar[0]; x < bar[2]; x++) changed += before.at(x, y) != after.at(x, y);
+    EXPECT_EQ(changed, 0) << "pixels of the bar lost";
+    // Nothing of the window outside the bar changed either: the same status, the same fields.
+    int elsewhere = 0;
+    for (int y = frame[1]; y < frame[3]; y++)
+        for (int x = frame[0]; x < frame[2]; x++) elsewhere += before.at(x, y) != after.at(x, y);
+    EXPECT_EQ(elsewhere, 0);
 }

@@ -4,10 +4,8 @@
 // files they leave.
 #pragma once
 
-#include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -16,15 +14,11 @@
 #include <gtest/gtest.h>
 
 #include "kernel/kernel.h"
-#include "tarvolex_support.h"   // the JSON dump reader, pictures, waiting for files
-#include "testroot.h"
-
-extern char** environ;
+#include "program_support.h"
 
 namespace bre2e {
 
-namespace fs = std::filesystem;
-using tve2e::Exit;
+using namespace e2e;
 
 inline std::string diskFolder() { return std::string(W16_BUILD_DIR) + "/disk"; }
 inline std::string binFolder() { return W16_BIN_DIR; }
@@ -46,17 +40,14 @@ struct Running {
         }
     }
     Exit wait(int timeoutMs = 60000) {
-        Exit e = tve2e::Program::wait(pid, timeoutMs);
+        Exit e = Workspace::wait(pid, timeoutMs);
         pid = -1;
         return e;
     }
 };
 
-struct Session {
-    std::string root;   // W16_ROOT
-    std::string work;   // scripts, logs, dumps and pictures of the test
-
-    Session() : root(w16test::freshRoot()), work(root + "/work") { fs::create_directories(work); }
+struct Session : Workspace {
+    Session() = default;
     // A passed test leaves nothing behind (the installed files are tens of megabytes); a failed
     // one keeps its root for a look.
     ~Session() {
@@ -67,13 +58,12 @@ struct Session {
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
 
-    std::string path(const std::string& name) const { return work + "/" + name; }
     std::string driveC() const { return root + "/c"; }
 
     // Starts a program with the script's lines (none: no script) and these extra variables.
     Running start(const std::string& exe, const std::vector<std::string>& script,
                   const std::string& name, const std::vector<std::string>& extraEnv = {}) const {
-        std::vector<std::string> env = tve2e::programEnvironment(root);
+        std::vector<std::string> env = programEnvironment(root);
         if (!script.empty()) {
             std::string text;
             for (const std::string& line : script) text += line + "\n";
@@ -82,7 +72,7 @@ struct Session {
             env.push_back("W16_SCRIPT_LOG=" + path(name + ".log"));
         }
         for (const std::string& e : extraEnv) env.push_back(e);
-        pid_t pid = tve2e::spawnProgram(exe, work, env, path(name + ".stderr"));
+        pid_t pid = spawnProgram(exe, work, env, path(name + ".stderr"));
         return Running(pid);
     }
 
@@ -91,7 +81,7 @@ struct Session {
     Running startProgman() const {
         std::string ready = path("progman.ready");
         Running r = start(binFolder() + "/progman", {"touch " + ready}, "progman");
-        EXPECT_TRUE(tve2e::Program::waitForFile(ready)) << "progman did not start";
+        EXPECT_TRUE(waitForFile(ready)) << "progman did not start";
         return r;
     }
 
@@ -107,25 +97,6 @@ struct Session {
                       const std::string& answers = "", const std::string& disk = "") const {
         return startInstaller(script, name, answers, disk).wait();
     }
-
-    tvjson::Value dump(const std::string& name) const {
-        std::string text = w16test::readFile(path(name));
-        if (text.empty()) throw std::runtime_error("no dump " + name);
-        return tvjson::parse(text);
-    }
-
-    // The boxes shown, one JSON object each, in order.
-    std::vector<tvjson::Value> boxes() const {
-        std::vector<tvjson::Value> out;
-        std::string text = w16test::readFile(path("boxes.log"));
-        for (size_t start = 0; start < text.size();) {
-            size_t end = text.find('\n', start);
-            if (end == std::string::npos) end = text.size();
-            if (end > start) out.push_back(tvjson::parse(text.substr(start, end - start)));
-            start = end + 1;
-        }
-        return out;
-    }
 };
 
 // Script lines that replace the text of a field of the setup window.
@@ -135,7 +106,7 @@ inline std::vector<std::string> typeInto(int control, const std::string& text) {
 
 // The setup window of a dump, or null.
 inline const tvjson::Value* setupWindowOf(const tvjson::Value& dump) {
-    return tve2e::topLevel(dump, "ksetup");
+    return topLevel(dump, "ksetup");
 }
 
 // Each line of setup.ini as the installer reads it: the entries, without "!".
@@ -165,7 +136,7 @@ inline std::vector<DiskEntry> diskEntries() {
 // Where the build keeps the original of a file the disk holds compressed.
 inline std::string originalOf(const std::string& installedName) {
     if (installedName == "tarvolex.exe") return std::string(W16_BUILD_DIR) + "/disk-programs/tarvolex.exe";
-    return binFolder() + "/" + installedName;
+    return std::string(W16_BUILD_DIR) + "/dict/" + installedName;
 }
 
 // The DOS folder of a host folder, ending in a backslash.

@@ -25,29 +25,29 @@ TEST(BrindleWindow, StartsWithTheSetupWindowCentredOverTheTiledBackdrop) {
 
     tvjson::Value dump = s.dump("start.json");
     const tvjson::Value* setup = setupWindowOf(dump);
-    const tvjson::Value* backdrop = tve2e::topLevel(dump, "kback");
+    const tvjson::Value* backdrop = e2e::topLevel(dump, "kback");
     ASSERT_TRUE(setup && backdrop);
     EXPECT_EQ((*setup)["text"].text, "Setup");
     EXPECT_TRUE((*setup)["active"].boolean);
     EXPECT_LT((*setup)["z"].integer(), (*backdrop)["z"].integer()) << "the backdrop lies behind";
     EXPECT_FALSE((*backdrop)["enabled"].boolean);
-    EXPECT_EQ(tve2e::rectOf(*backdrop), (std::vector<int>{0, 0, 640, 480}));
+    EXPECT_EQ(e2e::rectOf(*backdrop), (std::vector<int>{0, 0, 640, 480}));
     // 190 x 132 dialog units, centred by its client area
     std::vector<int> client;
     for (const tvjson::Value& v : (*setup)["client"].items) client.push_back(v.integer());
     EXPECT_EQ(client[2] - client[0], 380);
     EXPECT_EQ(client[3] - client[1], 264);
-    std::vector<int> frame = tve2e::rectOf(*setup);
+    std::vector<int> frame = e2e::rectOf(*setup);
     EXPECT_EQ(frame[0], (640 - 380) / 2);
     EXPECT_EQ(frame[1], (480 - 264) / 2);
 
-    EXPECT_EQ(tve2e::textOf(*setup, 203), "Please select directory");
-    EXPECT_EQ(tve2e::textOf(*setup, 205), "c:\\hanshell\\");
-    EXPECT_EQ(tve2e::textOf(*setup, 204), dosFolderOf(diskFolder()));
-    EXPECT_TRUE((*tve2e::child(*setup, 205))["focus"].boolean);
+    EXPECT_EQ(e2e::textOf(*setup, 203), "Please select directory");
+    EXPECT_EQ(e2e::textOf(*setup, 205), "c:\\hanshell\\");
+    EXPECT_EQ(e2e::textOf(*setup, 204), dosFolderOf(diskFolder()));
+    EXPECT_TRUE((*e2e::child(*setup, 205))["focus"].boolean);
 
     // The backdrop repeats its 200 x 120 tile from the screen's corner.
-    tve2e::Picture pic = tve2e::readPicture(s.path("start.png"));
+    e2e::Picture pic = e2e::readPicture(s.path("start.png"));
     ASSERT_EQ(pic.width, 640);
     std::set<uint32_t> colours;
     for (int y = 0; y < 100; y++)
@@ -78,8 +78,8 @@ TEST(BrindleWindow, F1AndTheAboutButtonOpenTheAboutBoxWithItsDate) {
         const tvjson::Value* about = aboutBoxOf(dump);
         ASSERT_TRUE(about);
         EXPECT_TRUE((*about)["active"].boolean);
-        EXPECT_EQ(tve2e::textOf(*about, 101), "Oct 31 1998");
-        EXPECT_EQ(tve2e::textOf(*about, 1), "確定");
+        EXPECT_EQ(e2e::textOf(*about, 101), "Oct 31 1998");
+        EXPECT_EQ(e2e::textOf(*about, 1), "確定");
         EXPECT_FALSE((*setupWindowOf(dump))["enabled"].boolean) << "the box is modal";
     }
     for (const char* name : {"closed.json", "escaped.json"}) {
@@ -103,7 +103,7 @@ TEST(BrindleWindow, ASecondStartBringsTheFirstForwardAndEnds) {
         {"click-id 1", "dump " + s.path("boxed.json"), "touch " + s.path("first.ready"),
          "wait-file " + second, "dump " + s.path("raised.json"), "exit 0"},
         "first", "", disk);
-    ASSERT_TRUE(tve2e::Program::waitForFile(s.path("first.ready")));
+    ASSERT_TRUE(e2e::Workspace::waitForFile(s.path("first.ready")));
 
     Exit e = s.runInstaller({"dump " + s.path("second.json")}, "second", "", disk);
     EXPECT_TRUE(e.exited) << "the second start ends of itself";
@@ -116,7 +116,7 @@ TEST(BrindleWindow, ASecondStartBringsTheFirstForwardAndEnds) {
     EXPECT_EQ(firstExit.code, 0);
 
     tvjson::Value boxed = s.dump("boxed.json");
-    const tvjson::Value* box = tve2e::topLevel(boxed, "#32770");
+    const tvjson::Value* box = e2e::topLevel(boxed, "#32770");
     ASSERT_TRUE(box) << "the error box of the first";
     EXPECT_LT((*box)["z"].integer(), (*setupWindowOf(boxed))["z"].integer());
 

@@ -30,8 +30,8 @@ const tvjson::Value& setupOf(const tvjson::Value& dump) {
 // The run has ended as a run ends: the last status line, and the focus on Exit.
 void expectEnded(const tvjson::Value& dump) {
     const tvjson::Value& setup = setupOf(dump);
-    EXPECT_EQ(tve2e::textOf(setup, 203), kCompleted);
-    const tvjson::Value* exitButton = tve2e::child(setup, 2);
+    EXPECT_EQ(e2e::textOf(setup, 203), kCompleted);
+    const tvjson::Value* exitButton = e2e::child(setup, 2);
     ASSERT_TRUE(exitButton);
     EXPECT_TRUE((*exitButton)["focus"].boolean) << "the focus ends on Exit";
 }

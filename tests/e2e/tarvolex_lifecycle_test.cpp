@@ -39,10 +39,7 @@ TEST(Lifecycle, ASecondStartBringsTheFirstForwardAndEnds) {
 
 TEST(Lifecycle, ClosingThePanelKeepsItsRectangleForTheNextStart) {
     Program program(kData);
-    WriteProfileString("tvlook", "tvx", "330");
-    WriteProfileString("tvlook", "tvy", "360");
-    WriteProfileString("tvlook", "tvxl", "300");
-    WriteProfileString("tvlook", "tvyl", "110");
+    placePanel(330, 360, 300, 110);
     // Drag the panel by its caption 100 left and 120 up, then close it.
     Exit exit = program.run({"drag 450 370 350 250", "dump moved.json", "click-id 9", "close"});
     ASSERT_TRUE(exit.exited);

@@ -24,10 +24,7 @@ struct Scroll : ::testing::Test {
     Program program{sixtyWords()};
     void SetUp() override {
         // The panel low on the left, clear of the scroll bars and the caption.
-        WriteProfileString("tvlook", "tvx", "20");
-        WriteProfileString("tvlook", "tvy", "300");
-        WriteProfileString("tvlook", "tvxl", "300");
-        WriteProfileString("tvlook", "tvyl", "110");
+        placePanel(20, 300, 300, 110);
     }
     // The number in row 0 and the vertical scroll position, as a dump shows them.
     std::pair<std::string, int> top(const std::string& dumpName) {

@@ -1,5 +1,6 @@
 // tarvolex end to end: a search typed into the panel, Enter in a table cell, a search from the
-// clipboard, Simplified Chinese typed and pasted, and the Subject menu leaving a subject out of the next search.
+// clipboard, the Subject menu leaving a subject out of the next search, a Chinese phrase found
+// as characters, Simplified Chinese typed and pasted, and a subject index that names a file outside the program's folder.
 #include <gtest/gtest.h>
 
 #include "tarvolex_support.h"
@@ -10,7 +11,8 @@ using namespace tve2e;
 namespace {
 
 const DataFiles kData = {
-    {"general", {"apple#蘋果", "tea#茶", "apple pie#蘋果派", "hello#你好", "say hello world#說哈囉"}},
+    {"general", {"apple#蘋果", "tea#茶", "apple pie#蘋果派", "hello#你好", "say hello world#說哈囉",
+                 "garden#囿"}},
     {"food", {"pineapple#鳳梨", "bread#麵包"}},
     {"index", {"food#食物"}},
 };
@@ -19,10 +21,7 @@ struct Search : ::testing::Test {
     Program program{kData};
     void SetUp() override {
         // The panel in the bottom right corner, clear of the rows.
-        WriteProfileString("tvlook", "tvx", "330");
-        WriteProfileString("tvlook", "tvy", "360");
-        WriteProfileString("tvlook", "tvxl", "300");
-        WriteProfileString("tvlook", "tvyl", "110");
+        placePanel(330, 360, 300, 110);
     }
     void expectRows(const tvjson::Value& table, const std::vector<std::string>& marked) {
         for (size_t i = 0; i < marked.size(); i++) {
@@ -68,49 +67,53 @@ TEST_F(Search, ThePhraseFieldKeepsWhatWasTypedAfterTheSearch) {
     EXPECT_EQ(textOf(*panel, 6), "apple");
 }
 
-TEST_F(Search, EnterInACellLooksUpItsSelectedText) {
-    Exit exit = program.run({"click-id 6", "type apple", "key Return",
-                             "click-id 104",   // the English cell of row 1: "apple pie"
-                             "key End", "key shift+Left shift+Left shift+Left", "key Return",
-                             "dump cell.json", "close"});
-    ASSERT_TRUE(exit.exited);
-    EXPECT_EQ(exit.code, 0);
-    tvjson::Value d = program.dump("cell.json");
-    const tvjson::Value* table = topLevel(d, "TARVOLEX");
-    const tvjson::Value* panel = topLevel(d, "tvDict");
-    ASSERT_TRUE(table && panel);
-    EXPECT_EQ(textOf(*panel, 6), "pie");
-    expectRows(*table, {"apple pie"});
-}
-
-TEST_F(Search, FromClipboardSearchesForTheClipboardsText) {
-    Exit exit = program.run({"clipboard tea", "click-text from clipboard", "dump clip.json", "close"});
-    ASSERT_TRUE(exit.exited);
-    EXPECT_EQ(exit.code, 0);
-    tvjson::Value d = program.dump("clip.json");
-    const tvjson::Value* table = topLevel(d, "TARVOLEX");
-    const tvjson::Value* panel = topLevel(d, "tvDict");
-    ASSERT_TRUE(table && panel);
-    EXPECT_EQ(textOf(*panel, 6), "tea");
-    expectRows(*table, {"tea"});
-}
-
-// Simplified Chinese from a host input method or another program's clipboard has no Big5
-// form: it arrives Traditional, and finds the entries.
-TEST_F(Search, SimplifiedChineseTypedOrPastedFindsTheTraditionalEntries) {
-    Exit exit = program.run({"click-id 6", "type 苹果", "key Return", "dump typed.json",
-                             "clipboard 苹果派", "click-text from clipboard", "dump pasted.json",
-                             "close"});
-    ASSERT_TRUE(exit.exited);
-    EXPECT_EQ(exit.code, 0);
-    tvjson::Value typed = program.dump("typed.json");
-    ASSERT_TRUE(topLevel(typed, "TARVOLEX") && topLevel(typed, "tvDict"));
-    EXPECT_EQ(textOf(*topLevel(typed, "tvDict"), 6), "蘋果");
-    expectRows(*topLevel(typed, "TARVOLEX"), {"apple", "apple pie"});
-    tvjson::Value pasted = program.dump("pasted.json");
-    ASSERT_TRUE(topLevel(pasted, "TARVOLEX") && topLevel(pasted, "tvDict"));
-    EXPECT_EQ(textOf(*topLevel(pasted, "tvDict"), 6), "蘋果派");
-    expectRows(*topLevel(pasted, "TARVOLEX"), {"apple pie"});
+// Each way a person gives the panel a phrase: the field shows it, and its entries are marked and
+// gathered at the top.
+TEST_F(Search, EachWayOfGivingAPhraseFindsItsEntries) {
+    w16test::writeFile(program.path("copied.txt"), "apple pie\n");
+    struct Case {
+        const char* why;
+        std::vector<std::string> steps;
+        std::string field;
+        std::vector<std::string> rows;
+    };
+    const Case cases[] = {
+        {"Enter in a cell looks up its selected text",
+         {"click-id 6", "type apple", "key Return",
+          "click-id 104",   // the English cell of row 1: "apple pie"
+          "key End", "key shift+Left shift+Left shift+Left", "key Return"},
+         "pie", {"apple pie"}},
+        {"from clipboard", {"clipboard tea", "click-text from clipboard"}, "tea", {"tea"}},
+        // A line copied in another program ends in a line end, which is no part of the phrase.
+        {"from clipboard, a copied line", {"clipboard-file copied.txt", "click-text from clipboard"},
+         "apple pie", {"apple pie"}},
+        // 囿 is AB AA in Big5, the bytes that join 蘋 and 果 in 蘋果 (C4 AB AA 47): it finds the
+        // entry that holds it, and no apple.
+        {"a Chinese character typed", {"click-id 6", "type 囿", "key Return"}, "囿", {"garden"}},
+        // Simplified Chinese from a host input method or another program's clipboard arrives
+        // Traditional, and finds the entries.
+        {"Simplified Chinese typed", {"click-id 6", "type 苹果", "key Return"}, "蘋果",
+         {"apple", "apple pie"}},
+        {"Simplified Chinese pasted", {"clipboard 苹果派", "click-text from clipboard"}, "蘋果派",
+         {"apple pie"}},
+    };
+    int run = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        std::string name = "way" + std::to_string(++run);
+        std::vector<std::string> script = c.steps;
+        script.push_back("dump " + name + ".json");
+        script.push_back("close");
+        Exit exit = program.run(script, name);
+        ASSERT_TRUE(exit.exited);
+        EXPECT_EQ(exit.code, 0);
+        tvjson::Value d = program.dump(name + ".json");
+        const tvjson::Value* table = topLevel(d, "TARVOLEX");
+        const tvjson::Value* panel = topLevel(d, "tvDict");
+        ASSERT_TRUE(table && panel);
+        EXPECT_EQ(textOf(*panel, 6), c.field);
+        expectRows(*table, c.rows);
+    }
 }
 
 TEST_F(Search, UncheckingASubjectLeavesItOutOfTheNextSearch) {
@@ -135,6 +138,35 @@ TEST_F(Search, UncheckingASubjectLeavesItOutOfTheNextSearch) {
     table = topLevel(after, "TARVOLEX");
     ASSERT_TRUE(table);
     expectRows(*table, {"apple", "apple pie"});
+}
+
+// An index line naming a file outside the program's folder: the subject is listed, and nothing
+// of that file reaches the table.
+TEST(SubjectIndex, AFileOutsideTheProgramsFolderIsNotRead) {
+    Program program({{"general", {"apple#蘋果"}},
+                     {"food", {"bread#麵包"}},
+                     {"secret", {"password#密碼"}},
+                     {"index", {"..\\..\\WINDOWS\\secret#秘密", "food#食物", "C:\\WINDOWS\\secret#又一"}}});
+    fs::rename(program.folder + "/secret.tvl", w16test::driveC() + "/WINDOWS/secret.tvl");
+    Exit exit = program.run({"click-id 6", "key Return", "dump all.json", "close"});
+    ASSERT_TRUE(exit.exited);
+    EXPECT_EQ(exit.code, 0);
+    EXPECT_TRUE(program.boxes().empty());
+    tvjson::Value d = program.dump("all.json");
+    const tvjson::Value* table = topLevel(d, "TARVOLEX");
+    ASSERT_TRUE(table);
+    for (int id : {3001, 3002, 3003}) {
+        const tvjson::Value* item = menuItem((*table)["menu"], id);
+        ASSERT_TRUE(item) << id;
+        EXPECT_TRUE((*item)["checked"].boolean) << id;
+    }
+    EXPECT_EQ((*menuItem((*table)["menu"], 3001))["text"].text, "秘密");
+    // The empty phrase finds every entry of the shown subjects: the two of the folder's files.
+    EXPECT_EQ(rowOf(*table, 0).english, "apple");
+    EXPECT_EQ(rowOf(*table, 1).english, "bread");
+    EXPECT_EQ(rowOf(*table, 1).subject, "食物");
+    EXPECT_TRUE(rowOf(*table, 1).checked);
+    EXPECT_EQ(rowOf(*table, 2).english, "");
 }
 
 }  // namespace

@@ -210,7 +210,8 @@ TEST_F(ScriptFixture, DumpSnapshotAndClipboardGoThroughTheirHooks) {
     Surface& s = screen();
     s.row(3)[5] = 0x123456;
     useScript("dump tree.json\nsnapshot " + folder + "/shot.png\nclipboard apple \xe8\x98\x8b\n"
-              "snap also.png\n");
+              "snap also.png\nclipboard-file copied.txt\nclipboard-file missing.txt\n");
+    w16test::writeFile(folder + "/copied.txt", "apple pie\r\n");
     ASSERT_EQ(chdir(folder.c_str()), 0);
     idle();
     EXPECT_EQ(w16test::readFile(folder + "/tree.json"), "{\"windows\":[]}");
@@ -220,6 +221,14 @@ TEST_F(ScriptFixture, DumpSnapshotAndClipboardGoThroughTheirHooks) {
     EXPECT_EQ(w16test::readFile(folder + "/also.png"), w16test::readFile(folder + "/shot.png"))
         << "snap is snapshot";
     EXPECT_EQ(clip, "apple \xe8\x98\x8b");   // headless: the window system's clipboard
+    idle();
+    EXPECT_EQ(clip, "apple pie\r\n");   // a file's text, its line end kept
+    ::testing::internal::CaptureStderr();
+    idle();
+    std::string errors = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(errors.find("line 6:"), std::string::npos) << errors;
+    EXPECT_NE(errors.find("cannot read missing.txt"), std::string::npos) << errors;
+    EXPECT_EQ(clip, "apple pie\r\n");
 
     // The snapshot is the screen, pixel for pixel.
     png_image image = {};

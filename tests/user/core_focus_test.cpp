@@ -3,32 +3,17 @@
 #include <gtest/gtest.h>
 
 #include "core_spy.h"
+#include "sequence.h"
 
 namespace {
 
-const std::vector<UINT> kFocus = {WM_ACTIVATEAPP, WM_NCACTIVATE, WM_ACTIVATE, WM_KILLFOCUS, WM_SETFOCUS};
+using w16test::Expected;
+using w16test::followed;
+using w16test::sent;
+using w16test::wparam;
 
-struct Step {
-    HWND hwnd;
-    UINT msg;
-    WPARAM wParam;
-};
-
-std::vector<Step> steps() {
-    std::vector<Step> out;
-    for (const spy::Msg& m : spy::log())
-        if (std::find(kFocus.begin(), kFocus.end(), m.msg) != kFocus.end())
-            out.push_back({m.hwnd, m.msg, m.msg == WM_KILLFOCUS || m.msg == WM_SETFOCUS ? (WPARAM)0 : m.wParam});
-    return out;
-}
-
-bool operator==(const Step& a, const Step& b) {
-    return a.hwnd == b.hwnd && a.msg == b.msg && a.wParam == b.wParam;
-}
-
-std::ostream& operator<<(std::ostream& os, const Step& s) {
-    return os << "{" << s.hwnd << ", 0x" << std::hex << s.msg << std::dec << ", " << s.wParam << "}";
-}
+const std::vector<UINT> kFocus = {WM_ACTIVATEAPP, WM_NCACTIVATE, WM_ACTIVATE, WM_KILLFOCUS,
+                                  WM_SETFOCUS};
 
 TEST(CoreFocus, ActivationAndFocusOrders) {
     spy::start();
@@ -37,23 +22,30 @@ TEST(CoreFocus, ActivationAndFocusOrders) {
     HWND bc = spy::child(b, 1, WS_VISIBLE, 0, 0, 50, 50);
     HWND ac = spy::child(a, 2, WS_VISIBLE, 0, 0, 50, 50);
     spy::log().clear();
+    w16test::Watch watch{kFocus, {{a, "a"}, {b, "b"}, {ac, "ac"}, {bc, "bc"}}};
 
     // The program's first active window: the program becomes active.
     ShowWindow(a, SW_SHOWNORMAL);
     // Every top-level window of the program hears of it, hidden ones too.
-    std::vector<Step> first = {{a, WM_ACTIVATEAPP, TRUE}, {b, WM_ACTIVATEAPP, TRUE}, {a, WM_NCACTIVATE, TRUE},
-                               {a, WM_ACTIVATE, WA_ACTIVE}, {a, WM_SETFOCUS, 0}};
-    EXPECT_EQ(steps(), first);
+    std::vector<Expected> first = {{a, WM_ACTIVATEAPP, sent | wparam, TRUE},
+                                   {b, WM_ACTIVATEAPP, sent | wparam, TRUE},
+                                   {a, WM_NCACTIVATE, sent | wparam, TRUE},
+                                   {a, WM_ACTIVATE, sent | wparam, WA_ACTIVE},
+                                   {a, WM_SETFOCUS}};
+    EXPECT_TRUE(followed(first, watch));
     EXPECT_EQ(GetActiveWindow(), a);
     EXPECT_EQ(GetFocus(), a);
 
     // Another window of the same program: no WM_ACTIVATEAPP this time.
     spy::log().clear();
     ShowWindow(b, SW_SHOW);
-    std::vector<Step> second = {{a, WM_NCACTIVATE, FALSE}, {a, WM_ACTIVATE, WA_INACTIVE},
-                                {b, WM_NCACTIVATE, TRUE},  {b, WM_ACTIVATE, WA_ACTIVE},
-                                {a, WM_KILLFOCUS, 0},      {b, WM_SETFOCUS, 0}};
-    EXPECT_EQ(steps(), second);
+    std::vector<Expected> second = {{a, WM_NCACTIVATE, sent | wparam, FALSE},
+                                    {a, WM_ACTIVATE, sent | wparam, WA_INACTIVE},
+                                    {b, WM_NCACTIVATE, sent | wparam, TRUE},
+                                    {b, WM_ACTIVATE, sent | wparam, WA_ACTIVE},
+                                    {a, WM_KILLFOCUS},
+                                    {b, WM_SETFOCUS}};
+    EXPECT_TRUE(followed(second, watch));
     auto deact = spy::of(WM_ACTIVATE, a);
     ASSERT_FALSE(deact.empty());
     EXPECT_EQ(LOWORD(deact.back().lParam), b) << "the window that takes over";
@@ -62,18 +54,22 @@ TEST(CoreFocus, ActivationAndFocusOrders) {
     // Within the active window, focus moves alone.
     spy::log().clear();
     EXPECT_EQ(SetFocus(bc), b);
-    EXPECT_EQ(steps(), (std::vector<Step>{{b, WM_KILLFOCUS, 0}, {bc, WM_SETFOCUS, 0}}));
+    EXPECT_TRUE(followed({{b, WM_KILLFOCUS}, {bc, WM_SETFOCUS}}, watch));
     auto set = spy::of(WM_SETFOCUS, bc);
     EXPECT_EQ(set[0].wParam, b) << "WM_SETFOCUS names the window that lost it";
 
     // Focusing a child of an inactive window activates its window first.
     spy::log().clear();
     EXPECT_EQ(SetFocus(ac), bc);
-    std::vector<Step> third = {{b, WM_NCACTIVATE, FALSE}, {b, WM_ACTIVATE, WA_INACTIVE},
-                               {a, WM_NCACTIVATE, TRUE},  {a, WM_ACTIVATE, WA_ACTIVE},
-                               {bc, WM_KILLFOCUS, 0},     {a, WM_SETFOCUS, 0},
-                               {a, WM_KILLFOCUS, 0},      {ac, WM_SETFOCUS, 0}};
-    EXPECT_EQ(steps(), third);
+    std::vector<Expected> third = {{b, WM_NCACTIVATE, sent | wparam, FALSE},
+                                   {b, WM_ACTIVATE, sent | wparam, WA_INACTIVE},
+                                   {a, WM_NCACTIVATE, sent | wparam, TRUE},
+                                   {a, WM_ACTIVATE, sent | wparam, WA_ACTIVE},
+                                   {bc, WM_KILLFOCUS},
+                                   {a, WM_SETFOCUS},
+                                   {a, WM_KILLFOCUS},
+                                   {ac, WM_SETFOCUS}};
+    EXPECT_TRUE(followed(third, watch));
     EXPECT_EQ(GetActiveWindow(), a);
     EXPECT_EQ(GetFocus(), ac);
 
@@ -136,4 +132,4 @@ TEST(CoreFocus, CaptureIsHeldAndReleased) {
     EXPECT_EQ(GetCapture(), 0);
 }
 
-}  // namespace
+}   // namespace

@@ -28,7 +28,7 @@ inline std::map<UINT, Handler>& handlers() {
 }
 
 inline LRESULT CALLBACK proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-    log().push_back({hwnd, msg, wParam, lParam});
+    w16test::hear(hwnd, msg, wParam, lParam);
     auto it = handlers().find(msg);
     if (it != handlers().end()) return it->second(hwnd, msg, wParam, lParam);
     return DefWindowProc(hwnd, msg, wParam, lParam);

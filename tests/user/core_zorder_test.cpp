@@ -163,4 +163,87 @@ TEST(CoreZOrder, MinimizeMaximizeRestore) {
     EXPECT_EQ(r.bottom - r.top, 150);
 }
 
+// The restored rectangle stays known while a window is an icon or fills the screen: a program
+// that keeps its window's place on closing keeps that one.
+TEST(CoreZOrder, PlacementGivesTheRestoredRectangleInEveryState) {
+    spy::start();
+    HWND w = spy::top("w", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 200, 150);
+    MoveWindow(w, 30, 40, 220, 170, TRUE);
+    struct Step { const char* does; int show; UINT showCmd; bool atIcon; };
+    const Step steps[] = {
+        {"normal", -1, SW_SHOWNORMAL, false},
+        {"minimized", SW_MINIMIZE, SW_SHOWMINIMIZED, true},
+        {"restored", SW_RESTORE, SW_SHOWNORMAL, false},
+        {"maximized", SW_SHOWMAXIMIZED, SW_SHOWMAXIMIZED, false},
+        {"minimized from maximized", SW_MINIMIZE, SW_SHOWMINIMIZED, true},
+        {"restored again", SW_RESTORE, SW_SHOWNORMAL, false},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.does);
+        if (s.show >= 0) ShowWindow(w, s.show);
+        WINDOWPLACEMENT p{};
+        p.length = sizeof p;
+        ASSERT_TRUE(GetWindowPlacement(w, &p));
+        EXPECT_EQ(p.showCmd, s.showCmd);
+        RECT normal = p.rcNormalPosition;
+        EXPECT_EQ(normal.left, 30);
+        EXPECT_EQ(normal.top, 40);
+        EXPECT_EQ(normal.right, 250);
+        EXPECT_EQ(normal.bottom, 210);
+        RECT now;
+        GetWindowRect(w, &now);
+        if (s.atIcon) {
+            EXPECT_EQ(p.ptMinPosition.x, now.left);
+            EXPECT_EQ(p.ptMinPosition.y, now.top);
+        } else {
+            EXPECT_EQ(p.ptMinPosition.x, -1);
+        }
+    }
+    WINDOWPLACEMENT none{};
+    EXPECT_FALSE(GetWindowPlacement(0, &none));
+}
+
+// AdjustWindowRect gives the window rectangle around a client rectangle: a window made that
+// size has exactly that client area.
+TEST(CoreZOrder, AdjustWindowRectFitsTheClientArea) {
+    spy::start();
+    struct Case { const char* name; DWORD style; DWORD exStyle; bool menu; };
+    const Case cases[] = {
+        {"overlapped window", WS_OVERLAPPEDWINDOW, 0, false},
+        {"overlapped window with a menu", WS_OVERLAPPEDWINDOW, 0, true},
+        {"caption and border", WS_CAPTION | WS_SYSMENU, 0, false},
+        {"dialog frame", WS_POPUP | WS_DLGFRAME, 0, false},
+        {"modal frame", WS_POPUP | WS_CAPTION, WS_EX_DLGMODALFRAME, false},
+        {"border", WS_POPUP | WS_BORDER, 0, false},
+        {"none", WS_POPUP, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RECT r = {0, 0, 260, 70};
+        AdjustWindowRectEx(&r, c.style, c.menu, c.exStyle);
+        HMENU menu = 0;
+        if (c.menu) {
+            menu = CreateMenu();
+            AppendMenu(menu, MF_STRING, 1, "&File");
+        }
+        HWND w = CreateWindowEx(c.exStyle, "spy", "w", c.style | WS_VISIBLE, 100, 100,
+                                r.right - r.left, r.bottom - r.top, 0, menu, 0x100, nullptr);
+        ASSERT_NE(w, 0);
+        RECT client;
+        GetClientRect(w, &client);
+        EXPECT_EQ(client.right, 260);
+        EXPECT_EQ(client.bottom, 70);
+        POINT origin = {0, 0};
+        ClientToScreen(w, &origin);
+        EXPECT_EQ(origin.x, 100 - r.left);
+        EXPECT_EQ(origin.y, 100 - r.top);
+        if (!c.exStyle && !c.menu) {
+            RECT same = {0, 0, 260, 70};
+            AdjustWindowRect(&same, c.style, FALSE);
+            EXPECT_TRUE(EqualRect(&same, &r));
+        }
+        DestroyWindow(w);
+    }
+}
+
 }  // namespace

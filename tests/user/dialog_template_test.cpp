@@ -128,7 +128,7 @@ TEST_F(Dialogs, APopupTemplateIsPlacedInItsOwnersClientArea) {
 }
 
 LRESULT setupClassProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-    kit::heard().push_back({hwnd, msg, wParam, lParam});
+    w16test::hear(hwnd, msg, wParam, lParam);
     if (msg == WM_COMMAND) return 0;
     return DefDlgProc(hwnd, msg, wParam, lParam);
 }

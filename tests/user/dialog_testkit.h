@@ -56,7 +56,7 @@ using w16test::Heard;
 using w16test::heard;
 using w16test::heardOf;
 inline LRESULT spyProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-    heard().push_back({hwnd, msg, wParam, lParam});
+    w16test::hear(hwnd, msg, wParam, lParam);
     if (msg == WM_DESTROY) return 0;
     return DefWindowProc(hwnd, msg, wParam, lParam);
 }

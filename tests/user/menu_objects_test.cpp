@@ -130,7 +130,7 @@ TEST_F(Menus, TheJsonDumpHasTextsChecksAndPopups) {
     EXPECT_NE(json.find("\"text\":\"\xe4\xb8\x80\xe8\x88\xac\",\"id\":3000,\"checked\":true"),
               std::string::npos)
         << "Big5 becomes UTF-8: " << json;
-    EXPECT_NE(json.find("\"text\":\"Cut(&T)\\u0009Ctrl+X\""), std::string::npos) << json;
+    EXPECT_NE(json.find("\"text\":\"Cut(&T)\\tCtrl+X\""), std::string::npos) << json;
     EXPECT_NE(json.find("\"id\":205,\"checked\":false,\"grayed\":true"), std::string::npos);
     EXPECT_NE(json.find("{\"separator\":true}"), std::string::npos);
     EXPECT_NE(json.find("\"text\":\"More(&M)\",\"id\":-1,\"checked\":false,\"grayed\":false,"

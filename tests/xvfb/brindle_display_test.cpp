@@ -38,7 +38,8 @@ struct Disk {
             expected[name] = packed.empty()            ? disk + "/" + name
                              : name == "tarvolex.exe" ? std::string(W16_BUILD_DIR) +
                                                             "/disk-programs/tarvolex.exe"
-                                                      : std::string(W16_BIN_DIR) + "/" + name;
+                                                      : std::string(W16_BUILD_DIR) +
+                                                            "/dict/" + name;
         }
     }
 };
@@ -56,10 +57,10 @@ TEST(BrindleOnDisplay, EnterInstallsAndTheBarEndsFull) {
     std::string json = views.take();
     ASSERT_FALSE(json.empty()) << "brindle gave no dump";
     tvjson::Value before = tvjson::parse(json);
-    const tvjson::Value* setup = tve2e::topLevel(before, "ksetup");
+    const tvjson::Value* setup = e2e::topLevel(before, "ksetup");
     ASSERT_TRUE(setup);
-    ASSERT_EQ(tve2e::textOf(*setup, 203), "Please select directory");
-    Box status = boxOf(*tve2e::child(*setup, 203)), bar = boxOf(*tve2e::child(*setup, 206));
+    ASSERT_EQ(e2e::textOf(*setup, 203), "Please select directory");
+    Box status = boxOf(*e2e::child(*setup, 203)), bar = boxOf(*e2e::child(*setup, 206));
     xvfb::Picture first = server.screenshot();
     ASSERT_GT(first.width, 0);
     EXPECT_NE(app.pixel(first, bar.right - 3, bar.midY()), kLightGray) << "the bar is empty at first";
@@ -75,9 +76,9 @@ TEST(BrindleOnDisplay, EnterInstallsAndTheBarEndsFull) {
         json = views.take(&snapshot);
         ASSERT_FALSE(json.empty()) << "brindle gave no dump";
         after = tvjson::parse(json);
-        const tvjson::Value* s = tve2e::topLevel(after, "ksetup");
-        ended = s && tve2e::textOf(*s, 203) == "Install completed!" &&
-                (*tve2e::child(*s, 2))["focus"].boolean;
+        const tvjson::Value* s = e2e::topLevel(after, "ksetup");
+        ended = s && e2e::textOf(*s, 203) == "Install completed!" &&
+                (*e2e::child(*s, 2))["focus"].boolean;
         if (!ended) std::this_thread::sleep_for(std::chrono::milliseconds(200));
     }
     ASSERT_TRUE(ended) << "the installation did not end";
@@ -94,7 +95,7 @@ TEST(BrindleOnDisplay, EnterInstallsAndTheBarEndsFull) {
         for (int x = status.left; x < status.right; x++)
             changed += app.pixel(shot, x, y) != app.pixel(first, x, y);
     EXPECT_GT(changed, 20);
-    tve2e::Picture own = tve2e::readPicture(snapshot);
+    e2e::Picture own = e2e::readPicture(snapshot);
     ASSERT_EQ(own.width, 640);
     EXPECT_EQ(differences(shot, app, own, status), 0);
     EXPECT_EQ(differences(shot, app, own, bar), 0);

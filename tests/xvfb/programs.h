@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <string>
 
+#include "../e2e/tarvolex_support.h"
 #include "testroot.h"
 #include "windows.h"
 
@@ -24,10 +25,7 @@ struct Dictionary {
             if (name == "tarvolex" || name == "index.txt" || entry.path().extension() == ".tvl")
                 fs::copy_file(entry.path(), folder + "/" + name, fs::copy_options::overwrite_existing);
         }
-        WriteProfileString("tvlook", "tvx", "330");
-        WriteProfileString("tvlook", "tvy", "360");
-        WriteProfileString("tvlook", "tvxl", "300");
-        WriteProfileString("tvlook", "tvyl", "110");
+        tve2e::placePanel(330, 360, 300, 110);
     }
 };
 

@@ -25,7 +25,7 @@ protected:
         app = std::make_unique<xvfb::App>(
             server, dict.folder + "/tarvolex", dict.folder, dict.root,
             std::vector<std::string>{"W16_PRESENTER=seamless", "W16_SCALE=" + std::to_string(scale),
-                                     "W16_SCRIPT=" + views.script(), "W16_TRACE_EVENTS=1",
+                                     "W16_SCRIPT=" + views.script(),
                                      "W16_MSGBOX_LOG=" + dict.work + "/boxes.log"});
         app->seamless(scale);
         std::string json = views.take();
@@ -136,7 +136,6 @@ TEST_F(Seamless, ClickingTheTablesHostWindowActivatesTheTable) {
     std::string focused;
     server.x({"xdotool", "getactivewindow"}, &focused);
     EXPECT_EQ(focused.substr(0, focused.find('\n')), table.id) << "the host's focus too";
-    fprintf(stderr, "%s", app->errors().c_str());
 }
 
 TEST_F(Seamless, ClosingThePanelsHostWindowEndsTheProgram) {

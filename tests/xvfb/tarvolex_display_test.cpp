@@ -93,9 +93,19 @@ protected:
 
     const tvjson::Value& panel() { return *tve2e::topLevel(start, "tvDict"); }
 
+    // Text copied by another program onto the X clipboard, taken with "from clipboard": the
+    // program's view once the table shows the first row marked (the display then in shot).
+    tvjson::Value fromClipboard(const std::string& utf8) {
+        EXPECT_TRUE(server.setClipboard(utf8)) << "xclip could not own the clipboard";
+        Box button = boxOf(*tve2e::child(panel(), 18));
+        app->click(button.midX(), button.midY());
+        shot = waitForFirstRowEnabled(server, *app, start);
+        return tvjson::parse(views.take());
+    }
+
     Dictionary dict;
     xvfb::Server server;
-    xvfb::Views views{dict.work};
+    xvfb::Views views{dict.work, 300};
     std::unique_ptr<xvfb::App> app;
     tvjson::Value start;
     xvfb::Picture shot;
@@ -132,11 +142,7 @@ TEST_F(TarvolexOnDisplay, APhraseTypedIntoThePanelMarksAndShowsItsEntries) {
 
 TEST_F(TarvolexOnDisplay, APhraseOnTheXClipboardIsTakenWithFromClipboard) {
     const std::string phrase = "鳳梨";   // the X clipboard's text is UTF-8
-    ASSERT_TRUE(server.setClipboard(phrase)) << "xclip could not own the clipboard";
-    Box button = boxOf(*tve2e::child(panel(), 18));
-    app->click(button.midX(), button.midY());
-    shot = waitForFirstRowEnabled(server, *app, start);
-    tvjson::Value after = tvjson::parse(views.take());
+    tvjson::Value after = fromClipboard(phrase);
 
     const tvjson::Value* table = tve2e::topLevel(after, "TARVOLEX");
     ASSERT_TRUE(table);
@@ -149,6 +155,120 @@ TEST_F(TarvolexOnDisplay, APhraseOnTheXClipboardIsTakenWithFromClipboard) {
     EXPECT_GE(marked, 1) << "the sample data has an entry with " << phrase;
     EXPECT_FALSE(tve2e::rowOf(*table, marked).checked);
     EXPECT_GT(expectRowsShownAsTheyAre(shot, *app, after), 5);
+    closeByKeyboard();
+}
+
+// A line copied in a terminal (echo apple pie | xclip) ends in its line end: the field takes
+// the phrase without it, and the search finds the entry.
+TEST_F(TarvolexOnDisplay, ALineCopiedWithItsLineEndIsFoundWithFromClipboard) {
+    tvjson::Value after = fromClipboard("apple pie\n");
+
+    const tvjson::Value* table = tve2e::topLevel(after, "TARVOLEX");
+    ASSERT_TRUE(table);
+    EXPECT_EQ(tve2e::textOf(*tve2e::topLevel(after, "tvDict"), 6), "apple pie");
+    ASSERT_TRUE(tve2e::rowOf(*table, 0).checked);
+    EXPECT_EQ(tve2e::rowOf(*table, 0).english, "apple pie");
+    EXPECT_GT(expectRowsShownAsTheyAre(shot, *app, after), 5);
+    closeByKeyboard();
+}
+
+uint32_t rgbOf(COLORREF c) {
+    return ((uint32_t)GetRValue(c) << 16) | ((uint32_t)GetGValue(c) << 8) | GetBValue(c);
+}
+
+// Where a window's caption band shows its colour, left of the title.
+struct CaptionPoint {
+    int x, y;
+};
+CaptionPoint captionPoint(const tvjson::Value& window) {
+    Box b = boxOf(window);
+    return {b.left + 40, b.top + GetSystemMetrics(SM_CYFRAME) + GetSystemMetrics(SM_CYCAPTION) / 2};
+}
+
+// Screenshots until the display shows the first caption active and the second inactive (at most
+// 10 s); the last screenshot.
+xvfb::Picture waitForActiveCaption(const xvfb::Server& server, const xvfb::App& app,
+                                   CaptionPoint active, CaptionPoint inactive) {
+    uint32_t on = rgbOf(GetSysColor(COLOR_ACTIVECAPTION)),
+             off = rgbOf(GetSysColor(COLOR_INACTIVECAPTION));
+    xvfb::Picture shot;
+    for (int i = 0; i < 100; i++) {
+        shot = server.screenshot();
+        if (shot.width && app.pixel(shot, active.x, active.y) == on &&
+            app.pixel(shot, inactive.x, inactive.y) == off)
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return shot;
+}
+
+// A person going back and forth: something done in the table window, then a click in the
+// panel's phrase field, a new phrase and Enter, four times over. Each time the window clicked
+// last shows the active caption, and the field takes the phrase.
+TEST_F(TarvolexOnDisplay, ThePhraseFieldTakesKeysAgainAfterEachVisitToTheTableWindow) {
+    const tvjson::Value* table = tve2e::topLevel(start, "TARVOLEX");
+    ASSERT_TRUE(table);
+    // The scroll bar: a page down below the thumb, then a page back up just under its arrow.
+    Box client = boxOf(*table, "client");
+    int barX = client.right + GetSystemMetrics(SM_CXVSCROLL) / 2;
+    int underArrow = client.top + GetSystemMetrics(SM_CYVSCROLL) + 2;
+    struct Visit {
+        const char* what;
+        std::vector<std::pair<int, int>> clicks;   // screen points in the table window
+        const char* phrase;
+    };
+    const Visit visits[] = {
+        {"a cell", {{220, 91}}, "hello"},
+        {"the scroll bar", {{barX, 200}, {barX, underArrow}}, "thank"},
+        {"the caption", {{100, 22}}, "good"},
+        {"a Subject menu item", {{200, 42}, {190, 78}}, "sorry"},
+    };
+    CaptionPoint tableCaption = captionPoint(*table), panelCaption = captionPoint(panel());
+    uint32_t on = rgbOf(GetSysColor(COLOR_ACTIVECAPTION)),
+             off = rgbOf(GetSysColor(COLOR_INACTIVECAPTION));
+    Box field = boxOf(*tve2e::child(panel(), 6));
+    app->click(field.midX(), field.midY());
+    app->type("apple");
+    app->key("Return");
+    shot = waitForFirstRowEnabled(server, *app, start);
+
+    for (const Visit& v : visits) {
+        SCOPED_TRACE(v.what);
+        for (auto [x, y] : v.clicks) app->click(x, y);
+        shot = waitForActiveCaption(server, *app, tableCaption, panelCaption);
+        EXPECT_EQ(app->pixel(shot, tableCaption.x, tableCaption.y), on);
+        EXPECT_EQ(app->pixel(shot, panelCaption.x, panelCaption.y), off);
+        tvjson::Value there = tvjson::parse(views.take());
+        EXPECT_TRUE((*tve2e::topLevel(there, "TARVOLEX"))["active"].boolean);
+
+        app->click(field.midX(), field.midY());
+        app->key("End shift+Home");
+        app->type(v.phrase);
+        app->key("Return");
+        shot = waitForActiveCaption(server, *app, panelCaption, tableCaption);
+        EXPECT_EQ(app->pixel(shot, panelCaption.x, panelCaption.y), on);
+        EXPECT_EQ(app->pixel(shot, tableCaption.x, tableCaption.y), off);
+        // The keys come through X one by one: the program's view until the field holds them
+        // all and the first row is marked (at most 10 s).
+        tvjson::Value back;
+        const tvjson::Value *p = nullptr, *t = nullptr;
+        for (int tries = 0; tries < 50; tries++) {
+            back = tvjson::parse(views.take());
+            p = tve2e::topLevel(back, "tvDict");
+            t = tve2e::topLevel(back, "TARVOLEX");
+            if (!p || !t) break;
+            if (tve2e::textOf(*p, 6) == v.phrase && tve2e::rowOf(*t, 0).checked) break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        }
+        ASSERT_TRUE(p && t);
+        EXPECT_EQ(tve2e::textOf(*p, 6), v.phrase);
+        EXPECT_TRUE((*tve2e::child(*p, 6))["focus"].boolean);
+        EXPECT_TRUE((*p)["active"].boolean);
+        // The phrase's entries are the marked ones at the top.
+        EXPECT_TRUE(tve2e::rowOf(*t, 0).checked);
+        for (int row = 0; tve2e::child(*t, 1000 + row) && tve2e::rowOf(*t, row).checked; row++)
+            EXPECT_NE(tve2e::rowOf(*t, row).english.find(v.phrase), std::string::npos) << row;
+    }
     closeByKeyboard();
 }
 

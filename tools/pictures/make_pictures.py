@@ -133,6 +133,19 @@ def setup_icon():
     return p
 
 
+def progman_icon():
+    """Program Manager: a window with a caption, holding four program icons."""
+    p = Picture(32, 32, CLEAR)
+    p.rect(2, 4, 30, 28, WHITE)
+    p.rect(2, 4, 30, 9, NAVY)                # caption
+    p.rect(4, 5, 7, 8, SILVER)               # its control-menu box
+    p.frame(2, 4, 30, 28, BLACK)
+    for x, y, c in ((6, 12, RED), (18, 12, GREEN), (6, 20, OLIVE), (18, 20, PURPLE)):
+        p.rect(x, y, x + 8, y + 6, c)
+        p.frame(x, y, x + 8, y + 6, BLACK)
+    return p
+
+
 def backdrop_tile():
     """200x120: teal with raised diamonds, seamless when tiled."""
     p = Picture(200, 120, TEAL)
@@ -167,6 +180,7 @@ def main():
     root = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), '..', '..')
     dictionary_icon().save(os.path.join(root, 'dictionary/app/pictures/tvicon.bmp'))
     setup_icon().save(os.path.join(root, 'installer/pictures/ksetup.bmp'))
+    progman_icon().save(os.path.join(root, 'platform/programs/progman/pictures/progman.bmp'))
     backdrop_tile().save(os.path.join(root, 'installer/pictures/tile.bmp'))
     setup_logo().save(os.path.join(root, 'installer/pictures/logo.bmp'))
 

@@ -2,11 +2,13 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
+#include "convert.h"
 #include "data/data_file.h"
 
 std::vector<std::string> splitLines(const std::string& text) {
@@ -25,8 +27,9 @@ std::vector<std::string> splitLines(const std::string& text) {
 
 bool scrambleLine(const std::string& plain, std::string& scrambled, std::string& why) {
     // The loader reads 299 bytes at a time; a longer line would come back in pieces.
-    if (plain.size() > 299) {
-        why = "longer than 299 bytes (" + std::to_string(plain.size()) + ")";
+    if (plain.size() > DATA_LINE_SIZE - 1) {
+        why = "longer than " + std::to_string(DATA_LINE_SIZE - 1) + " bytes (" +
+              std::to_string(plain.size()) + ")";
         return false;
     }
     if (plain.find('\0') != std::string::npos) {
@@ -49,21 +52,63 @@ bool scrambleLine(const std::string& plain, std::string& scrambled, std::string&
     return true;
 }
 
-std::vector<std::string> readDataLines(const std::string& bytes) {
+std::string entryLineProblem(const std::string& plain) {
+    if (plain.empty()) return "";
+    DataLine fields;
+    if (parseDataLine(plain.c_str(), fields)) return "";
+    unsigned char first = (unsigned char)plain[0];
+    if (first == ' ' || (first >= '\t' && first <= '\r'))
+        return "starts with a blank: the dictionary skips it";
+    if (plain.find('#') == std::string::npos)
+        return "no '#' between English and Chinese: the dictionary skips it";
+    return "no Chinese after '#': the dictionary skips it";
+}
+
+std::string big5Problem(const std::string& line) {
+    char text[80] = "";
+    for (size_t i = 0; i < line.size() && !text[0]; i++) {
+        unsigned char c = (unsigned char)line[i];
+        if (c < 0x80) continue;
+        if (c == 0x80 || c == 0xFF) {
+            snprintf(text, sizeof text, "byte 0x%02X at column %zu is not Big5 text", c, i + 1);
+        } else if (i + 1 == line.size()) {
+            snprintf(text, sizeof text, "byte 0x%02X at column %zu is half a character", c, i + 1);
+        } else {
+            unsigned char trail = (unsigned char)line[++i];
+            if ((trail < 0x40 || trail > 0x7E) && (trail < 0xA1 || trail == 0xFF))
+                snprintf(text, sizeof text, "bytes 0x%02X 0x%02X at column %zu are no Big5 character",
+                         c, trail, i);
+        }
+    }
+    if (text[0]) return text;
+    std::string shown;
+    if (!big5ToUtf8(line, shown)) return "a character that Big5 has no code for";
+    return "";
+}
+
+std::vector<StoredLine> readDataLines(const std::string& bytes) {
     std::string text;
     for (char c : bytes) {
         if (c == 0x1A) break;
         if (c != '\r') text += c;
     }
-    std::vector<std::string> lines;
+    const size_t piece = DATA_LINE_SIZE - 1;
+    std::vector<StoredLine> lines;
     size_t start = 0;
     while (start < text.size()) {
         size_t end = text.find('\n', start);
         if (end == std::string::npos) end = text.size();
-        std::string line = text.substr(start, end - start);
-        line.resize(line.find('\0') == std::string::npos ? line.size() : line.find('\0'));
-        descrambleLine(line.data());
-        lines.push_back(line);
+        StoredLine stored{lines.size() + 1, end - start, {}};
+        // A piece that would hold the line end alone reads as an empty line: nothing.
+        size_t at = start;
+        do {
+            std::string part = text.substr(at, std::min(piece, end - at));
+            part.resize(part.find('\0') == std::string::npos ? part.size() : part.find('\0'));
+            descrambleLine(part.data());
+            stored.read.push_back(part);
+            at += piece;
+        } while (at < end);
+        lines.push_back(stored);
         start = end + 1;
     }
     return lines;

@@ -23,6 +23,7 @@
 #include <cstring>
 #include <set>
 
+#include "kernel/big5.h"
 #include "kernel/kernel.h"
 #include "store.h"
 #include "windows.h"
@@ -116,7 +117,7 @@ std::string fileStem(const std::string& name) {
     std::string stem;
     for (size_t i = 0; i < name.size();) {
         unsigned char c = (unsigned char)name[i];
-        if (c >= 0x81 && c <= 0xFE && i + 1 < name.size()) {
+        if (w16::big5CharLength(&name[i], name.size() - i) == 2) {
             if (stem.size() + 2 > 8) break;
             stem += name.substr(i, 2);
             i += 2;
@@ -143,7 +144,7 @@ std::string newGroupFile(const Group& g, const Groups& all) {
             // Shortened to make room, never inside a double-byte character.
             size_t keep = 0;
             while (keep < s.size() && keep + digits.size() < 8) {
-                size_t step = ((unsigned char)s[keep] >= 0x81 && keep + 1 < s.size()) ? 2 : 1;
+                size_t step = w16::big5CharLength(&s[keep], s.size() - keep);
                 if (keep + step + digits.size() > 8) break;
                 keep += step;
             }
