@@ -23,6 +23,7 @@ struct HostWindow {
     TopWindow shown;            // as the host window shows it now
     bool stale = true;          // its picture needs showing
     Uint64 placedAt = 0;        // when we last moved it (its own moves echo back after)
+    Uint64 mappedAt = 0;        // when it was shown: a window manager focuses new windows
 };
 
 std::map<uintptr_t, HostWindow> g_windows;
@@ -119,7 +120,7 @@ HostWindow* create(const TopWindow& t) {
     }
     upload(h, t.rect);
     render(h);
-    h.placedAt = SDL_GetTicks64();
+    h.placedAt = h.mappedAt = SDL_GetTicks64();
     if (!t.iconic) SDL_ShowWindow(h.window);
     // The window manager may have put it elsewhere: it goes where the program put it.
     SDL_SetWindowPosition(h.window, r.x, r.y);
@@ -291,6 +292,12 @@ bool windowEvent(const SDL_WindowEvent& ev) {
         }
         if (g_focusAsked && now - g_focusAskedAt < kEchoMs) return false;
         if (id == g_active || h->shown.menu) return false;
+        if (now - h->mappedAt < kEchoMs) {
+            // The window manager's welcome to a new window, not a person's click: the
+            // program's own active window keeps the keyboard.
+            if (g_windows.count(g_active)) focus(g_active);
+            return false;
+        }
         queue(EventKind::Activate, id);
         return true;
     case SDL_WINDOWEVENT_MINIMIZED:

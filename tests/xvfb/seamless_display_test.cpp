@@ -70,6 +70,13 @@ TEST_F(Seamless, ThePanelStaysAboveAnotherProgramsWindowRaisedOverTheTable) {
     expectPlaced(panel, rectOf("tvDict", start), 1);
     EXPECT_TRUE(panel.above) << "the panel is WS_EX_TOPMOST";
     EXPECT_FALSE(table.above);
+    // The window manager focused each new host window as it came; the keyboard is with the
+    // program's active window all the same.
+    ASSERT_TRUE((*tve2e::topLevel(start, "tvDict"))["active"].boolean);
+    std::this_thread::sleep_for(std::chrono::milliseconds(600));
+    std::string focused;
+    server.x({"xdotool", "getactivewindow"}, &focused);
+    EXPECT_EQ(focused.substr(0, focused.find('\n')), panel.id);
 
     // Another program's window, red, raised over the table and under where the panel lies.
     Box p = rectOf("tvDict", start);
