@@ -191,3 +191,75 @@ TEST_F(Seamless, SimplifiedChineseTypedOrPastedFindsTheTraditionalEntries) {
 }
 
 }  // namespace
+
+namespace {
+
+// Program Manager and the installer from the build's disk, seamless on one display: each
+// window its own host window, stacked as Windows stacks them, the backdrop over the whole host
+// screen; a Chinese destination typed through the host's keyboard becomes a host folder named
+// in UTF-8.
+TEST(SeamlessInstall, ProgramManagerAndSetupEachHaveAHostWindowSetupInFront) {
+    std::string root = w16test::freshRoot(), work = root + "/work", disk = std::string(W16_BUILD_DIR) + "/disk";
+    fs::create_directories(work);
+    ASSERT_TRUE(fs::exists(disk + "/setup.ini")) << "no installation disk: build the disk target";
+    xvfb::Server server(true);
+    if (!server.ok()) GTEST_SKIP() << "no X display for the test: " << server.whyNot();
+    xvfb::App progman(server, std::string(W16_BIN_DIR) + "/progman", root, root,
+                      {"W16_PRESENTER=seamless"});
+    xvfb::HostWindow manager, setup, backdrop;
+    ASSERT_TRUE(server.waitForWindow(progman.pid(), "Program Manager", manager)) << progman.errors();
+
+    xvfb::Views views(work);
+    xvfb::App brindle(server, disk + "/brindle", disk, root,
+                      {"W16_PRESENTER=seamless", "W16_SCRIPT=" + views.script(),
+                       "W16_MSGBOX_LOG=" + work + "/boxes.log", "W16_MSGBOX_ANSWERS=auto"});
+    brindle.seamless(1);
+    std::string json = views.take();
+    ASSERT_FALSE(json.empty()) << "brindle gave no dump: " << brindle.errors();
+    tvjson::Value first = tvjson::parse(json);
+    ASSERT_TRUE(tve2e::topLevel(first, "ksetup") && tve2e::topLevel(first, "kback"));
+    ASSERT_TRUE(server.waitForWindow(brindle.pid(), "Setup", setup)) << brindle.errors();
+    ASSERT_TRUE(server.waitForWindow(brindle.pid(), "BRINDLE", backdrop)) << "the backdrop, untitled";
+
+    std::string size;
+    server.x({"xdotool", "getdisplaygeometry"}, &size);
+    EXPECT_EQ(std::to_string(backdrop.width) + " " + std::to_string(backdrop.height) + "\n", size)
+        << "the backdrop covers the host screen";
+    EXPECT_EQ(boxOf(*tve2e::topLevel(first, "kback")).right, backdrop.width);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    std::vector<std::string> stack = server.stacking();
+    auto at = [&](const std::string& id) { return std::find(stack.begin(), stack.end(), id) - stack.begin(); };
+    EXPECT_LT(at(manager.id), at(backdrop.id));
+    EXPECT_LT(at(backdrop.id), at(setup.id)) << "Setup in front";
+
+    // C:\中文 typed into "To:" through the host's keyboard, and Enter.
+    Box to = boxOf(*tve2e::child(*tve2e::topLevel(first, "ksetup"), 205));
+    brindle.click(to.midX(), to.midY());
+    brindle.key("End shift+Home");
+    brindle.type("C:\\");
+    for (const char* c : {"中", "文"}) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        brindle.type(c);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    brindle.key("Return");
+    bool ended = false;
+    std::string status, typed;
+    for (int i = 0; i < 50 && !ended; i++) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        json = views.take();
+        ASSERT_FALSE(json.empty()) << "brindle gave no dump";
+        tvjson::Value now = tvjson::parse(json);
+        const tvjson::Value* s = tve2e::topLevel(now, "ksetup");
+        ASSERT_TRUE(s);
+        status = tve2e::textOf(*s, 203);
+        typed = tve2e::textOf(*s, 205);
+        ended = status == "Install completed!";
+    }
+    ASSERT_TRUE(ended) << "the installation did not end: \"" << status << "\", To: " << typed << "\n"
+                       << w16test::readFile(work + "/boxes.log");
+    EXPECT_TRUE(fs::is_regular_file(w16test::driveC() + "/中文/tarvolex.exe"))
+        << "the host folder is named in UTF-8";
+}
+
+}  // namespace
