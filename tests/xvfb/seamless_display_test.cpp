@@ -152,6 +152,56 @@ TEST_F(Seamless, ClosingThePanelsHostWindowEndsTheProgram) {
     EXPECT_EQ(GetProfileInt("tvlook", "tvx", -1), 330) << "the panel's place kept, as on Windows";
 }
 
+TEST_F(Seamless, MinimizedThroughTheHostAndRestoredFromIt) {
+    startWith(1);
+    ASSERT_EQ(server.x({"xdotool", "windowminimize", "--sync", table.id}), 0);
+    tvjson::Value iconic = view();
+    EXPECT_TRUE(((*tve2e::topLevel(iconic, "TARVOLEX"))["style"].integer() & WS_MINIMIZE) != 0)
+        << "the table is minimized as its minimize button does it";
+    std::string state;
+    server.x({"xprop", "-id", table.id, "WM_STATE"}, &state);
+    EXPECT_NE(state.find("Iconic"), std::string::npos) << state;
+
+    ASSERT_EQ(server.x({"wmctrl", "-i", "-a", table.id}), 0);   // as a task bar restores it
+    tvjson::Value restored = view();
+    const tvjson::Value& t = *tve2e::topLevel(restored, "TARVOLEX");
+    EXPECT_EQ(t["style"].integer() & WS_MINIMIZE, 0);
+    Box now = boxOf(t), before = rectOf("TARVOLEX", start);
+    EXPECT_TRUE(now.left == before.left && now.top == before.top && now.right == before.right &&
+                now.bottom == before.bottom)
+        << "at its place again";
+    server.x({"xprop", "-id", table.id, "WM_STATE"}, &state);
+    EXPECT_NE(state.find("Normal"), std::string::npos) << state;
+}
+
+// Another start of the program brings the first one's host window in front of the host's
+// other windows, and ends.
+TEST_F(Seamless, ASecondStartRaisesTheFirstProgramsHostWindow) {
+    startWith(1);
+    pid_t other = fork();
+    if (other == 0) {
+        setenv("DISPLAY", server.display().c_str(), 1);
+        execlp("xlogo", "xlogo", "-geometry", "1200x900+0+0", (char*)nullptr);
+        _exit(127);
+    }
+    xvfb::HostWindow logo;
+    ASSERT_TRUE(server.waitForWindow(other, "xlogo", logo));
+    server.x({"xdotool", "windowactivate", "--sync", logo.id});
+    xvfb::App second(server, dict.folder + "/tarvolex", dict.folder, dict.root,
+                     {"W16_PRESENTER=seamless"});
+    EXPECT_EQ(second.wait(10000), 0) << second.errors();
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    std::string focused;
+    server.x({"xdotool", "getactivewindow"}, &focused);
+    focused = focused.substr(0, focused.find('\n'));
+    EXPECT_TRUE(focused == table.id || focused == panel.id) << focused;
+    std::vector<std::string> stack = server.stacking();
+    auto at = [&](const std::string& id) { return std::find(stack.begin(), stack.end(), id) - stack.begin(); };
+    EXPECT_GT(at(focused), at(logo.id)) << "in front of the other program's window";
+    kill(other, SIGTERM);
+    waitpid(other, nullptr, 0);
+}
+
 TEST_F(Seamless, AtScaleTwoTheHostWindowsAreTwiceAsLargeAndClicksStillLand) {
     startWith(2);
     expectPlaced(table, rectOf("TARVOLEX", start), 2);
