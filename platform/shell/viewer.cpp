@@ -84,16 +84,15 @@ std::string cut(const std::string& s) {
     return s.substr(0, i);
 }
 
+// Upper case for ASCII letters only: a Big5 trail byte may be a letter's code.
 std::string upper(std::string s) {
-    for (char& c : s)
-        if (c >= 'a' && c <= 'z') c = (char)(c - 'a' + 'A');
+    AnsiUpper(&s[0]);
     return s;
 }
 
 std::string titleOf(ViewerKind kind, const std::string& dosPath) {
     const char* program = kind == ViewerKind::Help ? "Windows Help" : kind == ViewerKind::Write ? "Write" : "Notepad";
-    size_t slash = dosPath.find_last_of("\\:");
-    std::string name = dosPath.empty() ? "(Untitled)" : upper(slash == std::string::npos ? dosPath : dosPath.substr(slash + 1));
+    std::string name = dosPath.empty() ? "(Untitled)" : upper(w16::dosFileOf(dosPath));
     return std::string(program) + " - " + name;
 }
 

@@ -125,17 +125,18 @@ void drawRaised(HDC hdc, const RECT& r, bool pressed) {
     }
 }
 
+// A solid triangle centred in r, its one-pixel tip towards dir: row i from the tip is 2i+1 wide.
 void drawArrow(HDC hdc, const RECT& r, Arrow dir, int sysColor) {
     int cx = (r.left + r.right) / 2, cy = (r.top + r.bottom) / 2;
     int rows = std::max(2, std::min(r.right - r.left, r.bottom - r.top) / 4);
+    int first = (dir == Arrow::Up || dir == Arrow::Down ? cy : cx) - rows / 2;
     for (int i = 0; i < rows; ++i) {
-        int half = rows - 1 - i;   // the tip row is one pixel wide
-        switch (dir) {
-        case Arrow::Up: fillColor(hdc, {cx - half, cy - rows / 2 + i, cx + half + 1, cy - rows / 2 + i + 1}, sysColor); break;
-        case Arrow::Down: fillColor(hdc, {cx - half, cy + rows / 2 - i, cx + half + 1, cy + rows / 2 - i + 1}, sysColor); break;
-        case Arrow::Left: fillColor(hdc, {cx - rows / 2 + i, cy - half, cx - rows / 2 + i + 1, cy + half + 1}, sysColor); break;
-        case Arrow::Right: fillColor(hdc, {cx + rows / 2 - i, cy - half, cx + rows / 2 - i + 1, cy + half + 1}, sysColor); break;
-        }
+        bool tipFirst = dir == Arrow::Up || dir == Arrow::Left;
+        int at = first + (tipFirst ? i : rows - 1 - i);
+        if (dir == Arrow::Up || dir == Arrow::Down)
+            fillColor(hdc, {cx - i, at, cx + i + 1, at + 1}, sysColor);
+        else
+            fillColor(hdc, {at, cy - i, at + 1, cy + i + 1}, sysColor);
     }
 }
 

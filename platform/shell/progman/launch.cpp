@@ -13,17 +13,14 @@ namespace {
 
 constexpr UINT kFileNotFound = 2, kBadFormat = 11;
 
-std::string lower(std::string s) {
-    for (char& c : s)
-        if (c >= 'A' && c <= 'Z') c = (char)(c - 'A' + 'a');
-    return s;
-}
-
+// The extension in lower case, "" when none; _splitpath keeps a Big5 name whose trail byte is
+// a backslash whole.
 std::string extensionOf(const std::string& file) {
-    size_t slash = file.find_last_of("\\:/");
-    size_t dot = file.find_last_of('.');
-    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return "";
-    return lower(file.substr(dot + 1));
+    char ext[_MAX_EXT] = "";
+    _splitpath(file.c_str(), nullptr, nullptr, nullptr, ext);
+    std::string e = ext[0] == '.' ? ext + 1 : ext;
+    AnsiLower(&e[0]);
+    return e;
 }
 
 // The command line for opening a document, "" when nothing opens it.

@@ -1,0 +1,111 @@
+// The glyphs of the frame read back from the screen: scroll-bar arrows point away from the
+// track (up at the top, left at the left), the caption's minimize box shows a triangle pointing
+// down left of the maximize box's pointing up, and a maximized window shows the restore glyph.
+#include <gtest/gtest.h>
+
+#include "core_spy.h"
+
+namespace {
+
+enum class Points { Up, Down, Left, Right, Nowhere };
+
+const char* nameOf(Points p) {
+    switch (p) {
+    case Points::Up: return "up";
+    case Points::Down: return "down";
+    case Points::Left: return "left";
+    case Points::Right: return "right";
+    default: return "nowhere";
+    }
+}
+
+// Which way the triangle of ink colour in r points: its one-pixel tip against its wide base.
+// r is a button's inside, its raised edges left out.
+Points pointing(const RECT& r, uint32_t ink) {
+    int top = r.bottom, bottom = r.top, left = r.right, right = r.left;
+    for (int y = r.top; y < r.bottom; ++y)
+        for (int x = r.left; x < r.right; ++x)
+            if (spy::pixel(x, y) == ink) {
+                top = std::min(top, y), bottom = std::max(bottom, y + 1);
+                left = std::min(left, x), right = std::max(right, x + 1);
+            }
+    if (top >= bottom) return Points::Nowhere;
+    auto row = [&](int y) {
+        int n = 0;
+        for (int x = left; x < right; ++x) n += spy::pixel(x, y) == ink;
+        return n;
+    };
+    auto column = [&](int x) {
+        int n = 0;
+        for (int y = top; y < bottom; ++y) n += spy::pixel(x, y) == ink;
+        return n;
+    };
+    if (row(top) == 1 && row(bottom - 1) > 1) return Points::Up;
+    if (row(bottom - 1) == 1 && row(top) > 1) return Points::Down;
+    if (column(left) == 1 && column(right - 1) > 1) return Points::Left;
+    if (column(right - 1) == 1 && column(left) > 1) return Points::Right;
+    return Points::Nowhere;
+}
+
+RECT inside(RECT r) {
+    InflateRect(&r, -3, -3);
+    return r;
+}
+
+// The screen span of a caption button, found by hit-testing along the caption.
+RECT captionButton(HWND w, int hit) {
+    RECT wr;
+    GetWindowRect(w, &wr);
+    int y = wr.top + GetSystemMetrics(SM_CYFRAME) + GetSystemMetrics(SM_CYCAPTION) / 2;
+    RECT b{0, 0, 0, 0};
+    for (int x = wr.left; x < wr.right; ++x) {
+        if (SendMessage(w, WM_NCHITTEST, 0, MAKELPARAM(x, y)) != hit) continue;
+        if (b.right == 0) b.left = x;
+        b.right = x + 1;
+    }
+    b.top = wr.top + GetSystemMetrics(SM_CYFRAME);
+    b.bottom = b.top + GetSystemMetrics(SM_CYCAPTION) - 1;
+    return b;
+}
+
+TEST(FrameGlyphs, ScrollArrowsAndCaptionBoxesPointTheWindows31Way) {
+    spy::start();
+    HWND w = spy::top("glyphs", WS_OVERLAPPEDWINDOW | WS_VSCROLL | WS_HSCROLL | WS_VISIBLE, 40, 40, 300, 250);
+    SetScrollRange(w, SB_VERT, 0, 100, TRUE);
+    SetScrollRange(w, SB_HORZ, 0, 100, TRUE);
+    spy::pump();
+    RECT c;
+    GetClientRect(w, &c);
+    POINT o{0, 0};
+    ClientToScreen(w, &o);
+    int vx = o.x + c.right, hy = o.y + c.bottom;
+    int cx = GetSystemMetrics(SM_CXVSCROLL), cy = GetSystemMetrics(SM_CYHSCROLL);
+    int ay = GetSystemMetrics(SM_CYVSCROLL), ax = GetSystemMetrics(SM_CXHSCROLL);
+    RECT minBox = captionButton(w, HTMINBUTTON), maxBox = captionButton(w, HTMAXBUTTON);
+    ASSERT_LT(minBox.right, maxBox.left) << "minimize stands left of maximize";
+    struct Case {
+        const char* where;
+        RECT box;
+        Points expected;
+    } cases[] = {
+        {"the vertical bar's top arrow", {vx, o.y, vx + cx, o.y + ay}, Points::Up},
+        {"the vertical bar's bottom arrow", {vx, hy - ay, vx + cx, hy}, Points::Down},
+        {"the horizontal bar's left arrow", {o.x, hy, o.x + ax, hy + cy}, Points::Left},
+        {"the horizontal bar's right arrow", {vx - ax, hy, vx, hy + cy}, Points::Right},
+        {"the minimize box", minBox, Points::Down},
+        {"the maximize box", maxBox, Points::Up},
+    };
+    for (const Case& k : cases)
+        EXPECT_STREQ(nameOf(pointing(inside(k.box), 0x000000)), nameOf(k.expected)) << k.where;
+
+    // Maximized: the restore glyph, a triangle up over a triangle down.
+    ShowWindow(w, SW_SHOWMAXIMIZED);
+    spy::pump();
+    RECT restore = inside(captionButton(w, HTMAXBUTTON));
+    RECT upper = restore, lower = restore;
+    upper.bottom = lower.top = (restore.top + restore.bottom) / 2;
+    EXPECT_STREQ(nameOf(pointing(upper, 0x000000)), "up");
+    EXPECT_STREQ(nameOf(pointing(lower, 0x000000)), "down");
+}
+
+}  // namespace
