@@ -1,7 +1,10 @@
-// The glyphs of the frame read back from the screen: scroll-bar arrows point away from the
-// track (up at the top, left at the left), the caption's minimize box shows a triangle pointing
-// down left of the maximize box's pointing up, and a maximized window shows the restore glyph.
+// The frame's look read back from the screen: scroll-bar arrows point away from the track (up
+// at the top, left at the left), the caption's minimize box shows a triangle pointing down left
+// of the maximize box's pointing up, a maximized window shows the restore glyph, and a
+// minimized window's title is wrapped whole under its icon.
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 
 #include "core_spy.h"
 
@@ -106,6 +109,33 @@ TEST(FrameGlyphs, ScrollArrowsAndCaptionBoxesPointTheWindows31Way) {
     upper.bottom = lower.top = (restore.top + restore.bottom) / 2;
     EXPECT_STREQ(nameOf(pointing(upper, 0x000000)), "up");
     EXPECT_STREQ(nameOf(pointing(lower, 0x000000)), "down");
+}
+
+// "Tarvolex (velmora.com.tw)" under the icon: "Tarvolex", then the long word broken in two,
+// every line centred and whole inside the icon's place, none cut at its ends.
+TEST(FrameLook, AMinimizedWindowsTitleIsWrappedWholeUnderItsIcon) {
+    spy::start();
+    HWND w = spy::top("Tarvolex (velmora.com.tw)", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 40, 40, 300, 250);
+    spy::pump();
+    ShowWindow(w, SW_MINIMIZE);
+    spy::pump();
+    RECT r;
+    GetWindowRect(w, &r);
+    int top = r.top + 2 + GetSystemMetrics(SM_CYICON) + 2;
+    std::vector<std::pair<int, int>> lines;   // each line's ink, left and right
+    for (int y = top; y + 16 <= r.bottom; y += 16) {
+        int left = r.right, right = r.left;
+        for (int yy = y; yy < y + 16; ++yy)
+            for (int x = r.left; x < r.right; ++x)
+                if (spy::pixel(x, yy) == 0x000000u) left = std::min(left, x), right = std::max(right, x + 1);
+        if (left < right) lines.push_back({left - r.left, r.right - right});
+    }
+    ASSERT_EQ(lines.size(), 3u) << "Tarvolex / (velmora. / com.tw)";
+    for (const auto& [fromLeft, fromRight] : lines) {
+        EXPECT_GT(fromLeft, 0) << "not cut at the left";
+        EXPECT_GT(fromRight, 0) << "not cut at the right";
+        EXPECT_LE(std::abs(fromLeft - fromRight), 9) << "centred";
+    }
 }
 
 }  // namespace
