@@ -1235,6 +1235,7 @@ BOOL CreateScalableFontResource(UINT hidden, LPCSTR resourceFile, LPCSTR fontFil
 // ---- SHELL ---------------------------------------------------------------------------------
 UINT WinExec(LPCSTR commandLine, UINT cmdShow);
 BOOL WinHelp(HWND hwnd, LPCSTR helpFile, UINT command, DWORD data);
+HICON ExtractIcon(HINSTANCE instance, LPCSTR exeFileName, UINT iconIndex);
 
 // The program's entry point, written by each program; the platform's main() calls it.
 int PASCAL WinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR cmdLine, int cmdShow);

@@ -1,6 +1,7 @@
 // Starting an item. Its command line is a program's (WinExec runs it), or a document's: then
 // the program the extension names in WIN.INI [Extensions] (as "write.exe ^.wri") opens it, or,
-// without such an entry, Write for .WRI, Notepad for .TXT and .INI, and Help for .HLP.
+// without such an entry, Write for .WRI, Notepad for .TXT and .INI, and Help for .HLP. The
+// same program gives the item its icon.
 #include <cctype>
 #include <string>
 
@@ -44,7 +45,20 @@ std::string documentCommand(const std::string& file, const std::string& ext) {
     return program.substr(0, caret) + file + program.substr(caret + 1);
 }
 
+std::string firstWord(const std::string& s) { return s.substr(0, s.find(' ')); }
+
+bool isProgram(const std::string& ext) { return ext.empty() || ext == "exe" || ext == "com" || ext == "bat"; }
+
 }  // namespace
+
+std::string iconFileOf(const Item& item) {
+    if (!item.iconPath.empty()) return item.iconPath;
+    std::string file = firstWord(item.commandLine);
+    std::string ext = extensionOf(file);
+    if (isProgram(ext)) return file;
+    if (ext == "hlp") return "winhelp.exe";
+    return firstWord(documentCommand(file, ext));
+}
 
 UINT startItem(HWND owner, const Item& item) {
     // The item's folder becomes the current one, its drive the current drive.
@@ -55,7 +69,7 @@ UINT startItem(HWND owner, const Item& item) {
     UINT show = item.minimize ? SW_SHOWMINNOACTIVE : SW_SHOWNORMAL;
     UINT r = WinExec(item.commandLine.c_str(), show);
     if (r > 32 || (r != kFileNotFound && r != kBadFormat)) return r;
-    std::string file = item.commandLine.substr(0, item.commandLine.find(' '));
+    std::string file = firstWord(item.commandLine);
     std::string ext = extensionOf(file);
     if (ext == "hlp") return WinHelp(owner, file.c_str(), HELP_INDEX, 0) ? 33 : r;
     std::string command = ext.empty() || ext == "exe" ? "" : documentCommand(file, ext);
