@@ -4,22 +4,6 @@
 
 using namespace bre2e;
 
-namespace {
-
-std::string profileFont() {
-    char value[128];
-    GetProfileString("fonts", "hansh (TrueType)", "", value, sizeof value);
-    return value;
-}
-
-std::vector<std::string> installInto(const std::string& dest) {
-    std::vector<std::string> script = typeInto(205, dest);
-    script.push_back("click-id 1");
-    return script;
-}
-
-}  // namespace
-
 // 許功蓋: each character's trail byte is 0x5C, a backslash to a byte-wise reader.
 TEST(BrindleFont, ADestinationWhoseBig5TrailBytesAreBackslashesGetsItsFont) {
     Session s;
