@@ -7,48 +7,13 @@
 #include <cstdlib>
 
 #include "core_spy.h"
+#include "glyph_reading.h"
 
 namespace {
 
-enum class Points { Up, Down, Left, Right, Nowhere };
-
-const char* nameOf(Points p) {
-    switch (p) {
-    case Points::Up: return "up";
-    case Points::Down: return "down";
-    case Points::Left: return "left";
-    case Points::Right: return "right";
-    default: return "nowhere";
-    }
-}
-
-// Which way the triangle of ink colour in r points: its one-pixel tip against its wide base.
-// r is a button's inside, its raised edges left out.
-Points pointing(const RECT& r, uint32_t ink) {
-    int top = r.bottom, bottom = r.top, left = r.right, right = r.left;
-    for (int y = r.top; y < r.bottom; ++y)
-        for (int x = r.left; x < r.right; ++x)
-            if (spy::pixel(x, y) == ink) {
-                top = std::min(top, y), bottom = std::max(bottom, y + 1);
-                left = std::min(left, x), right = std::max(right, x + 1);
-            }
-    if (top >= bottom) return Points::Nowhere;
-    auto row = [&](int y) {
-        int n = 0;
-        for (int x = left; x < right; ++x) n += spy::pixel(x, y) == ink;
-        return n;
-    };
-    auto column = [&](int x) {
-        int n = 0;
-        for (int y = top; y < bottom; ++y) n += spy::pixel(x, y) == ink;
-        return n;
-    };
-    if (row(top) == 1 && row(bottom - 1) > 1) return Points::Up;
-    if (row(bottom - 1) == 1 && row(top) > 1) return Points::Down;
-    if (column(left) == 1 && column(right - 1) > 1) return Points::Left;
-    if (column(right - 1) == 1 && column(left) > 1) return Points::Right;
-    return Points::Nowhere;
-}
+using w16test::nameOf;
+using w16test::pointing;
+using w16test::Points;
 
 RECT inside(RECT r) {
     InflateRect(&r, -3, -3);
