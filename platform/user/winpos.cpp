@@ -83,8 +83,6 @@ void place(Window* w, const RECT& r, UINT extra) {
 
 }  // namespace
 
-RECT iconRect() { return {0, 0, 72, 54}; }
-
 bool recalcClient(Window* w) {
     RECT r = relativeRect(w);
     RECT c = r;
