@@ -9,9 +9,8 @@
 
 #include "dialog_internal.h"
 #include "gdi/gdi_internal.h"
-#include "menu_model.h"
 #include "w16hooks.h"
-#include "user_internal.h"
+#include "user/core/core_internal.h"
 
 namespace w16 {
 
@@ -228,7 +227,7 @@ int showBox(const w16::MessageBoxCall& call) {
 
     // Whom the box keeps from input while it runs: its owner, or every window of the task.
     w16dlg::Modal modal;
-    HWND owner = call.owner && IsWindow(call.owner) ? w16menu::frameOf(call.owner) : 0;
+    HWND owner = call.owner && IsWindow(call.owner) ? w16user::frameWindowOf(call.owner) : 0;
     modal.returnTo = owner ? owner : GetActiveWindow();
     HINSTANCE instance = owner ? (HINSTANCE)GetWindowWord(owner, GWW_HINSTANCE) : 0;
     HWND dlg = w16dlg::create(instance, t, owner, boxProc, (LPARAM)&box, &modal);

@@ -4,8 +4,8 @@
 #include <algorithm>
 
 #include "gdi/gdi_internal.h"
-#include "menu_internal.h"
-#include "user_internal.h"
+#include "user/menus/menu_internal.h"
+#include "core_internal.h"
 
 namespace w16user {
 
