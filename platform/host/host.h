@@ -62,7 +62,7 @@ bool getHostClipboard(std::string& utf8);
 
 // Big5 (code page 950) <-> UTF-8 at the platform's edges. unconvertible counts what had no
 // equivalent ('?' stands for it).
-std::string big5ToUtf8(std::string_view big5);
+std::string big5ToUtf8(std::string_view big5, int* unconvertible = nullptr);
 std::string utf8ToBig5(std::string_view utf8, int* unconvertible = nullptr);
 // The Unicode code point of one character of Big5 text at p (1 or 2 bytes, in *length).
 uint32_t big5CodePoint(const unsigned char* p, size_t available, int* length);
