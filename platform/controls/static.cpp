@@ -60,6 +60,7 @@ void paintText(HWND hwnd, HDC hdc, const RECT& client, DWORD style, StaticState&
     default: format |= DT_WORDBREAK; break;
     }
     if (style & SS_NOPREFIX) format |= DT_NOPREFIX;
+    if (style & SS_EDITCONTROL) format |= DT_EDITCONTROL;
     HGDIOBJ oldFont = SelectObject(hdc, controlFont(st.font));
     SetBkMode(hdc, TRANSPARENT);
     SetTextColor(hdc, GetSysColor(IsWindowEnabled(hwnd) ? COLOR_WINDOWTEXT : COLOR_GRAYTEXT));

@@ -7,7 +7,7 @@
 
 #include "host/host.h"
 #include "kernel/kernel.h"
-#include "user/user_start.h"
+#include "user/core/user_start.h"
 #include "w16hooks.h"
 
 namespace w16 {

@@ -2,7 +2,7 @@
 // then the window system's own part (its desktop, the automation channel and the instance
 // socket). Tools run it themselves once their root is set.
 #include "controls/controls.h"
-#include "user/user_start.h"
+#include "user/core/user_start.h"
 #include "w16hooks.h"
 
 namespace w16 {

@@ -101,8 +101,9 @@ int widthOf(const Line& l, size_t from, size_t to, int tabWidth) {
 
 // Breaks a line into visual lines no wider than maxWidth where it can: after a run of spaces,
 // and before or after a double-byte character, but never before closing punctuation. A word
-// wider than the line stays whole.
-void wrap(const Line& l, int maxWidth, int tabWidth, std::vector<Visual>& out) {
+// wider than the line stays whole, unless breakWords: then it breaks after its last character
+// that fits (a whole character: a double-byte one is never cut), at least one a line.
+void wrap(const Line& l, int maxWidth, int tabWidth, bool breakWords, std::vector<Visual>& out) {
     size_t s = 0, n = l.items.size();
     if (n == 0) {
         out.push_back({&l, 0, 0, 0});
@@ -117,7 +118,13 @@ void wrap(const Line& l, int maxWidth, int tabWidth, std::vector<Visual>& out) {
                 (it.wide || l.items[j - 1].wide || (l.items[j - 1].space && !it.space)))
                 brk = j;
             int w = it.tab ? tabTo(x, tabWidth) : it.width;
-            if (!it.space && x + w > maxWidth && brk != std::string::npos && brk > s) break;
+            if (!it.space && x + w > maxWidth && j > s) {
+                if (brk != std::string::npos && brk > s) break;
+                if (breakWords) {
+                    brk = j;
+                    break;
+                }
+            }
             x += w;
         }
         if (j >= n) {
@@ -159,7 +166,7 @@ int DrawText(HDC hdc, LPCSTR text, int count, RECT* rect, UINT format) {
     int maxWidth = rect->right - rect->left;
     for (const Line& l : lines) {
         if ((format & DT_WORDBREAK) && !single)
-            wrap(l, maxWidth, tabWidth, visual);
+            wrap(l, maxWidth, tabWidth, format & DT_EDITCONTROL, visual);
         else
             visual.push_back({&l, 0, l.items.size(), widthOf(l, 0, l.items.size(), tabWidth)});
     }

@@ -9,7 +9,9 @@
 //   HIDDEN=0
 // Only TTF= matters when it is read; FAMILY= says what the font is called, for a person.
 #include <strings.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <filesystem>
@@ -85,7 +87,7 @@ void w16gdi::loadInstalledFonts() {
         std::string dos = value;
         if (dos.empty()) continue;
         // A bare file name lies in the system folder. Raster fonts (.FON) are not for us.
-        if (dos.find_first_of("\\:/") == std::string::npos) dos = std::string(system) + "\\" + dos;
+        if (!w16::hasDosFolder(dos)) dos = w16::dosJoin(system, dos);
         if (dos.size() > 4 && strcasecmp(dos.c_str() + dos.size() - 4, ".FON") == 0) continue;
         std::string host;
         if (w16::dosToHost(dos.c_str(), host)) addResource(host);
@@ -98,11 +100,7 @@ BOOL CreateScalableFontResource(UINT hidden, LPCSTR resourceFile, LPCSTR fontFil
                                 LPCSTR currentPath) {
     if (!resourceFile || !fontFile || !*resourceFile || !*fontFile) return FALSE;
     std::string dos = fontFile;
-    if (currentPath && *currentPath && !absoluteDos(dos)) {
-        std::string dir = currentPath;
-        if (dir.back() != '\\' && dir.back() != '/') dir += '\\';
-        dos = dir + dos;
-    }
+    if (currentPath && *currentPath && !absoluteDos(dos)) dos = w16::dosJoin(currentPath, dos);
     std::string hostFont;
     if (!w16::dosToHost(dos.c_str(), hostFont) || !isRegularFile(hostFont)) return FALSE;
     std::string family = w16gdi::fontFamilyOf(hostFont);
@@ -110,20 +108,19 @@ BOOL CreateScalableFontResource(UINT hidden, LPCSTR resourceFile, LPCSTR fontFil
     // The folder's DOS path and the file's own name: the file itself may be a link elsewhere.
     std::filesystem::path hp(hostFont);
     std::string folder = w16::hostToDos(hp.parent_path().string());
-    std::string full = folder.empty() ? dos
-                                      : folder + (folder.back() == '\\' ? "" : "\\") +
-                                            hp.filename().string();
+    std::string full = folder.empty() ? dos : w16::dosJoin(folder, hp.filename().string());
 
     std::string hostResource;
     if (!w16::dosToHost(resourceFile, hostResource)) return FALSE;
-    std::ofstream out(hostResource, std::ios::binary | std::ios::trunc);
-    if (!out) return FALSE;
-    out << kMagic << "\r\n"
-        << "TTF=" << full << "\r\n"
-        << "FAMILY=" << family << "\r\n"
-        << "HIDDEN=" << (hidden ? 1 : 0) << "\r\n";
-    out.close();
-    return out ? TRUE : FALSE;
+    // As on Windows, a file that is there already is kept and the call fails.
+    int fd = open(hostResource.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+    if (fd < 0) return FALSE;
+    std::string text = std::string(kMagic) + "\r\n" + "TTF=" + full + "\r\n" + "FAMILY=" + family +
+                       "\r\n" + "HIDDEN=" + (hidden ? "1" : "0") + "\r\n";
+    bool written = write(fd, text.data(), text.size()) == (ssize_t)text.size();
+    if (close(fd) != 0) written = false;
+    if (!written) unlink(hostResource.c_str());
+    return written ? TRUE : FALSE;
 }
 
 // A font resource of ours, or a TrueType file itself. Returns the number of faces added.

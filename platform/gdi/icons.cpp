@@ -24,17 +24,6 @@ struct Canvas {
         for (int y = t; y < b; ++y)
             for (int x = l; x < r; ++x) set(x, y, c);
     }
-    // A thick line from (x0, y0) to (x1, y1).
-    void line(double x0, double y0, double x1, double y1, double width, uint32_t c) {
-        for (int y = 0; y < 32; ++y)
-            for (int x = 0; x < 32; ++x) {
-                double px = x + 0.5, py = y + 0.5;
-                double dx = x1 - x0, dy = y1 - y0;
-                double t = ((px - x0) * dx + (py - y0) * dy) / (dx * dx + dy * dy);
-                t = t < 0 ? 0 : t > 1 ? 1 : t;
-                if (std::hypot(px - (x0 + t * dx), py - (y0 + t * dy)) <= width / 2) set(x, y, c);
-            }
-    }
     // A character of a bold sans, centred on (cx, cy).
     void letter(char ch, int pixelHeight, double cx, double cy, uint32_t c) {
         LOGFONT lf{};
@@ -88,10 +77,27 @@ void application(Canvas& c) {
     c.rect(4, 11, 28, 12, kSilver);    // a menu bar line
 }
 
+// Windows 3.1's stop sign: a red octagon inside a white band and a black edge, with STOP in
+// white capitals of a 5x7 cell, too small to be drawn from a font.
 void hand(Canvas& c) {
-    c.shape([](double x, double y) { return std::hypot(x - 16, y - 16) <= 15.2; }, kRed, kBlack);
-    c.line(10, 10, 22, 22, 4, kWhite);
-    c.line(22, 10, 10, 22, 4, kWhite);
+    auto octagon = [](double a) {
+        return [a](double x, double y) {
+            double dx = std::fabs(x - 16), dy = std::fabs(y - 16);
+            return dx <= a && dy <= a && dx + dy <= a * 1.4142;
+        };
+    };
+    c.shape(octagon(15.5), kWhite, kBlack);
+    c.shape(octagon(13), kRed, kRed);
+    static const char* const kLetters[4][7] = {
+        {".###.", "#...#", "#....", ".###.", "....#", "#...#", ".###."},
+        {"#####", "..#..", "..#..", "..#..", "..#..", "..#..", "..#.."},
+        {".###.", "#...#", "#...#", "#...#", "#...#", "#...#", ".###."},
+        {"####.", "#...#", "#...#", "####.", "#....", "#....", "#...."},
+    };
+    for (int l = 0; l < 4; ++l)
+        for (int y = 0; y < 7; ++y)
+            for (int x = 0; x < 5; ++x)
+                if (kLetters[l][y][x] == '#') c.set(5 + l * 6 + x, 13 + y, kWhite);
 }
 
 void question(Canvas& c) {

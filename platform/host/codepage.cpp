@@ -62,6 +62,13 @@ size_t utf8Length(const unsigned char* p, size_t n) {
     return len;
 }
 
+// ASCII is the same in both encodings, and most text that crosses the edges is ASCII.
+bool asciiOnly(std::string_view text) {
+    for (unsigned char c : text)
+        if (c >= 0x80) return false;
+    return true;
+}
+
 // Converts all of in through h into out. Where iconv stops at a sequence it has no equivalent
 // for, a '?' stands for it (its length given by skipOf(at, left)) and the rest goes on from a
 // reset state. Returns how many sequences were replaced.
@@ -113,19 +120,24 @@ const std::vector<uint32_t>& pairTable() {
 
 }  // namespace
 
-std::string big5ToUtf8(std::string_view big5) {
+std::string big5ToUtf8(std::string_view big5, int* unconvertible) {
+    if (unconvertible) *unconvertible = 0;
+    if (asciiOnly(big5)) return std::string(big5);
     std::lock_guard<std::mutex> guard(g_lock);
     iconv_t h = toUtf8();
     if (h == (iconv_t)-1) return std::string(big5);
     std::string out;
     // A byte (or pair) with no equivalent: '?' stands for it and the rest goes on.
-    convertAll(h, big5, out, [](const char* p, size_t n) -> size_t {
-        return (w16::isBig5Lead((unsigned char)*p) && n >= 2) ? 2 : 1;
+    int bad = convertAll(h, big5, out, [](const char* p, size_t n) {
+        return w16::big5CharLength(p, n);
     });
+    if (unconvertible) *unconvertible = bad;
     return out;
 }
 
 std::string utf8ToBig5(std::string_view utf8, int* unconvertible) {
+    if (unconvertible) *unconvertible = 0;
+    if (asciiOnly(utf8)) return std::string(utf8);
     std::lock_guard<std::mutex> guard(g_lock);
     iconv_t h = toBig5();
     if (h == (iconv_t)-1) {

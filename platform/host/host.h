@@ -89,7 +89,7 @@ bool getHostClipboard(std::string& utf8);
 
 // Big5 (code page 950) <-> UTF-8 at the platform's edges. unconvertible counts what had no
 // equivalent ('?' stands for it).
-std::string big5ToUtf8(std::string_view big5);
+std::string big5ToUtf8(std::string_view big5, int* unconvertible = nullptr);
 std::string utf8ToBig5(std::string_view utf8, int* unconvertible = nullptr);
 // Text from the host (its input method, its clipboard) as the programs take it: a text with no
 // Big5 form, as Simplified Chinese mostly has none, is made Traditional first (Taiwan's

@@ -442,6 +442,7 @@ struct ACCEL {
 #define SS_SIMPLE 0x0BL
 #define SS_LEFTNOWORDWRAP 0x0CL
 #define SS_NOPREFIX 0x80L
+#define SS_EDITCONTROL 0x2000L   // DrawText's DT_EDITCONTROL: long words are broken
 
 #define DS_ABSALIGN 0x01L
 #define DS_SYSMODAL 0x02L
@@ -931,6 +932,7 @@ struct ACCEL {
 #define DT_EXTERNALLEADING 0x0200
 #define DT_CALCRECT 0x0400
 #define DT_NOPREFIX 0x0800
+#define DT_EDITCONTROL 0x2000   // a word wider than the line is broken, as an edit breaks it
 
 // ---- KERNEL --------------------------------------------------------------------------------
 int GetModuleFileName(HINSTANCE hInstance, LPSTR lpFilename, int nSize);
@@ -1249,6 +1251,7 @@ BOOL CreateScalableFontResource(UINT hidden, LPCSTR resourceFile, LPCSTR fontFil
 // ---- SHELL ---------------------------------------------------------------------------------
 UINT WinExec(LPCSTR commandLine, UINT cmdShow);
 BOOL WinHelp(HWND hwnd, LPCSTR helpFile, UINT command, DWORD data);
+HICON ExtractIcon(HINSTANCE instance, LPCSTR exeFileName, UINT iconIndex);
 
 // The program's entry point, written by each program; the platform's main() calls it.
 int PASCAL WinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR cmdLine, int cmdShow);

@@ -184,13 +184,12 @@ HFILE OpenFile(LPCSTR lpFileName, OFSTRUCT* of, UINT style) {
     // A bare name of a file to open is also looked for where Windows looks: its own folders
     // and the program's folder.
     if (!(style & (OF_PARSE | OF_CREATE)) && mapped && !r.exists &&
-        name.find_first_of("\\/:") == std::string::npos) {
+        !w16::hasDosFolder(name)) {
         const std::string& module = w16::moduleDosPath();
-        std::string places[] = {"C:\\WINDOWS\\", "C:\\WINDOWS\\SYSTEM\\",
-                                module.substr(0, module.rfind('\\') + 1)};
+        std::string places[] = {"C:\\WINDOWS", "C:\\WINDOWS\\SYSTEM", w16::dosFolderOf(module)};
         for (const std::string& place : places) {
             w16::ResolvedPath there;
-            if (w16::resolveDosPath((place + name).c_str(), there) && there.exists) {
+            if (w16::resolveDosPath(w16::dosJoin(place, name).c_str(), there) && there.exists) {
                 r = there;
                 break;
             }

@@ -25,6 +25,18 @@ bool mapDrive(char letter, const std::string& hostPath);
 // Makes a drive report this much free space (KiB) instead of the host's; negative removes it.
 bool setDriveFreeKiB(char letter, long long kib);
 
+// DOS path pieces in Big5 bytes: a 0x5C that is the trail byte of a double-byte character
+// (許 is B3 5C) belongs to that character and never separates folders.
+// The position of the last byte of seps in path that is no trail byte; npos when none.
+size_t lastDosSeparator(const std::string& path, const char* seps = "\\/");
+// The path without its last component ("" for a bare name); what follows it.
+std::string dosFolderOf(const std::string& path);
+std::string dosFileOf(const std::string& path);   // after the last '\\', '/' or ':'
+bool hasDosFolder(const std::string& path);        // any '\\', '/' or ':' in it
+bool endsWithDosSeparator(const std::string& path);
+// folder + '\\' + name, the backslash left out when folder is empty or ends with one.
+std::string dosJoin(const std::string& folder, const std::string& name);
+
 HINSTANCE programInstance();
 const std::string& moduleDosPath();    // C:\DIR\NAME.EXE of the running executable
 const std::string& moduleName();       // NAME, upper case, no extension

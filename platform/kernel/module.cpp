@@ -37,7 +37,7 @@ void setupModule(const char* argv0, char& drive, std::vector<std::string>& folde
     if (dosDir.empty() && mapFolderToFreeLetter(dir)) dosDir = hostToDos(dir);
     if (dosDir.empty()) dosDir = hostToDos(driveHostRoot('C'));   // no letter left: say C:\ .
     std::string dosFile = file.find('.') == std::string::npos ? file + ".EXE" : file;
-    g_modulePath = dosDir + (dosDir.back() == '\\' ? "" : "\\") + dosFile;
+    g_modulePath = dosJoin(dosDir, dosFile);
     std::string stem = dosFile.substr(0, dosFile.rfind('.'));
     g_moduleName = dosUpper(stem);
 
@@ -77,9 +77,7 @@ int GetModuleFileName(HINSTANCE hInstance, LPSTR lpFilename, int nSize) {
 
 HINSTANCE GetModuleHandle(LPCSTR lpModuleName) {
     if (!lpModuleName) return w16::programInstance();
-    std::string name = lpModuleName;
-    size_t slash = name.find_last_of("\\/:");
-    if (slash != std::string::npos) name = name.substr(slash + 1);
+    std::string name = w16::dosFileOf(lpModuleName);
     size_t dot = name.rfind('.');
     if (dot != std::string::npos) name = name.substr(0, dot);
     return w16::dosNameEqual(name, w16::moduleName()) ? w16::programInstance() : 0;

@@ -11,7 +11,7 @@ namespace {
 bool profileHostPath(LPCSTR file, std::string& host) {
     std::string dos = file ? file : "";
     if (dos.empty()) return false;
-    if (dos.find_first_of("\\/:") == std::string::npos) dos = "C:\\WINDOWS\\" + dos;
+    if (!w16::hasDosFolder(dos)) dos = "C:\\WINDOWS\\" + dos;
     w16::ResolvedPath r;
     if (!w16::resolveDosPath(dos.c_str(), r)) return false;
     host = r.host;

@@ -1,5 +1,6 @@
-// _splitpath and _makepath as the DOS C run-time has them, Big5-aware: a backslash that is the
-// trail byte of a double-byte character does not end a folder name.
+// _splitpath and _makepath as the DOS C run-time has them, and the platform's own path pieces,
+// Big5-aware: a backslash that is the trail byte of a double-byte character does not end a
+// folder name.
 #include <cstring>
 
 #include "dosrt.h"
@@ -15,6 +16,43 @@ void copyPart(char* out, const char* from, size_t n, size_t max) {
 }
 
 }  // namespace
+
+namespace w16 {
+
+size_t lastDosSeparator(const std::string& path, const char* seps) {
+    size_t found = std::string::npos;
+    for (size_t i = 0; i < path.size(); ++i) {
+        unsigned char c = (unsigned char)path[i];
+        if (isBig5Lead(c) && i + 1 < path.size()) ++i;
+        else if (c && strchr(seps, c)) found = i;
+    }
+    return found;
+}
+
+std::string dosFolderOf(const std::string& path) {
+    size_t slash = lastDosSeparator(path);
+    return slash == std::string::npos ? std::string() : path.substr(0, slash);
+}
+
+std::string dosFileOf(const std::string& path) {
+    size_t slash = lastDosSeparator(path, "\\/:");
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+bool hasDosFolder(const std::string& path) {
+    return lastDosSeparator(path, "\\/:") != std::string::npos;
+}
+
+bool endsWithDosSeparator(const std::string& path) {
+    return !path.empty() && lastDosSeparator(path) == path.size() - 1;
+}
+
+std::string dosJoin(const std::string& folder, const std::string& name) {
+    if (folder.empty() || endsWithDosSeparator(folder)) return folder + name;
+    return folder + "\\" + name;
+}
+
+}  // namespace w16
 
 void _splitpath(const char* path, char* drive, char* dir, char* fname, char* ext) {
     if (!path) path = "";
@@ -57,19 +95,7 @@ void _makepath(char* path, const char* drive, const char* dir, const char* fname
     }
     if (dir && *dir) {
         s += dir;
-        // Ends in a separator unless its last byte is the trail of a double-byte character.
-        size_t n = strlen(dir);
-        bool trail = false;
-        for (size_t i = 0; i < n; ++i) {
-            if (w16::isBig5Lead((unsigned char)dir[i]) && i + 1 < n) {
-                trail = i + 2 == n;
-                ++i;
-            } else {
-                trail = false;
-            }
-        }
-        char last = dir[n - 1];
-        if (trail || (last != '\\' && last != '/')) s += '\\';
+        if (!w16::endsWithDosSeparator(dir)) s += '\\';
     }
     if (fname) s += fname;
     if (ext && *ext) {

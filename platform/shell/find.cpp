@@ -17,21 +17,11 @@ bool regularFile(const std::string& dosPath, std::string& hostPath) {
     return stat(hostPath.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-std::string folderOf(const std::string& dosPath) {
-    size_t slash = dosPath.find_last_of('\\');
-    return slash == std::string::npos ? std::string() : dosPath.substr(0, slash);
-}
-
-std::string joined(std::string folder, const std::string& name) {
-    if (!folder.empty() && folder.back() != '\\') folder += '\\';
-    return folder + name;
-}
-
 }  // namespace
 
 bool findFile(const std::string& name, std::string& dosPath, std::string& hostPath) {
     if (name.empty()) return false;
-    if (name.find_first_of("\\/:") != std::string::npos) {
+    if (w16::hasDosFolder(name)) {
         dosPath = name;
         return regularFile(name, hostPath);
     }
@@ -40,10 +30,10 @@ bool findFile(const std::string& name, std::string& dosPath, std::string& hostPa
     if (dos_getcwd(buf, sizeof buf)) folders.push_back(buf);
     if (GetWindowsDirectory(buf, sizeof buf)) folders.push_back(buf);
     if (GetSystemDirectory(buf, sizeof buf)) folders.push_back(buf);
-    folders.push_back(folderOf(w16::moduleDosPath()));
+    folders.push_back(w16::dosFolderOf(w16::moduleDosPath()));
     for (const std::string& folder : folders) {
         if (folder.empty()) continue;
-        std::string candidate = joined(folder, name);
+        std::string candidate = w16::dosJoin(folder, name);
         if (regularFile(candidate, hostPath)) {
             dosPath = candidate;
             return true;

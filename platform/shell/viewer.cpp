@@ -1,6 +1,10 @@
 // The viewer: a window with a read-only edit control showing a file's text. It stands in for
 // Windows Help, Write and Notepad, which this platform does not have. It lives in the program
-// that opened it.
+// that opened it. As Write shows a text file, every line end of the file ends a paragraph:
+// the window opens wide enough for the file's longest line (as far as the screen allows), so
+// that lines already wrapped by their writer are never wrapped again; only a line wider than
+// that flows on at the window's edge.
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <vector>
@@ -16,6 +20,7 @@ namespace {
 const char kViewerClass[] = "W16Viewer";
 constexpr int kTextId = 1;
 constexpr size_t kMaxShown = 60000;   // an edit control holds at most 64 KiB
+constexpr int kWidth = 480;           // the window's usual width
 
 struct Viewer {
     ViewerKind kind;
@@ -83,16 +88,15 @@ std::string cut(const std::string& s) {
     return s.substr(0, i);
 }
 
+// Upper case for ASCII letters only: a Big5 trail byte may be a letter's code.
 std::string upper(std::string s) {
-    for (char& c : s)
-        if (c >= 'a' && c <= 'z') c = (char)(c - 'a' + 'A');
+    AnsiUpper(&s[0]);
     return s;
 }
 
 std::string titleOf(ViewerKind kind, const std::string& dosPath) {
     const char* program = kind == ViewerKind::Help ? "Windows Help" : kind == ViewerKind::Write ? "Write" : "Notepad";
-    size_t slash = dosPath.find_last_of("\\:");
-    std::string name = dosPath.empty() ? "(Untitled)" : upper(slash == std::string::npos ? dosPath : dosPath.substr(slash + 1));
+    std::string name = dosPath.empty() ? "(Untitled)" : upper(w16::dosFileOf(dosPath));
     return std::string(program) + " - " + name;
 }
 
@@ -142,6 +146,30 @@ std::string fileBytes(const std::string& hostPath) {
     return bytes;
 }
 
+// The window's width and left edge that show every line of text in the edit unbroken, within
+// the screen; never narrower than the usual width.
+void fitToText(HWND hwnd, const std::string& text) {
+    HWND edit = GetDlgItem(hwnd, kTextId);
+    HDC dc = GetDC(edit);
+    if (!dc) return;
+    HFONT font = (HFONT)SendMessage(edit, WM_GETFONT, 0, 0);
+    HGDIOBJ old = SelectObject(dc, font ? font : GetStockObject(SYSTEM_FONT));
+    RECT need{0, 0, 1, 0};
+    DrawText(dc, text.c_str(), (int)text.size(), &need, DT_CALCRECT | DT_EXPANDTABS | DT_NOPREFIX);
+    SelectObject(dc, old);
+    ReleaseDC(edit, dc);
+    RECT window, format{};
+    GetWindowRect(hwnd, &window);
+    SendMessage(edit, EM_GETRECT, 0, (LPARAM)&format);
+    // What the frame, the scroll bar and the edit's margins take beside the text.
+    int around = (window.right - window.left) - (format.right - format.left);
+    int screen = GetSystemMetrics(SM_CXSCREEN);
+    int width = std::min(screen, std::max(kWidth, (int)need.right + around + 1));
+    int x = std::max(0, std::min((int)window.left, screen - width));
+    if (width != window.right - window.left)
+        SetWindowPos(hwnd, 0, x, window.top, width, window.bottom - window.top, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 }  // namespace
 
 std::string viewerText(const std::string& bytes) {
@@ -174,7 +202,7 @@ HWND openViewer(ViewerKind kind, const std::string& dosPath, const std::string& 
     }
     if (!registerViewerClass()) return 0;
     std::string title = titleOf(kind, missingName.empty() ? dosPath : missingName);
-    HWND hwnd = CreateWindow(kViewerClass, title.c_str(), WS_OVERLAPPEDWINDOW, 80, 48, 480, 360, 0, 0,
+    HWND hwnd = CreateWindow(kViewerClass, title.c_str(), WS_OVERLAPPEDWINDOW, 80, 48, kWidth, 360, 0, 0,
                              w16::programInstance(), nullptr);
     if (!hwnd) return 0;
     g_viewers[hwnd] = Viewer{kind, key};
@@ -182,6 +210,7 @@ HWND openViewer(ViewerKind kind, const std::string& dosPath, const std::string& 
     if (!missingName.empty()) text = "Cannot find the file " + missingName + ".";
     else if (!hostPath.empty()) text = viewerText(fileBytes(hostPath));
     SetWindowText(GetDlgItem(hwnd, kTextId), text.c_str());
+    fitToText(hwnd, text);
     ShowWindow(hwnd, SW_SHOWNORMAL);
     UpdateWindow(hwnd);
     return hwnd;

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "kernel/kernel.h"
 #include "shell/shell_internal.h"
 
 extern char** environ;
@@ -29,10 +30,7 @@ std::string upper(std::string s) {
     return s;
 }
 
-std::string baseName(const std::string& dosPath) {
-    size_t cut = dosPath.find_last_of("\\/:");
-    return cut == std::string::npos ? dosPath : dosPath.substr(cut + 1);
-}
+std::string baseName(const std::string& dosPath) { return w16::dosFileOf(dosPath); }
 
 bool endsWithExe(const std::string& name) {
     return name.size() >= 4 && upper(name.substr(name.size() - 4)) == ".EXE";

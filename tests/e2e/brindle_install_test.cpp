@@ -24,12 +24,6 @@ std::vector<std::pair<std::string, std::string>> itemsFor(const std::string& des
 
 std::string groupFile(const Session& s) { return w16test::readFile(s.driveC() + "/WINDOWS/VELMORA.GRP"); }
 
-std::string profileFont() {
-    char value[128];
-    GetProfileString("fonts", "hansh (TrueType)", "", value, sizeof value);
-    return value;
-}
-
 // Each file of the disk is in the host folder: expanded ones as the build made them, plain
 // ones as the disk holds them.
 void expectEveryFileInstalled(const std::string& hostFolder) {
@@ -43,14 +37,6 @@ void expectEveryFileInstalled(const std::string& hostFolder) {
         ASSERT_FALSE(expected.empty()) << e.installed;
         EXPECT_TRUE(w16test::readFile(installed) == expected) << e.installed << " differs";
     }
-}
-
-// Script lines that type the destination and press Install; the next step runs once the
-// installation has ended and the installer waits for input again.
-std::vector<std::string> installInto(const std::string& dest) {
-    std::vector<std::string> script = typeInto(205, dest);
-    script.push_back("click-id 1");
-    return script;
 }
 
 }  // namespace

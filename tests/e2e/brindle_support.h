@@ -104,6 +104,21 @@ inline std::vector<std::string> typeInto(int control, const std::string& text) {
     return {"click-id " + std::to_string(control), "key End shift+Home", "type " + text};
 }
 
+// Script lines that type the destination and press Install; the next step runs once the
+// installation has ended and the installer waits for input again.
+inline std::vector<std::string> installInto(const std::string& dest) {
+    std::vector<std::string> script = typeInto(205, dest);
+    script.push_back("click-id 1");
+    return script;
+}
+
+// What WIN.INI's [fonts] says of the installed font.
+inline std::string profileFont() {
+    char value[128];
+    GetProfileString("fonts", "hansh (TrueType)", "", value, sizeof value);
+    return value;
+}
+
 // The setup window of a dump, or null.
 inline const tvjson::Value* setupWindowOf(const tvjson::Value& dump) {
     return topLevel(dump, "ksetup");

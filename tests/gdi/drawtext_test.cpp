@@ -49,6 +49,11 @@ TEST_F(DrawTextTest, CalcRectMeasuresLinesAndWrapping) {
         {"aaa bbb ccc", 64, DT_WORDBREAK, 56, 32},     // "aaa bbb" / "ccc"
         {"aaa bbb ccc", 50, DT_WORDBREAK, 24, 48},     // one word a line
         {"abcdefghijk", 40, DT_WORDBREAK, 88, 16},     // a long word stays whole
+        // ... unless broken as an edit control breaks it: after its last character that fits.
+        {"abcdefghijk", 40, DT_WORDBREAK | DT_EDITCONTROL, 40, 48},
+        {"ab abcdefghijk", 40, DT_WORDBREAK | DT_EDITCONTROL, 40, 64},   // "ab" first, alone
+        {"abcdefghijk", 4, DT_WORDBREAK | DT_EDITCONTROL, 8, 16 * 11},    // one character a line
+        {"a\xb3\x5c\xb3\x5c", 12, DT_WORDBREAK | DT_EDITCONTROL, 16, 48},  // 許 whole, never cut
         // Chinese may break between any two characters: 中文字中文 in 48 px is three and two.
         {"\xa4\xa4\xa4\xe5\xa6\x72\xa4\xa4\xa4\xe5", 48, DT_WORDBREAK, 48, 32},
         // 中中文：in 48 px: the colon may not begin a line, so 文 goes down with it.

@@ -122,3 +122,46 @@ TEST_F(FontTable, Failures) {
 }
 
 }  // namespace
+
+namespace {
+
+// Windows fails rather than overwrite a resource file that is there: an installer that was
+// told to keep the old font keeps it.
+TEST_F(FontTable, AnExistingResourceFileIsKept) {
+    w16test::writeFile(fotHost, "the old resource");
+    EXPECT_FALSE(CreateScalableFontResource(0, "C:\\WINDOWS\\SYSTEM\\hansh.FOT",
+                                            "C:\\HANSHELL\\hansh.TTF", nullptr));
+    EXPECT_EQ(w16test::readFile(fotHost), "the old resource");
+    fs::remove(fotHost);
+    EXPECT_TRUE(CreateScalableFontResource(0, "C:\\WINDOWS\\SYSTEM\\hansh.FOT",
+                                           "C:\\HANSHELL\\hansh.TTF", nullptr));
+}
+
+// Big5 folder names whose trail byte is 0x5C ('\\'): 許 is B3 5C, 功 A5 5C, 蓋 BB 5C. The
+// folder holds the font, names it without a closing backslash as a current path, or both.
+TEST_F(FontTable, AFolderWhoseTrailByteIsABackslash) {
+    const std::string folder = "\xb3\x5c\xa5\x5c\xbb\x5c";   // 許功蓋
+    fs::create_directories(w16test::driveC() + "/" + folder);
+    fs::create_symlink(kBsmi, w16test::driveC() + "/" + folder + "/hansh.TTF");
+    struct Case {
+        std::string font, currentPath;
+    } cases[] = {
+        {"C:\\" + folder + "\\hansh.TTF", ""},
+        {"hansh.TTF", "C:\\" + folder},
+        {"hansh.TTF", "C:\\" + folder + "\\"},
+    };
+    for (const Case& c : cases) {
+        fs::remove(fotHost);
+        ASSERT_TRUE(CreateScalableFontResource(0, "C:\\WINDOWS\\SYSTEM\\hansh.FOT", c.font.c_str(),
+                                               c.currentPath.empty() ? nullptr : c.currentPath.c_str()))
+            << c.font << " in " << c.currentPath;
+        EXPECT_NE(w16test::readFile(fotHost).find("TTF=C:\\" + folder + "\\hansh.TTF\r\n"),
+                  std::string::npos)
+            << w16test::readFile(fotHost);
+        EXPECT_EQ(AddFontResource("C:\\WINDOWS\\SYSTEM\\hansh.FOT"), 1) << c.font << " in " << c.currentPath;
+        EXPECT_EQ(w16gdi::matchedFile(logFont(kFamily)), w16test::driveC() + "/" + folder + "/hansh.TTF");
+        EXPECT_TRUE(RemoveFontResource("C:\\WINDOWS\\SYSTEM\\hansh.FOT"));
+    }
+}
+
+}  // namespace

@@ -1,7 +1,10 @@
 // _splitpath and _makepath as the DOS C run-time has them, Big5 names included.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "dosrt.h"
+#include "kernel/kernel.h"
 #include "testroot.h"
 
 TEST(KernelSplitPath, SplitsIntoDriveFolderNameAndExtension) {
@@ -49,4 +52,43 @@ TEST(KernelSplitPath, MakepathJoinsWithTheSeparatorsItNeeds) {
         _makepath(path, k.drive, k.dir, k.fname, k.ext);
         EXPECT_STREQ(path, k.expected);
     }
+}
+
+// A trail byte 0x5C (許 B3 5C, 功 A5 5C) is part of its character wherever the platform takes a
+// path apart or puts one together.
+TEST(KernelSplitPath, ATrailByteBackslashNeverSeparates) {
+    w16test::freshRoot();
+    const std::string xu = "\xb3\x5c", gong = "\xa5\x5c";
+    struct Case {
+        std::string path, folder, file;
+        bool hasFolder, endsInSeparator;
+    } cases[] = {
+        {"C:\\" + xu + "\\A.TXT", "C:\\" + xu, "A.TXT", true, false},
+        {"C:\\" + xu, "C:", xu, true, false},
+        {"C:\\" + xu + "\\", "C:\\" + xu, "", true, true},
+        {xu + gong + ".INI", "", xu + gong + ".INI", false, false},
+        {"D:" + xu, "", xu, true, false},
+        {"a/b", "a", "b", true, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(w16::dosFolderOf(c.path), c.folder) << c.path;
+        EXPECT_EQ(w16::dosFileOf(c.path), c.file) << c.path;
+        EXPECT_EQ(w16::hasDosFolder(c.path), c.hasFolder) << c.path;
+        EXPECT_EQ(w16::endsWithDosSeparator(c.path), c.endsInSeparator) << c.path;
+    }
+    EXPECT_EQ(w16::dosJoin("C:\\" + xu, "A"), "C:\\" + xu + "\\A");
+    EXPECT_EQ(w16::dosJoin("C:\\" + xu + "\\", "A"), "C:\\" + xu + "\\A");
+    EXPECT_EQ(w16::dosJoin("", "A"), "A");
+
+    // The calls that take such names: a private profile named without a folder lies in the
+    // Windows folder; a bare name opened is looked for there too.
+    ASSERT_TRUE(WritePrivateProfileString("s", "k", "v", (xu + ".INI").c_str()));
+    // (the host keeps the names in UTF-8: 許 and 功)
+    EXPECT_FALSE(w16test::readFile(w16test::driveC() + "/WINDOWS/許.INI").empty());
+    w16test::writeFile(w16test::driveC() + "/WINDOWS/功.TXT", "found");
+    OFSTRUCT of;
+    HFILE f = OpenFile((gong + ".TXT").c_str(), &of, OF_READ);
+    EXPECT_NE(f, HFILE_ERROR) << "a bare name is looked for in the Windows folder";
+    if (f != HFILE_ERROR) _lclose(f);
+    EXPECT_EQ(std::string(of.szPathName), "C:\\WINDOWS\\" + gong + ".TXT");
 }

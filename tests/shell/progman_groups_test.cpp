@@ -81,6 +81,15 @@ TEST(ProgmanGroups, AddItemKeepsEveryPartOfTheGeneralForm) {
     EXPECT_TRUE(x.minimize);
 }
 
+// A program's name after a folder whose Big5 name ends in a trail byte 0x5C: 許 is B3 5C.
+TEST(ProgmanGroups, AnItemIsNamedAfterItsProgramBehindABig5Folder) {
+    Groups g;
+    ASSERT_TRUE(run(g, "[CreateGroup(G)][AddItem(c:\\\xb3\x5c\\calc.exe)][AddItem(c:\\\xb3\x5c\xa5\x5c.exe)]"));
+    ASSERT_EQ(g.list[0].items.size(), 2u);
+    EXPECT_EQ(g.list[0].items[0].name, "calc");
+    EXPECT_EQ(g.list[0].items[1].name, "\xb3\x5c\xa5\x5c") << "許功, whole";
+}
+
 TEST(ProgmanGroups, ACommandThatFailsLeavesTheGroupsAsTheyWere) {
     const std::string refused[] = {
         "[CreateGroup(New)][AddItem(a.exe,A)][ShowGroup(Missing,1)]",   // no such group

@@ -4,6 +4,8 @@
 
 #include "app.h"
 #include "ddeml.h"
+#include "gdi/gdi_internal.h"
+#include "input.h"
 #include "kernel/kernel.h"
 #include "shell_support.h"
 #include "view.h"
@@ -130,4 +132,113 @@ TEST(ProgmanView, TheLayoutGivesEveryGroupATitleAndItsItemsAGrid) {
     EXPECT_LT(l.groupFrames[1].top, l.groupFrames[1].bottom);   // an empty group still shows
     EXPECT_LE(l.groupFrames[1].bottom, cell(2, -1).top);
     EXPECT_EQ(l.height, l.groupFrames[2].bottom + 8);
+}
+
+namespace {
+
+// The 32x32 pixels at an item's icon, from the screen.
+std::vector<uint32_t> iconPixels(HWND hwnd, const Cell& c) {
+    POINT o{c.rect.left + (c.rect.right - c.rect.left - 32) / 2, c.rect.top + 4};
+    ClientToScreen(hwnd, &o);
+    std::vector<uint32_t> px;
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x) px.push_back(w16test::pixel(o.x + x, o.y + y));
+    return px;
+}
+
+}  // namespace
+
+// Each item shows its program's own icon, read from the program's file as ExtractIcon reads it;
+// a document shows the icon of the program that opens it, and an item whose program carries
+// none, or is not there, the generic one.
+TEST(ProgmanView, EachItemShowsTheIconItsProgramCarries) {
+    Fixture f;
+    std::string dest = w16test::driveC() + "/HANSHELL/";
+    copyWithoutExecBit(std::string(W16_BIN_DIR) + "/tarvolex", dest + "tarvolex.exe");
+    copyWithoutExecBit(std::string(W16_BIN_DIR) + "/hanshell", dest + "hanshell.exe");
+    w16test::writeFile(dest + "readme.wri", "Read me\r\n");
+    w16test::writeFile(dest + "korimo4.hlp", "Help\r\n");
+    ASSERT_EQ(executeString("[CreateGroup(velmora)]"
+                            "[AddItem(c:\\hanshell\\tarvolex.exe,Tarvolex)]"
+                            "[AddItem(c:\\hanshell\\hanshell.exe,Chinese Shell)]"
+                            "[AddItem(write.exe c:\\hanshell\\readme.wri,Read Me)]"
+                            "[AddItem(c:\\hanshell\\readme.wri,Document)]"
+                            "[AddItem(c:\\hanshell\\korimo4.hlp,Korimo)]"
+                            "[AddItem(C:\\BIN\\SH.EXE,No icon)]"
+                            "[AddItem(c:\\hanshell\\gone.exe,Not there)]"
+                            "[AddItem(c:\\hanshell\\gone.exe,Its icon elsewhere,c:\\hanshell\\tarvolex.exe)]"),
+              (unsigned)DDE_FACK);
+    f.pump();
+    UpdateWindow(f.hwnd);
+    RECT rc;
+    GetClientRect(f.hwnd, &rc);
+    std::vector<Cell> items;
+    for (const Cell& c : layOut(app().groups, rc.right).cells)
+        if (c.item >= 0) items.push_back(c);
+    ASSERT_EQ(items.size(), 8u);
+    std::vector<std::vector<uint32_t>> shown;
+    for (const Cell& c : items) shown.push_back(iconPixels(f.hwnd, c));
+
+    // What each icon looks like drawn in the same place on the same white.
+    auto drawn = [&](const Cell& c, HICON icon) {
+        HDC dc = GetDC(f.hwnd);
+        RECT box{c.rect.left + (c.rect.right - c.rect.left - 32) / 2, c.rect.top + 4, 0, 0};
+        box.right = box.left + 32;
+        box.bottom = box.top + 32;
+        FillRect(dc, &box, (HBRUSH)GetStockObject(WHITE_BRUSH));
+        DrawIcon(dc, box.left, box.top, icon);
+        ReleaseDC(f.hwnd, dc);
+        return iconPixels(f.hwnd, c);
+    };
+    auto bmpIcon = [](const std::string& file) {
+        std::string bytes = w16test::readFile(std::string(W16_SOURCE_DIR) + "/" + file);
+        if (bytes.empty()) throw std::runtime_error("missing picture " + file);
+        return w16gdi::iconFromBmp((const unsigned char*)bytes.data(), bytes.size());
+    };
+    HICON generic = LoadIcon(0, IDI_APPLICATION), tvicon = bmpIcon("dictionary/app/pictures/tvicon.bmp"),
+          shell = bmpIcon("platform/programs/hanshell/pictures/hanshell.bmp"), write = bmpIcon("platform/shell/pictures/write.bmp"),
+          help = bmpIcon("platform/shell/pictures/winhelp.bmp");
+    struct Case {
+        const char* item;
+        HICON expected;
+    } cases[] = {
+        {"Tarvolex", tvicon},         {"Chinese Shell", shell}, {"Read Me", write},
+        {"Document", write},          {"Korimo", help},         {"No icon", generic},
+        {"Not there", generic},       {"Its icon elsewhere", tvicon},
+    };
+    for (size_t i = 0; i < items.size(); ++i) {
+        EXPECT_TRUE(shown[i] == drawn(items[i], cases[i].expected)) << cases[i].item;
+        if (cases[i].expected != generic)
+            EXPECT_FALSE(shown[i] == drawn(items[i], generic)) << cases[i].item << ": not the generic icon";
+    }
+}
+
+// ExtractIcon's answers: the icon at an index, how many there are, none, not a program.
+TEST(ExtractIcon, CountsAndFindsTheIconsOfAProgramsFile) {
+    w16test::freshRoot();
+    copyWithoutExecBit(std::string(W16_BIN_DIR) + "/tarvolex", w16test::driveC() + "/TARVOLEX.EXE");
+    copyWithoutExecBit("/bin/sh", w16test::driveC() + "/SH.EXE");
+    w16test::writeFile(w16test::driveC() + "/README.WRI", "Read me\r\n");
+    const UINT kCount = (UINT)-1;
+    struct Case {
+        const char* file;
+        UINT index;
+        int expected;   // -1: an icon
+    } cases[] = {
+        {"C:\\TARVOLEX.EXE", kCount, 1}, {"C:\\TARVOLEX.EXE", 0, -1}, {"C:\\TARVOLEX.EXE", 1, 0},
+        {"C:\\SH.EXE", kCount, 0},       {"C:\\SH.EXE", 0, 0},        {"C:\\README.WRI", 0, 1},
+        {"C:\\GONE.EXE", 0, 0},          {"write.exe", 0, -1},        {"WINHELP.EXE", kCount, 1},
+        {"", 0, 0},
+    };
+    for (const Case& c : cases) {
+        HICON got = ExtractIcon(0, c.file, c.index);
+        if (c.expected < 0) {
+            int w = 0, h = 0;
+            w16gdi::iconSize(got, &w, &h);
+            EXPECT_EQ(w, 32) << c.file << " " << c.index;
+            EXPECT_EQ(h, 32) << c.file << " " << c.index;
+        } else {
+            EXPECT_EQ(got, (HICON)c.expected) << c.file << " " << c.index;
+        }
+    }
 }

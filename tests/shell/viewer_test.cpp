@@ -4,6 +4,7 @@
 
 #include "shell/shell_internal.h"
 #include "shell_support.h"
+#include "input.h"
 #include "w16hooks.h"
 
 namespace {
@@ -114,4 +115,59 @@ TEST(WinExec, WriteAndNotepadOpenTheirDocumentsInTheViewer) {
 
     EXPECT_GT(WinExec("notepad", SW_SHOWNORMAL), 32u);
     EXPECT_NE(FindWindow("W16Viewer", "Notepad - (Untitled)"), 0);
+}
+
+// The disk's notes are wrapped by their writer at 66 columns. As Write shows a text file, each
+// of their lines is a paragraph: the viewer opens wide enough that every line is drawn on one
+// row, whole, where the file has it; a line wider than the screen still flows on.
+TEST(WinExec, WriteShowsEachLineOfTheDisksNotesOnARowOfItsOwn) {
+    w16test::freshRoot();
+    std::string notes = w16test::readFile(std::string(W16_SOURCE_DIR) + "/installer/disk/readme.wri");
+    ASSERT_FALSE(notes.empty());
+    w16test::writeFile(w16test::driveC() + "/HANSHELL/README.WRI", notes);
+    ASSERT_GT(WinExec("write.exe c:\\hanshell\\readme.wri", SW_SHOWNORMAL), 32u);
+    HWND write = FindWindow("W16Viewer", "Write - README.WRI");
+    ASSERT_NE(write, 0);
+    HWND edit = GetDlgItem(write, 1);
+    UpdateWindow(write);
+    w16test::pump();
+
+    std::vector<std::string> lines;
+    for (size_t at = 0; at < notes.size();) {
+        size_t end = notes.find('\n', at);
+        if (end == std::string::npos) end = notes.size();
+        lines.push_back(notes.substr(at, end - at));
+        at = end + 1;
+    }
+    EXPECT_EQ(SendMessage(edit, EM_GETLINECOUNT, 0, 0), (LRESULT)lines.size() + 1)
+        << "one row a line, and the empty one after the last line end";
+    RECT format{};
+    SendMessage(edit, EM_GETRECT, 0, (LPARAM)&format);
+    POINT o{format.left, format.top};
+    ClientToScreen(edit, &o);
+    RECT wr;
+    GetWindowRect(write, &wr);
+    EXPECT_LE(wr.right, GetSystemMetrics(SM_CXSCREEN));
+    // Each row's ink ends where its line's last character does: 8 pixels a character.
+    int rows = std::min((int)lines.size(), (int)(format.bottom - format.top) / 16);
+    for (int k = 0; k < rows; ++k) {
+        int right = -1;
+        for (int y = o.y + k * 16; y < o.y + (k + 1) * 16; ++y)
+            for (int x = o.x; x < o.x + (format.right - format.left); ++x)
+                if (w16test::pixel(x, y) == 0x000000u) right = std::max(right, x - o.x + 1);
+        int expected = (int)lines[k].size() * 8;
+        if (expected == 0) EXPECT_EQ(right, -1) << "row " << k << " is empty";
+        else EXPECT_NEAR(right, expected, 8) << "row " << k << ": " << lines[k];
+    }
+
+    // A paragraph on one line, wider than the screen, flows on at the window's edge.
+    std::string words;
+    for (int i = 0; i < 30; ++i) words += "paragraph ";
+    w16test::writeFile(w16test::driveC() + "/LONG.TXT", words + "\r\n");
+    ASSERT_GT(WinExec("notepad.exe c:\\long.txt", SW_SHOWNORMAL), 32u);
+    HWND notepad = FindWindow("W16Viewer", "Notepad - LONG.TXT");
+    ASSERT_NE(notepad, 0);
+    GetWindowRect(notepad, &wr);
+    EXPECT_LE(wr.right - wr.left, GetSystemMetrics(SM_CXSCREEN));
+    EXPECT_GE(SendMessage(GetDlgItem(notepad, 1), EM_GETLINECOUNT, 0, 0), 4);
 }

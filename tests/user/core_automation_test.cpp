@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core_spy.h"
-#include "user/user_internal.h"
+#include "user/core/core_internal.h"
 
 namespace {
 

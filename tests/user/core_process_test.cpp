@@ -10,7 +10,7 @@
 
 #include "core_spy.h"
 #include "kernel/kernel.h"
-#include "user/user_internal.h"
+#include "user/core/core_internal.h"
 #include "w16hooks.h"
 
 namespace {

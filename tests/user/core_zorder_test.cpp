@@ -143,7 +143,7 @@ TEST(CoreZOrder, MinimizeMaximizeRestore) {
     EXPECT_TRUE(IsWindowVisible(w)) << "an icon at the bottom of the screen";
     RECT r;
     GetWindowRect(w, &r);
-    EXPECT_GT(r.top, GetSystemMetrics(SM_CYSCREEN) - 80);
+    EXPECT_GT(r.bottom, GetSystemMetrics(SM_CYSCREEN) - 8) << "with its title, at the bottom";
     auto sizes = spy::of(WM_SIZE, w);
     ASSERT_FALSE(sizes.empty());
     EXPECT_EQ(sizes.back().wParam, SIZE_MINIMIZED);

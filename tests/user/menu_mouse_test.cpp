@@ -3,6 +3,7 @@
 
 #include "dialog_testkit.h"
 #include "gdi/gdi_internal.h"
+#include "glyph_reading.h"
 #include "menu_resources.h"
 
 namespace {
@@ -131,6 +132,7 @@ struct Look {
     uint32_t openItem, otherItem, barLine, popupFrame, popupInside, shadow;
     RECT popup;
     int checkInked, uncheckedInked, grayInked, blackInGray;
+    w16test::Points moreArrow;
 } g_look;
 
 void inspect(HWND hwnd, UINT, UINT id, DWORD) {
@@ -159,6 +161,9 @@ void inspect(HWND hwnd, UINT, UINT id, DWORD) {
     int clearTop = r.top + 1 + 18 * 4 + 8;
     g_look.grayInked = inked(clearTop, left + 16, r.right - 20, gray);
     g_look.blackInGray = inked(clearTop, left + 16, r.right - 20, black);
+    int moreTop = clearTop + 18;   // More, which opens a popup of its own
+    // Left of the frame's black line and its shadow.
+    g_look.moreArrow = w16test::pointing({r.right - 16, moreTop + 1, r.right - 4, moreTop + 17}, black);
     kit::press(VK_ESCAPE);
     kit::press(VK_ESCAPE);
 }
@@ -181,6 +186,7 @@ TEST_F(MenuMouse, TheOpenItemIsHighlightedAndThePopupFramedWithChecksAndGreyText
     EXPECT_EQ(g_look.uncheckedInked, 0);
     EXPECT_GT(g_look.grayInked, 10) << "Clear is grey";
     EXPECT_EQ(g_look.blackInGray, 0);
+    EXPECT_STREQ(w16test::nameOf(g_look.moreArrow), "right") << "a nested popup's arrow";
     EXPECT_EQ(FindWindow("#32768", nullptr), 0);
     EXPECT_EQ(kit::pixel(client.x + kItemW + 2, client.y - 17),
               kit::rgbOf(w16gdi::sysColor(COLOR_MENU)))

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "dialog_testkit.h"
-#include "user/menu_internal.h"
+#include "user/menus/menu_internal.h"
 #include "menu_resources.h"
 
 namespace {

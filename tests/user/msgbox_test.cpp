@@ -180,4 +180,85 @@ TEST_F(Boxes, TheEnvironmentAnswersInOrderAndLogsEachBox) {
     EXPECT_EQ(show("g", "Q", MB_OKCANCEL, [] { kit::press(VK_ESCAPE); }), IDCANCEL);
 }
 
+// The box's client area read back from the screen while it is up.
+struct BoxPixels {
+    POINT origin{};   // the client area's top left
+    uint32_t at(int x, int y) const { return w16test::pixel(origin.x + x, origin.y + y); }
+};
+
+BoxPixels paintedBox() {
+    HWND box = GetActiveWindow();
+    UpdateWindow(box);
+    BoxPixels p;
+    ClientToScreen(box, &p.origin);
+    return p;
+}
+
+// Windows 3.1's hand is a red octagon with a white band and a black edge, STOP across it in
+// white: not a red disc with a white cross.
+TEST_F(Boxes, TheHandIsTheRedStopSign) {
+    BoxPixels px;
+    show("Stop here", "T", MB_OK | MB_ICONHAND, [&] {
+        px = paintedBox();
+        kit::press(VK_RETURN);
+    });
+    constexpr int kIcon = 16;   // the icon's place in the client area
+    auto icon = [&](int x, int y) { return px.at(kIcon + x, kIcon + y); };
+    EXPECT_EQ(icon(16, 16), 0xFF0000u) << "red between T and O, where a cross would be white";
+    EXPECT_EQ(icon(10, 10), 0xFF0000u) << "red where a cross's arm would be";
+    EXPECT_EQ(icon(16, 1), 0xFFFFFFu) << "the white band inside the black edge";
+    EXPECT_EQ(icon(16, 0), 0x000000u);
+    uint32_t face = px.at(2, 2);
+    EXPECT_EQ(icon(30, 21), 0x000000u) << "the edge of a flat side, outside a disc of the same size";
+    EXPECT_EQ(icon(1, 1), face) << "the cut corner";
+    int letters = 0;
+    for (int y = 13; y < 20; ++y)
+        for (int x = 5; x < 28; ++x) letters += icon(x, y) == 0xFFFFFFu;
+    EXPECT_GE(letters, 50) << "STOP in white";
+    for (int y = 2; y < 30; ++y)   // the letters' band aside, the middle is red
+        if (y < 13 || y >= 20) EXPECT_NE(icon(16, y), 0x000000u) << y;
+}
+
+// Texts too wide for one line of the screen wrap, and the box always fits the screen with a
+// margin: at spaces, between Big5 characters, and inside a long path that has no space.
+TEST_F(Boxes, ATextWiderThanTheScreenWrapsAndTheBoxFitsTheScreen) {
+    std::string path = "C:\\";
+    for (int i = 0; i < 12; ++i) path += "VERYLONGFOLDERNAME\\";
+    std::string big5Path = "c:\\";
+    for (int i = 0; i < 40; ++i) big5Path += "\xb3\x5c\xa5\x5c\xbb\x5c";   // 許功蓋
+    std::string caption(120, 'C');
+    struct Case {
+        const char* what;
+        std::string text, caption;
+        int minLines;
+    } cases[] = {
+        {"a path without spaces", "can't copy " + path + "TARVOLEX.EXE", "T", 3},
+        {"a Big5 path", big5Path + "\\hansh.FOT", "T", 3},
+        {"a caption wider than the screen", "short", caption, 1},
+    };
+    int screenW = GetSystemMetrics(SM_CXSCREEN);
+    for (const Case& c : cases) {
+        BoxPixels px;
+        RECT text{};
+        show(c.text.c_str(), c.caption.c_str(), MB_OK | MB_ICONHAND, [&] {
+            px = paintedBox();
+            GetWindowRect(GetDlgItem(GetActiveWindow(), 0xFFFF), &text);
+            kit::press(VK_RETURN);
+        });
+        EXPECT_GE(g_box.rect.left, 8) << c.what;
+        EXPECT_LE(g_box.rect.right, screenW - 8) << c.what;
+        EXPECT_EQ(g_box.text, c.text) << c.what << ": the text itself is not changed";
+        // Ink on as many lines as it needs, none of it beyond the text's own place.
+        OffsetRect(&text, -px.origin.x, -px.origin.y);
+        int lines = 0;
+        for (int line = text.top; line + 16 <= text.bottom; line += 16) {
+            bool ink = false;
+            for (int y = line; y < line + 16; ++y)
+                for (int x = text.left; x < text.right; ++x) ink |= px.at(x, y) == 0x000000u;
+            lines += ink;
+        }
+        EXPECT_GE(lines, c.minLines) << c.what;
+    }
+}
+
 }  // namespace

@@ -33,6 +33,7 @@ FONT = {
     'T': ["11111", "00100", "00100", "00100", "00100", "00100", "00100"],
     'U': ["10001", "10001", "10001", "10001", "10001", "10001", "01110"],
     'V': ["10001", "10001", "10001", "10001", "10001", "01010", "00100"],
+    '?': ["01110", "10001", "00001", "00010", "00100", "00000", "00100"],
     '4': ["00010", "00110", "01010", "10010", "11111", "00010", "00010"],
     ' ': ["00000"] * 7,
 }
@@ -146,6 +147,44 @@ def progman_icon():
     return p
 
 
+def shell_icon():
+    """The Chinese shell: a red seal with a white 中 and a white V below it."""
+    p = Picture(32, 32, CLEAR)
+    p.rect(3, 3, 29, 29, MAROON)
+    p.rect(5, 5, 27, 27, RED)
+    p.frame(3, 3, 29, 29, BLACK)
+    p.frame(9, 8, 23, 17, WHITE)             # 中: a box with a stroke through it
+    p.frame(10, 9, 22, 16, WHITE)
+    p.rect(15, 6, 17, 21, WHITE)
+    p.text(14, 19, 'V', YELLOW)
+    return p
+
+
+def write_icon():
+    """Write: a page of text with a fountain pen across its corner."""
+    p = Picture(32, 32, CLEAR)
+    p.rect(5, 2, 25, 30, WHITE)              # the page
+    p.frame(5, 2, 25, 30, BLACK)
+    for y in (7, 10, 13, 16, 19, 22, 25):
+        p.line(8, y, 21 if y % 2 else 17, y, NAVY)
+    for i in range(4):                       # the pen: a barrel from the lower right ...
+        p.line(30 - i, 12 + i, 19 - i, 23 + i, MAROON if i in (1, 2) else BLACK)
+    p.line(18, 25, 15, 28, BLACK)            # ... and its nib
+    p.line(17, 25, 15, 27, YELLOW)
+    return p
+
+
+def help_icon():
+    """Windows Help: a closed book with a question mark on its cover."""
+    p = Picture(32, 32, CLEAR)
+    p.rect(6, 3, 27, 29, TEAL)               # the cover
+    p.rect(6, 3, 9, 29, NAVY)                # the spine
+    p.rect(9, 27, 27, 29, WHITE)             # the pages' edge
+    p.frame(6, 3, 27, 29, BLACK)
+    p.text(12, 8, '?', YELLOW, 2)
+    return p
+
+
 def backdrop_tile():
     """200x120: teal with raised diamonds, seamless when tiled."""
     p = Picture(200, 120, TEAL)
@@ -183,6 +222,9 @@ def main():
     progman_icon().save(os.path.join(root, 'platform/programs/progman/pictures/progman.bmp'))
     backdrop_tile().save(os.path.join(root, 'installer/pictures/tile.bmp'))
     setup_logo().save(os.path.join(root, 'installer/pictures/logo.bmp'))
+    shell_icon().save(os.path.join(root, 'platform/programs/hanshell/pictures/hanshell.bmp'))
+    write_icon().save(os.path.join(root, 'platform/shell/pictures/write.bmp'))
+    help_icon().save(os.path.join(root, 'platform/shell/pictures/winhelp.bmp'))
 
 
 if __name__ == '__main__':

@@ -6,6 +6,7 @@ namespace {
 
 constexpr char SHELL_CLASS[] = "hanshell";
 constexpr char SHELL_TITLE[] = "Chinese Shell";
+constexpr char SHELL_ICON[] = "HANSHELL";   // resources.cpp
 const char* const lines[] = {
     "\xa4\xa4\xa4\xe5\xa5\x7e\xb4\xdf" /* 中文外殼 */ "  Chinese Shell",
     "",
@@ -45,7 +46,7 @@ int PASCAL WinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR cmdLine, 
     WNDCLASS wc{};
     wc.lpfnWndProc = shellWindowProc;
     wc.hInstance = hInstance;
-    wc.hIcon = LoadIcon(0, IDI_APPLICATION);
+    wc.hIcon = LoadIcon(hInstance, SHELL_ICON);
     wc.hCursor = LoadCursor(0, IDC_ARROW);
     wc.hbrBackground = (HBRUSH)GetStockObject(WHITE_BRUSH);
     wc.lpszClassName = SHELL_CLASS;

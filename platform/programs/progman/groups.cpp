@@ -10,6 +10,7 @@
 //   ExitProgman([save])                 ends Program Manager
 #include <cstdlib>
 
+#include "dosrt.h"
 #include "groups.h"
 #include "windows.h"
 
@@ -39,8 +40,9 @@ int findItem(const Group& g, const std::string& name) {
 // The name an item gets when none is given: its program's file name without the extension.
 std::string defaultItemName(const std::string& commandLine) {
     std::string program = commandLine.substr(0, commandLine.find(' '));
-    size_t slash = program.find_last_of("\\:/");
-    if (slash != std::string::npos) program = program.substr(slash + 1);
+    char name[_MAX_FNAME], ext[_MAX_EXT];
+    _splitpath(program.c_str(), nullptr, nullptr, name, ext);
+    program = std::string(name) + ext;
     size_t dot = program.find('.');
     if (dot != std::string::npos && dot > 0) program = program.substr(0, dot);
     return program;

@@ -1,6 +1,7 @@
 // Starting an item. Its command line is a program's (WinExec runs it), or a document's: then
 // the program the extension names in WIN.INI [Extensions] (as "write.exe ^.wri") opens it, or,
-// without such an entry, Write for .WRI, Notepad for .TXT and .INI, and Help for .HLP.
+// without such an entry, Write for .WRI, Notepad for .TXT and .INI, and Help for .HLP. The
+// same program gives the item its icon.
 #include <cctype>
 #include <string>
 
@@ -13,17 +14,14 @@ namespace {
 
 constexpr UINT kFileNotFound = 2, kBadFormat = 11;
 
-std::string lower(std::string s) {
-    for (char& c : s)
-        if (c >= 'A' && c <= 'Z') c = (char)(c - 'A' + 'a');
-    return s;
-}
-
+// The extension in lower case, "" when none; _splitpath keeps a Big5 name whose trail byte is
+// a backslash whole.
 std::string extensionOf(const std::string& file) {
-    size_t slash = file.find_last_of("\\:/");
-    size_t dot = file.find_last_of('.');
-    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return "";
-    return lower(file.substr(dot + 1));
+    char ext[_MAX_EXT] = "";
+    _splitpath(file.c_str(), nullptr, nullptr, nullptr, ext);
+    std::string e = ext[0] == '.' ? ext + 1 : ext;
+    AnsiLower(&e[0]);
+    return e;
 }
 
 // The command line for opening a document, "" when nothing opens it.
@@ -47,7 +45,20 @@ std::string documentCommand(const std::string& file, const std::string& ext) {
     return program.substr(0, caret) + file + program.substr(caret + 1);
 }
 
+std::string firstWord(const std::string& s) { return s.substr(0, s.find(' ')); }
+
+bool isProgram(const std::string& ext) { return ext.empty() || ext == "exe" || ext == "com" || ext == "bat"; }
+
 }  // namespace
+
+std::string iconFileOf(const Item& item) {
+    if (!item.iconPath.empty()) return item.iconPath;
+    std::string file = firstWord(item.commandLine);
+    std::string ext = extensionOf(file);
+    if (isProgram(ext)) return file;
+    if (ext == "hlp") return "winhelp.exe";
+    return firstWord(documentCommand(file, ext));
+}
 
 UINT startItem(HWND owner, const Item& item) {
     // The item's folder becomes the current one, its drive the current drive.
@@ -58,7 +69,7 @@ UINT startItem(HWND owner, const Item& item) {
     UINT show = item.minimize ? SW_SHOWMINNOACTIVE : SW_SHOWNORMAL;
     UINT r = WinExec(item.commandLine.c_str(), show);
     if (r > 32 || (r != kFileNotFound && r != kBadFormat)) return r;
-    std::string file = item.commandLine.substr(0, item.commandLine.find(' '));
+    std::string file = firstWord(item.commandLine);
     std::string ext = extensionOf(file);
     if (ext == "hlp") return WinHelp(owner, file.c_str(), HELP_INDEX, 0) ? 33 : r;
     std::string command = ext.empty() || ext == "exe" ? "" : documentCommand(file, ext);

@@ -2,6 +2,7 @@
 // active caption colours), its items in a grid of icons with their names below in the system
 // font, on the application workspace colour. One item is selected at a time.
 #include <algorithm>
+#include <map>
 #include <string>
 
 #include "app.h"
@@ -146,7 +147,6 @@ void paint(HWND hwnd) {
     FillRect(dc, &client, workspace);
     DeleteObject(workspace);
     const Groups& gs = app().groups;
-    HICON icon = LoadIcon(0, IDI_APPLICATION);
     SetBkMode(dc, TRANSPARENT);
     auto shifted = [](RECT r) {
         OffsetRect(&r, 0, -g_scroll);
@@ -172,7 +172,7 @@ void paint(HWND hwnd) {
             continue;
         }
         const Item& item = group.items[c.item];
-        DrawIcon(dc, r.left + (kCellWidth - kIconSize) / 2, r.top + 4, icon);
+        DrawIcon(dc, r.left + (kCellWidth - kIconSize) / 2, r.top + 4, iconOf(item));
         RECT text{r.left + 2, r.top + 4 + kIconSize + 2, r.right - 2, r.bottom};
         RECT need = text;
         DrawText(dc, item.name.c_str(), -1, &need, DT_CENTER | DT_WORDBREAK | DT_NOPREFIX | DT_CALCRECT);
@@ -268,6 +268,21 @@ LRESULT CALLBACK mainProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 }
 
 }  // namespace
+
+HICON iconOf(const Item& item) {
+    // Extracted once for each file and index; a file without one is asked again next time, as
+    // its program may be installed meanwhile.
+    static std::map<std::pair<std::string, int>, HICON> extracted;
+    std::string file = iconFileOf(item);
+    AnsiUpper(&file[0]);
+    auto key = std::make_pair(file, item.iconIndex);
+    auto it = extracted.find(key);
+    if (it != extracted.end()) return it->second;
+    HICON icon = ExtractIcon(0, file.c_str(), (UINT)item.iconIndex);
+    if (icon <= 1) return LoadIcon(0, IDI_APPLICATION);
+    extracted[key] = icon;
+    return icon;
+}
 
 Layout layOut(const Groups& groups, int width) {
     Layout l;

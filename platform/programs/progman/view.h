@@ -32,5 +32,11 @@ Layout layOut(const Groups& groups, int width);
 // Starts an item: its program by WinExec, or the document by the program its extension names.
 // Gives WinExec's value (> 32 when it started).
 UINT startItem(HWND owner, const Item& item);
+// The file whose icon stands for an item: its icon path, else its program, else the program
+// that opens its document.
+std::string iconFileOf(const Item& item);
+// The icon drawn for an item: the one ExtractIcon finds in that file at the item's icon index,
+// else the generic program icon.
+HICON iconOf(const Item& item);
 
 }  // namespace progman

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "host/host.h"
-#include "user_internal.h"
+#include "core_internal.h"
 
 namespace w16user {
 

@@ -6,7 +6,7 @@
 #include "gdi/gdi_internal.h"
 #include "gdi/region.h"
 #include "host/host.h"
-#include "user_internal.h"
+#include "core_internal.h"
 
 namespace w16user {
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "host/host.h"
-#include "user/user_internal.h"
+#include "user/core/core_internal.h"
 #include "windows.h"
 
 namespace {

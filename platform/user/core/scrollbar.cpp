@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "gdi/gdi_internal.h"
-#include "user_internal.h"
+#include "core_internal.h"
 
 namespace w16user {
 

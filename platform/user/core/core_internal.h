@@ -1,5 +1,6 @@
 // Between the files of the window core: classes, the window tree, the queue, focus, painting,
-// the non-client area and scroll bars. Nothing outside platform/user includes this.
+// the non-client area and scroll bars; what the menus, the dialogs and the links to other
+// programs build on. Nothing outside platform/user includes this.
 #pragma once
 
 #include <cstdint>
@@ -9,12 +10,9 @@
 #include <vector>
 
 #include "user_start.h"
+#include "user/links/links_internal.h"
 #include "w16hooks.h"
 #include "windows.h"
-
-namespace w16host {
-struct Event;
-}
 
 namespace w16user {
 
@@ -185,31 +183,20 @@ void caretWindowGone(HWND hwnd);
 void caretHide(HWND hwnd);
 void caretShow(HWND hwnd);
 
-// ---- clipboard -----------------------------------------------------------------------------
-// Puts UTF-8 text on the platform's own clipboard, as another program would: what the
-// automation script's clipboard step needs when there is no host clipboard
-// (AutomationHooks.setClipboard).
-void putClipboardText(const std::string& utf8);
-
-// ---- other programs ------------------------------------------------------------------------
-bool isRemote(HWND hwnd);
-void startInstanceSocket();
-bool remoteSetWindowPos(HWND proxy, HWND after, int x, int y, int cx, int cy, UINT flags);
-BOOL remoteShowWindow(HWND proxy, int cmd);
-BOOL remoteBringToTop(HWND proxy);
-HWND remoteLastActivePopup(HWND proxy);
-BOOL remoteIsWindow(HWND proxy);
-int remoteGetText(HWND proxy, LPSTR out, int size);
-BOOL remotePostMessage(HWND proxy, UINT msg, WPARAM wParam, LPARAM lParam);
-
-// ---- automation ----------------------------------------------------------------------------
-void registerAutomation();
-std::string dumpTreeJson();
-// One line of the message-box log: caption, text (UTF-8) and style.
-std::string messageBoxJson(const w16::MessageBoxCall& call);
-// The seamless presenter's view of the windows, and the host's doings to one of them.
-void registerHostWindows();
-void hostWindowEvent(const w16host::Event& e);
+// ---- menu and dialog texts ------------------------------------------------------------------
+// The text of a menu item or control split at its tab, with the mnemonic's position in the
+// shown text.
+struct Label {
+    std::string shown;      // without '&' marks ("&&" shows one '&')
+    int mnemonic = -1;      // byte offset of the marked character in shown, -1 for none
+    std::string keys;       // the text after the tab, right-aligned in popups
+};
+Label labelOf(const std::string& text);
+// The marked character, folded to upper case for ASCII; 0 for none.
+unsigned mnemonicOf(const std::string& text);
+unsigned foldKey(unsigned ch);
+// The top-level window whose menu bar or system menu a child's keys belong to.
+HWND frameWindowOf(HWND hwnd);
 
 // Handles of windows and remote proxies share one space.
 HWND allocHandle();

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "kernel/kernel.h"
-#include "user_internal.h"
+#include "user/core/core_internal.h"
 
 namespace w16user {
 

@@ -528,7 +528,7 @@ bool usable(HWND frame) { return frame && IsWindow(frame) && IsWindowEnabled(fra
 }  // namespace
 
 void trackBar(HWND hwnd, POINT screenPt) {
-    HWND frame = frameOf(hwnd);
+    HWND frame = w16user::frameWindowOf(hwnd);
     if (!usable(frame)) return;
     Tracker t;
     t.owner = frame;
@@ -544,7 +544,7 @@ void trackBar(HWND hwnd, POINT screenPt) {
 }
 
 void keyActivate(HWND hwnd, UINT key) {
-    HWND frame = frameOf(hwnd);
+    HWND frame = w16user::frameWindowOf(hwnd);
     if (!usable(frame)) return;
     Tracker t;
     t.owner = frame;

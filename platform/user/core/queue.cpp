@@ -6,7 +6,7 @@
 #include <functional>
 
 #include "host/host.h"
-#include "user_internal.h"
+#include "core_internal.h"
 #include "w16hooks.h"
 
 namespace w16user {

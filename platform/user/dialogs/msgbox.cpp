@@ -9,9 +9,8 @@
 
 #include "dialog_internal.h"
 #include "gdi/gdi_internal.h"
-#include "menu_model.h"
 #include "w16hooks.h"
-#include "user_internal.h"
+#include "user/core/core_internal.h"
 
 namespace w16 {
 
@@ -110,6 +109,7 @@ struct Box {
 };
 
 constexpr int kIconId = 20;
+constexpr int kScreenMargin = 8;   // kept free between the box and the screen's edges
 constexpr int kTextId = 0xFFFF;
 
 std::map<HWND, Box*>& boxes() {
@@ -172,12 +172,23 @@ int showBox(const w16::MessageBoxCall& call) {
     HDC dc = GetDC(0);
     if (!dc) return 0;
     HGDIOBJ oldFont = SelectObject(dc, w16gdi::systemFont());
-    RECT text = {0, 0, screenW * 5 / 8, 0};
-    if (!call.text.empty())
-        DrawText(dc, call.text.c_str(), (int)call.text.size(), &text,
-                 DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX | DT_EXPANDTABS);
-    else
+    // The text wraps at word breaks, Big5 between characters, and a word too long for a line
+    // (a path) between its characters, so that the box with its frame fits the screen.
+    int frameW = 2 * GetSystemMetrics(SM_CXDLGFRAME);
+    int iconRoom = box.icon ? iconSize + margin : 0;
+    int widest = std::max(8, screenW - 2 * kScreenMargin - frameW - iconRoom - 2 * margin);
+    UINT format = DT_CALCRECT | DT_WORDBREAK | DT_EDITCONTROL | DT_NOPREFIX | DT_EXPANDTABS;
+    RECT text = {0, 0, std::min(screenW * 5 / 8, widest), 0};
+    if (!call.text.empty()) {
+        DrawText(dc, call.text.c_str(), (int)call.text.size(), &text, format);
+        // Too many lines for the screen: the lines take all the width there is.
+        if (text.bottom > screenH / 2 && text.right < widest) {
+            text = {0, 0, widest, 0};
+            DrawText(dc, call.text.c_str(), (int)call.text.size(), &text, format);
+        }
+    } else {
         text.right = 0;
+    }
     int textW = even(text.right - text.left), textH = even(text.bottom - text.top);
     int buttonW = 80;
     for (auto& b : box.buttons) {
@@ -194,6 +205,7 @@ int showBox(const w16::MessageBoxCall& call) {
     int n = (int)box.buttons.size();
     int rowW = n * buttonW + (n - 1) * gap;
     int clientW = even(std::max({textX + textW + margin, rowW + 2 * margin, captionW + 64, 160}));
+    clientW = std::min(clientW, (screenW - 2 * kScreenMargin - frameW) & ~1);   // a long caption
     int buttonY = contentBottom + margin;
     int clientH = buttonY + buttonH + margin;
 
@@ -201,7 +213,7 @@ int showBox(const w16::MessageBoxCall& call) {
                      clientH / 2, call.caption.c_str()};
     if (box.icon) t.controls.push_back({"static", "", kIconId, SS_ICON, margin / 2, margin / 2,
                                         iconSize / 2, iconSize / 2});
-    t.controls.push_back({"static", call.text.c_str(), kTextId, SS_LEFT | SS_NOPREFIX, textX / 2,
+    t.controls.push_back({"static", call.text.c_str(), kTextId, SS_LEFT | SS_NOPREFIX | SS_EDITCONTROL, textX / 2,
                           textY / 2, (textW + 2) / 2, textH / 2});
     int x = even((clientW - rowW) / 2);
     int def = defaultButton(call.style);
@@ -215,7 +227,7 @@ int showBox(const w16::MessageBoxCall& call) {
 
     // Whom the box keeps from input while it runs: its owner, or every window of the task.
     w16dlg::Modal modal;
-    HWND owner = call.owner && IsWindow(call.owner) ? w16menu::frameOf(call.owner) : 0;
+    HWND owner = call.owner && IsWindow(call.owner) ? w16user::frameWindowOf(call.owner) : 0;
     modal.returnTo = owner ? owner : GetActiveWindow();
     HINSTANCE instance = owner ? (HINSTANCE)GetWindowWord(owner, GWW_HINSTANCE) : 0;
     HWND dlg = w16dlg::create(instance, t, owner, boxProc, (LPARAM)&box, &modal);

@@ -8,9 +8,9 @@
 #include <nlohmann/json.hpp>
 
 #include "host/host.h"
-#include "menu_internal.h"
-#include "menu_model.h"
-#include "user_internal.h"
+#include "user/menus/menu_internal.h"
+#include "user/menus/menu_model.h"
+#include "user/core/core_internal.h"
 
 namespace w16user {
 

@@ -5,8 +5,8 @@
 #include <unordered_map>
 
 #include "host/host.h"
-#include "menu_internal.h"
-#include "user_internal.h"
+#include "user/menus/menu_internal.h"
+#include "core_internal.h"
 
 namespace w16user {
 

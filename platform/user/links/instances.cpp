@@ -35,7 +35,7 @@
 
 #include "host/host.h"
 #include "kernel/kernel.h"
-#include "user_internal.h"
+#include "user/core/core_internal.h"
 
 namespace w16user {
 

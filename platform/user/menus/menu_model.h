@@ -4,9 +4,15 @@
 #include <string>
 #include <vector>
 
+#include "user/core/core_internal.h"
 #include "windows.h"
 
 namespace w16menu {
+
+using w16user::foldKey;
+using w16user::Label;
+using w16user::labelOf;
+using w16user::mnemonicOf;
 
 struct Item {
     std::string text;     // Big5 bytes; "&" marks the mnemonic, "\t" starts the key text
@@ -32,21 +38,9 @@ struct Where {
 };
 Where locate(HMENU menu, UINT item, UINT flags);
 
-// The top-level window whose menu bar or system menu a child's keys belong to.
-HWND frameOf(HWND hwnd);
 // The window's system menu (made on first use), with its items' states updated.
 HMENU systemMenuFor(HWND hwnd);
 
-// The text of an item split at its tab, with the mnemonic's position in the shown text.
-struct Label {
-    std::string shown;      // without '&' marks ("&&" shows one '&')
-    int mnemonic = -1;      // byte offset of the marked character in shown, -1 for none
-    std::string keys;       // the text after the tab, right-aligned in popups
-};
-Label labelOf(const std::string& text);
-// The marked character, folded to upper case for ASCII; 0 for none.
-unsigned mnemonicOf(const std::string& text);
-unsigned foldKey(unsigned ch);
 
 }  // namespace w16menu
 

@@ -6,8 +6,8 @@
 
 #include "gdi/gdi_internal.h"
 #include "host/host.h"
-#include "menu_internal.h"
-#include "user_internal.h"
+#include "user/menus/menu_internal.h"
+#include "core_internal.h"
 
 namespace w16user {
 

@@ -6,7 +6,7 @@
 #include "host/host.h"
 #include "menu_internal.h"
 #include "menu_model.h"
-#include "resources_internal.h"
+#include "user/core/resources_internal.h"
 
 namespace w16menu {
 
@@ -106,11 +106,6 @@ Where locate(HMENU h, UINT item, UINT flags) {
     return locateIn(h, item, 0);
 }
 
-HWND frameOf(HWND hwnd) {
-    while (hwnd && (GetWindowLong(hwnd, GWL_STYLE) & WS_CHILD)) hwnd = GetParent(hwnd);
-    return hwnd;
-}
-
 HMENU systemMenuFor(HWND hwnd) {
     HMENU h = GetSystemMenu(hwnd, FALSE);
     if (!h) return 0;
@@ -125,38 +120,6 @@ HMENU systemMenuFor(HWND hwnd) {
     state(SC_MINIMIZE, (style & WS_MINIMIZEBOX) && !IsIconic(hwnd));
     state(SC_MAXIMIZE, (style & WS_MAXIMIZEBOX) && !IsZoomed(hwnd));
     return h;
-}
-
-Label labelOf(const std::string& text) {
-    Label l;
-    size_t i = 0;
-    for (; i < text.size(); ++i) {
-        unsigned char c = (unsigned char)text[i];
-        if (c == '\t') {
-            l.keys = text.substr(i + 1);
-            break;
-        }
-        if (IsDBCSLeadByte(c) && i + 1 < text.size()) {
-            l.shown += text.substr(i, 2);
-            ++i;
-        } else if (c == '&' && i + 1 < text.size() && text[i + 1] != '\t') {
-            ++i;
-            if (text[i] != '&' && l.mnemonic < 0) l.mnemonic = (int)l.shown.size();
-            l.shown += text[i];
-            if (IsDBCSLeadByte((unsigned char)text[i]) && i + 1 < text.size()) l.shown += text[++i];
-        } else {
-            l.shown += (char)c;
-        }
-    }
-    return l;
-}
-
-unsigned foldKey(unsigned ch) { return (ch >= 'a' && ch <= 'z') ? ch - 32 : ch; }
-
-unsigned mnemonicOf(const std::string& text) {
-    Label l = labelOf(text);
-    if (l.mnemonic < 0) return 0;
-    return foldKey((unsigned char)l.shown[l.mnemonic]);
 }
 
 void destroyWindowMenu(HWND hwnd) {

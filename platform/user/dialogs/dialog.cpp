@@ -4,7 +4,7 @@
 
 #include "dialog_internal.h"
 #include "gdi/gdi_internal.h"
-#include "resources_internal.h"
+#include "user/core/resources_internal.h"
 
 namespace w16dlg {
 

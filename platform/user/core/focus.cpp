@@ -1,6 +1,6 @@
 // Focus, activation and capture. The program is active while one of its windows is: the first
 // activation tells every top-level window WM_ACTIVATEAPP TRUE, the last deactivation FALSE.
-#include "user_internal.h"
+#include "core_internal.h"
 
 namespace w16user {
 

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "dialog_internal.h"
-#include "menu_model.h"
+#include "user/core/core_internal.h"
 
 namespace w16dlg {
 
@@ -119,7 +119,7 @@ HWND mnemonicTarget(HWND dlg, HWND focus, unsigned key) {
         if ((code & DLGC_STATIC) && (styleOf(c) & SS_NOPREFIX)) continue;
         char text[256];
         GetWindowText(c, text, sizeof text);
-        if (w16menu::mnemonicOf(text) == key) return c;
+        if (w16user::mnemonicOf(text) == key) return c;
     }
     return 0;
 }
@@ -144,7 +144,7 @@ bool handleChar(HWND dlg, MSG* msg, bool alt) {
     HWND focus = msg->hwnd;
     UINT code = focus != dlg ? dlgCode(focus, msg) : 0;
     if (!alt && (code & (DLGC_WANTCHARS | DLGC_WANTMESSAGE))) return false;
-    unsigned key = w16menu::foldKey(msg->wParam & 0xFF);
+    unsigned key = w16user::foldKey(msg->wParam & 0xFF);
     if (key <= ' ') return false;
     HWND target = mnemonicTarget(dlg, focus, key);
     if (!target) return false;

@@ -4,8 +4,8 @@
 #include <algorithm>
 
 #include "gdi/gdi_internal.h"
-#include "menu_internal.h"
-#include "user_internal.h"
+#include "user/menus/menu_internal.h"
+#include "core_internal.h"
 
 namespace w16user {
 
@@ -84,22 +84,38 @@ void paintSysBox(HDC hdc, const RECT& r) {
     FrameRect(hdc, &bar, w16gdi::sysColorBrush(COLOR_WINDOWFRAME));
 }
 
+// A minimized window: its icon, and below it the whole caption wrapped to the icon's width in
+// centred lines, as Windows 3.1 wraps an icon's title; a word too long for a line is broken.
+constexpr int kIconWidth = 72, kIconTop = 2, kTitleGap = 2, kTitleLines = 3;
+
 void paintIconic(Window* w, HDC hdc) {
     int width = w->rect.right - w->rect.left, height = w->rect.bottom - w->rect.top;
     fillColor(hdc, {0, 0, width, height}, COLOR_BACKGROUND);
     HICON icon = w->cls->icon ? w->cls->icon : w16gdi::stockIcon(32512 /* IDI_APPLICATION */);
     int iw = 32, ih = 32;
     w16gdi::iconSize(icon, &iw, &ih);
-    DrawIcon(hdc, (width - iw) / 2, 2, icon);
+    DrawIcon(hdc, (width - iw) / 2, kIconTop, icon);
     HGDIOBJ old = SelectObject(hdc, w16gdi::systemFont());
     SetBkMode(hdc, TRANSPARENT);
     SetTextColor(hdc, w16gdi::sysColor(COLOR_WINDOWTEXT));
-    RECT t{0, ih + 4, width, height};
-    DrawText(hdc, w->text.c_str(), (int)w->text.size(), &t, DT_CENTER | DT_SINGLELINE | DT_NOPREFIX);
+    RECT t{0, kIconTop + ih + kTitleGap, width, height};
+    DrawText(hdc, w->text.c_str(), (int)w->text.size(), &t,
+             DT_CENTER | DT_WORDBREAK | DT_EDITCONTROL | DT_NOPREFIX);
     SelectObject(hdc, old);
 }
 
 }  // namespace
+
+RECT iconRect() {
+    TEXTMETRIC tm{};
+    HDC dc = GetDC(0);
+    HGDIOBJ old = SelectObject(dc, w16gdi::systemFont());
+    GetTextMetrics(dc, &tm);
+    SelectObject(dc, old);
+    ReleaseDC(0, dc);
+    int title = kTitleLines * (tm.tmHeight ? tm.tmHeight : 16);
+    return {0, 0, kIconWidth, kIconTop + GetSystemMetrics(SM_CYICON) + kTitleGap + title};
+}
 
 void fillColor(HDC hdc, const RECT& r, int sysColor) {
     FillRect(hdc, &r, w16gdi::sysColorBrush(sysColor));
@@ -125,17 +141,18 @@ void drawRaised(HDC hdc, const RECT& r, bool pressed) {
     }
 }
 
+// A solid triangle centred in r, its one-pixel tip towards dir: row i from the tip is 2i+1 wide.
 void drawArrow(HDC hdc, const RECT& r, Arrow dir, int sysColor) {
     int cx = (r.left + r.right) / 2, cy = (r.top + r.bottom) / 2;
     int rows = std::max(2, std::min(r.right - r.left, r.bottom - r.top) / 4);
+    int first = (dir == Arrow::Up || dir == Arrow::Down ? cy : cx) - rows / 2;
     for (int i = 0; i < rows; ++i) {
-        int half = rows - 1 - i;   // the tip row is one pixel wide
-        switch (dir) {
-        case Arrow::Up: fillColor(hdc, {cx - half, cy - rows / 2 + i, cx + half + 1, cy - rows / 2 + i + 1}, sysColor); break;
-        case Arrow::Down: fillColor(hdc, {cx - half, cy + rows / 2 - i, cx + half + 1, cy + rows / 2 - i + 1}, sysColor); break;
-        case Arrow::Left: fillColor(hdc, {cx - rows / 2 + i, cy - half, cx - rows / 2 + i + 1, cy + half + 1}, sysColor); break;
-        case Arrow::Right: fillColor(hdc, {cx + rows / 2 - i, cy - half, cx + rows / 2 - i + 1, cy + half + 1}, sysColor); break;
-        }
+        bool tipFirst = dir == Arrow::Up || dir == Arrow::Left;
+        int at = first + (tipFirst ? i : rows - 1 - i);
+        if (dir == Arrow::Up || dir == Arrow::Down)
+            fillColor(hdc, {cx - i, at, cx + i + 1, at + 1}, sysColor);
+        else
+            fillColor(hdc, {at, cy - i, at + 1, cy + i + 1}, sysColor);
     }
 }
 

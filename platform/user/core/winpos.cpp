@@ -4,7 +4,7 @@
 
 #include "gdi/region.h"
 #include "host/host.h"
-#include "user_internal.h"
+#include "core_internal.h"
 
 namespace w16user {
 
@@ -82,8 +82,6 @@ void place(Window* w, const RECT& r, UINT extra) {
 }
 
 }  // namespace
-
-RECT iconRect() { return {0, 0, 72, 54}; }
 
 bool recalcClient(Window* w) {
     RECT r = relativeRect(w);

@@ -4,7 +4,7 @@
 
 #include "gdi/region.h"
 #include "host/host.h"
-#include "user_internal.h"
+#include "core_internal.h"
 
 namespace w16user {
 
