@@ -10,7 +10,7 @@ packages=(
   libx11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation fonts-arphic-uming fonts-wqy-microhei fonts-arphic-bsmi00lp
-  xvfb xdotool xclip x11-apps openbox wmctrl
+  xvfb xdotool xclip x11-apps x11-xserver-utils openbox wmctrl
   clang libclang-rt-14-dev
   python3 python3-matplotlib
   lintian desktop-file-utils

@@ -220,10 +220,7 @@ TEST_F(Seamless, SimplifiedChineseTypedOrPastedFindsTheTraditionalEntries) {
     const tvjson::Value& dialog = *tve2e::topLevel(start, "tvDict");
     Box field = boxOf(*tve2e::child(dialog, 6));
     app->click(field.midX(), field.midY());
-    // One character at a time: xdotool loses the second of two it maps in quick succession.
-    app->type("苹");
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    app->type("果");
+    app->type("苹果");
     app->key("Return");
     tvjson::Value typed = view();
     EXPECT_EQ(tve2e::textOf(*tve2e::topLevel(typed, "tvDict"), 6), "蘋果");
@@ -286,12 +283,7 @@ TEST(SeamlessInstall, ProgramManagerAndSetupEachHaveAHostWindowSetupInFront) {
     Box to = boxOf(*tve2e::child(*tve2e::topLevel(first, "ksetup"), 205));
     brindle.click(to.midX(), to.midY());
     brindle.key("End shift+Home");
-    brindle.type("C:\\");
-    for (const char* c : {"中", "文"}) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        brindle.type(c);
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    brindle.type("C:\\中文");
     brindle.key("Return");
     bool ended = false;
     std::string status, typed;

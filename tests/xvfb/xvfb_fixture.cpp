@@ -394,6 +394,28 @@ void App::drag(int fromX, int fromY, int toX, int toY) const {
 }
 
 void App::type(const std::string& text) const {
+    // A character the keyboard map lacks, xdotool maps to a spare key for the moment of its
+    // press; a program slower than that reads the key after the map is back and gets nothing.
+    // Such characters get keys of their own first, as an input method's keyboard has them.
+    std::vector<std::string> keys;
+    int keycode = 247;
+    for (size_t i = 0; i < text.size();) {
+        unsigned char c = (unsigned char)text[i];
+        size_t n = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+        if (n > 1 && i + n <= text.size() && keycode < 255) {
+            uint32_t cp = c & (0xFF >> (n + 1));
+            for (size_t k = 1; k < n; k++) cp = (cp << 6) | ((unsigned char)text[i + k] & 0x3F);
+            char line[64];
+            snprintf(line, sizeof line, "keycode %d = U%04X", ++keycode, cp);
+            keys.push_back("-e");
+            keys.push_back(line);
+        }
+        i += n;
+    }
+    if (!keys.empty()) {
+        keys.insert(keys.begin(), "xmodmap");
+        server_.x(keys);
+    }
     server_.x({"xdotool", "type", "--delay", "30", text});
 }
 
