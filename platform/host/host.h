@@ -24,7 +24,8 @@ void markDirty(const RECT& screenRect);   // changed since the last present
 RECT takeDirty();                         // what changed since the last call (empty rect: nothing)
 
 // Close, Activate, Minimize, Restore and Move come from the host's window manager: for one
-// window (window), or Close with window 0 for the whole program (its one host window closed).
+// window (window), or Close with window 0 for the whole program (its one host window closed),
+// Activate with window 0 when another program of the host took the keyboard.
 enum class EventKind {
     KeyDown, KeyUp, Text, MouseMove, ButtonDown, ButtonUp, Close, Activate, Minimize, Restore,
     Move

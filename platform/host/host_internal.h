@@ -55,6 +55,8 @@ void setTextInputSpot(const RECT& screenRect);
 void pointerOf(Uint32 windowId, int wx, int wy, int& x, int& y, uintptr_t& window);
 // A window manager's doing to one host window, turned into the host's events; true when any.
 bool windowEvent(const SDL_WindowEvent& ev);
+// Another program of the host took the keyboard a while ago: an Activate of no window.
+bool checkFocus();
 }  // namespace sdl::windows
 
 // The Windows virtual key of an SDL key (keycode first, then the key's place), 0 for none.

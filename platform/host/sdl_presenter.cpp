@@ -270,6 +270,7 @@ bool pump() {
     SDL_Event ev;
     while (SDL_PollEvent(&ev))
         if (translate(ev)) any = true;
+    if (g_seamless && windows::checkFocus()) any = true;
     return any;
 }
 

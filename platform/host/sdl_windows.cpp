@@ -34,6 +34,14 @@ uintptr_t g_active = 0;
 uintptr_t g_focusAsked = 0;
 Uint64 g_focusAskedAt = 0;
 constexpr Uint64 kEchoMs = 500;
+// When our host windows lost the keyboard, until we know where it went; and whether another
+// program of the host has it (then the program has no active window, as on Windows).
+Uint64 g_lostAt = 0;
+bool g_away = false;
+// While away: one of ours got the keyboard then; it is back if it still has it a moment later
+// (a window manager's grabs lend the keyboard for a moment).
+Uint64 g_backAt = 0;
+constexpr Uint64 kAwayMs = 200;
 constexpr Uint64 kFrameMs = 15;
 Uint64 g_lastFrame = 0;
 bool g_framePending = false;
@@ -230,6 +238,27 @@ void present() {
     else g_framePending = true;
 }
 
+bool checkFocus() {
+    Uint64 now = SDL_GetTicks64();
+    if (g_away && g_backAt && now - g_backAt >= kAwayMs) {
+        // Back from another program: whichever of ours the person chose is active.
+        g_backAt = 0;
+        HostWindow* h = nullptr;
+        if (SDL_Window* w = SDL_GetKeyboardFocus()) h = byId(SDL_GetWindowID(w));
+        if (!h || h->shown.menu) return false;
+        g_away = false;
+        g_focusAsked = 0;
+        queue(EventKind::Activate, idOf(h));
+        return true;
+    }
+    if (!g_lostAt || now - g_lostAt < kAwayMs) return false;
+    g_lostAt = 0;
+    if (SDL_GetKeyboardFocus() || g_away || !g_active) return false;
+    g_away = true;
+    queue(EventKind::Activate, 0);
+    return true;
+}
+
 void flush(bool force) {
     if (g_framePending && (force || SDL_GetTicks64() - g_lastFrame >= kFrameMs)) renderStale();
 }
@@ -285,8 +314,16 @@ bool windowEvent(const SDL_WindowEvent& ev) {
     case SDL_WINDOWEVENT_CLOSE:
         queue(EventKind::Close, id);
         return true;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+        g_lostAt = now;
+        return false;
     case SDL_WINDOWEVENT_FOCUS_GAINED:
-            if (id == g_focusAsked) {
+        g_lostAt = 0;
+        if (g_away) {
+            g_backAt = now;
+            return false;
+        }
+        if (id == g_focusAsked) {
             g_focusAsked = 0;
             return false;
         }

@@ -92,12 +92,16 @@ TEST_F(Seamless, ThePanelStaysAboveAnotherProgramsWindowRaisedOverTheTable) {
     server.x({"xdotool", "windowactivate", "--sync", logo.id});
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     std::string snapshot;
-    views.take(&snapshot);
+    tvjson::Value away = tvjson::parse(views.take(&snapshot));
+    // Another program is active: none of tarvolex's windows is, as on Windows.
+    EXPECT_FALSE((*tve2e::topLevel(away, "tvDict"))["active"].boolean);
+    EXPECT_FALSE((*tve2e::topLevel(away, "TARVOLEX"))["active"].boolean);
     xvfb::Picture shot = server.screenshot();
     ASSERT_GT(shot.width, 0);
 
     // Red over the table beside the panel; the panel itself as the program drew it.
     EXPECT_EQ(shot.at(logo.x + 10, logo.y + 10), kRed) << "the other window is over the table";
+    EXPECT_NE(app->pixel(shot, p.left + 60, p.top + 4), kActiveCaption) << "the panel drawn inactive";
     tve2e::Picture own = tve2e::readPicture(snapshot);
     ASSERT_GT(own.width, 0);
     Box overlap = {std::max(p.left, logo.x), std::max(p.top, logo.y),
@@ -108,6 +112,11 @@ TEST_F(Seamless, ThePanelStaysAboveAnotherProgramsWindowRaisedOverTheTable) {
     auto at = [&](const std::string& id) { return std::find(stack.begin(), stack.end(), id) - stack.begin(); };
     EXPECT_LT(at(table.id), at(logo.id));
     EXPECT_LT(at(logo.id), at(panel.id));
+
+    // A click on the panel's caption brings the program back, the panel active.
+    app->click(p.left + 60, p.top + 9);
+    tvjson::Value back = view();
+    EXPECT_TRUE((*tve2e::topLevel(back, "tvDict"))["active"].boolean);
     kill(other, SIGTERM);
     waitpid(other, nullptr, 0);
 }

@@ -37,6 +37,10 @@ void registerHostWindows() { w16host::setTopWindowsSource(visibleTopWindows); }
 void hostWindowEvent(const w16host::Event& e) {
     using K = w16host::EventKind;
     HWND h = (HWND)e.window;
+    if (e.kind == K::Activate && !h) {
+        activate(0, WA_INACTIVE);   // another program is active now
+        return;
+    }
     Window* w = win(h);
     if (!w || !isTopLevel(w) || w->destroying) return;
     // A disabled window (a modal dialog's owner) brings its active popup forward instead.
