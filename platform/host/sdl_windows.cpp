@@ -185,6 +185,27 @@ void restack(const std::vector<uintptr_t>& order) {
     XFlush(display);
 }
 
+// The host window of ours that has the keyboard now, as the X server says (SDL tells of focus
+// changes a while after them), or as SDL says elsewhere; null for none of ours.
+HostWindow* keyboardOwner() {
+    for (auto& [id, h] : g_windows) {
+        SDL_SysWMinfo info;
+        SDL_VERSION(&info.version);
+        if (!SDL_GetWindowWMInfo(h.window, &info) || info.subsystem != SDL_SYSWM_X11) break;
+        ::Window focused = 0;
+        int revert = 0;
+        XGetInputFocus(info.info.x11.display, &focused, &revert);
+        for (auto& [other, o] : g_windows) {
+            SDL_SysWMinfo oi;
+            SDL_VERSION(&oi.version);
+            if (SDL_GetWindowWMInfo(o.window, &oi) && oi.info.x11.window == focused) return &o;
+        }
+        return nullptr;
+    }
+    SDL_Window* w = SDL_GetKeyboardFocus();
+    return w ? byId(SDL_GetWindowID(w)) : nullptr;
+}
+
 void focus(uintptr_t id) {
     HostWindow& h = g_windows[id];
     if (h.shown.iconic || h.shown.menu) return;
@@ -243,8 +264,7 @@ bool checkFocus() {
     if (g_away && g_backAt && now - g_backAt >= kAwayMs) {
         // Back from another program: whichever of ours the person chose is active.
         g_backAt = 0;
-        HostWindow* h = nullptr;
-        if (SDL_Window* w = SDL_GetKeyboardFocus()) h = byId(SDL_GetWindowID(w));
+        HostWindow* h = keyboardOwner();
         if (!h || h->shown.menu) return false;
         g_away = false;
         g_focusAsked = 0;
@@ -253,7 +273,7 @@ bool checkFocus() {
     }
     if (!g_lostAt || now - g_lostAt < kAwayMs) return false;
     g_lostAt = 0;
-    if (SDL_GetKeyboardFocus() || g_away || !g_active) return false;
+    if (g_away || !g_active || keyboardOwner()) return false;
     g_away = true;
     queue(EventKind::Activate, 0);
     return true;
