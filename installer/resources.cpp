@@ -57,6 +57,8 @@ w16res::Resources installerResources() {
         {STRING_SELECT_DIR, "Please select directory"},
         {STRING_COPY_FILE, "Copy file %s..."},
         {STRING_COMPLETED, "Install completed!"},
+        {STRING_STOPPED, "Installation stopped."},
+        {STRING_NOT_INSTALLED, "%d file(s) not installed."},
     };
     r.accelerators.push_back({SETUP_CLASS, {ACCEL{FVIRTKEY, VK_F1, CMD_ABOUT}}});
     r.images = {
