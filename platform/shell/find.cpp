@@ -18,7 +18,7 @@ bool regularFile(const std::string& dosPath, std::string& hostPath) {
 }
 
 std::string folderOf(const std::string& dosPath) {
-    size_t slash = dosPath.find_last_of('\\');
+    size_t slash = lastSeparator(dosPath);
     return slash == std::string::npos ? std::string() : dosPath.substr(0, slash);
 }
 
@@ -29,9 +29,22 @@ std::string joined(std::string folder, const std::string& name) {
 
 }  // namespace
 
+size_t lastSeparator(const std::string& dosPath) {
+    size_t last = std::string::npos;
+    for (size_t i = 0; i < dosPath.size(); ++i) {
+        unsigned char c = (unsigned char)dosPath[i];
+        if (c >= 0x81 && c <= 0xFE && i + 1 < dosPath.size()) {
+            ++i;
+            continue;
+        }
+        if (c == '\\' || c == '/' || c == ':') last = i;
+    }
+    return last;
+}
+
 bool findFile(const std::string& name, std::string& dosPath, std::string& hostPath) {
     if (name.empty()) return false;
-    if (name.find_first_of("\\/:") != std::string::npos) {
+    if (lastSeparator(name) != std::string::npos) {
         dosPath = name;
         return regularFile(name, hostPath);
     }

@@ -8,6 +8,11 @@
 
 namespace w16shell {
 
+// Where the last folder separator of a DOS path stands ('\\', '/' or a drive's ':'), npos when
+// there is none. A double-byte character is one character, whatever its trail byte: the 0x5C of
+// 許 (B3 5C) separates nothing.
+size_t lastSeparator(const std::string& dosPath);
+
 // A file named by a DOS path (relative to the current folder) or, when the name holds no
 // folder, looked for in the current folder, the Windows folder, the system folder and the
 // module's folder, in that order. False when no such file exists.

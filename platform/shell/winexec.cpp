@@ -30,7 +30,7 @@ std::string upper(std::string s) {
 }
 
 std::string baseName(const std::string& dosPath) {
-    size_t cut = dosPath.find_last_of("\\/:");
+    size_t cut = lastSeparator(dosPath);
     return cut == std::string::npos ? dosPath : dosPath.substr(cut + 1);
 }
 

@@ -80,7 +80,7 @@ TEST(BrindleInstall, EveryFileOfTheDiskArrivesByteForByteAndTheBarEndsFull) {
     ASSERT_TRUE(exitButton);
     EXPECT_TRUE((*exitButton)["focus"].boolean) << "the focus ends on Exit";
 
-    // The bar is grey inside its one-pixel margin, to its right end.
+    // The bar is grey from one pixel in, as wide as the control: to one pixel past its right end.
     const tvjson::Value* bar = tve2e::child(*setup, 206);
     ASSERT_TRUE(bar);
     std::vector<int> r = tve2e::rectOf(*bar);
@@ -88,8 +88,8 @@ TEST(BrindleInstall, EveryFileOfTheDiskArrivesByteForByteAndTheBarEndsFull) {
     ASSERT_GT(pic.width, 0);
     int y = (r[1] + r[3]) / 2;
     EXPECT_EQ(pic.at(r[0] + 1, y), kLightGrey);
-    EXPECT_EQ(pic.at(r[2] - 2, y), kLightGrey) << "the right end of the bar";
-    EXPECT_NE(pic.at(r[2] - 1, y), kLightGrey) << "the margin";
+    EXPECT_EQ(pic.at(r[2], y), kLightGrey) << "the right end of the bar";
+    EXPECT_NE(pic.at(r[2] + 1, y), kLightGrey) << "past the bar";
 
     // The font: its resource in the system folder, named in [fonts].
     EXPECT_EQ(profileFont(), "C:\\WINDOWS\\SYSTEM\\hansh.FOT");

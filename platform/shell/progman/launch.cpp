@@ -5,6 +5,7 @@
 #include <string>
 
 #include "dosrt.h"
+#include "program_path.h"
 #include "view.h"
 
 namespace progman {
@@ -58,7 +59,8 @@ UINT startItem(HWND owner, const Item& item) {
     UINT show = item.minimize ? SW_SHOWMINNOACTIVE : SW_SHOWNORMAL;
     UINT r = WinExec(item.commandLine.c_str(), show);
     if (r > 32 || (r != kFileNotFound && r != kBadFormat)) return r;
-    std::string file = item.commandLine.substr(0, item.commandLine.find(' '));
+    std::string file, rest;
+    splitProgram(item.commandLine, file, rest);
     std::string ext = extensionOf(file);
     if (ext == "hlp") return WinHelp(owner, file.c_str(), HELP_INDEX, 0) ? 33 : r;
     std::string command = ext.empty() || ext == "exe" ? "" : documentCommand(file, ext);
