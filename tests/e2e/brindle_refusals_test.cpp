@@ -188,3 +188,27 @@ TEST(BrindleRefusals, AFolderWithASpaceGivesItemsThatStartWhatTheyName) {
                              "CommandLine=write.exe C:\\MY DICT\\readme.wri\r\n"})
         EXPECT_EQ(count(group, line), 1) << line << group;
 }
+
+// Files the 32-bit file calls can't handle whole, on the disk as sparse files: each refused in
+// one box and counted, none installed cut or skipped in silence.
+TEST(BrindleRefusals, FilesOfTwoGigabytesOrMoreAreRefusedAndCounted) {
+    Session s;
+    std::string disk = copyOfDisk(s);
+    for (auto [name, size] : {std::pair<const char*, uintmax_t>{"huge.dat", 2500000000ull},
+                              {"wraps.dat", (4ull << 30) + 5000}}) {
+        w16test::writeFile(disk + "/" + name, "");
+        fs::resize_file(disk + "/" + name, size);
+    }
+    w16test::writeFile(disk + "/setup.ini",
+                       w16test::readFile(disk + "/setup.ini") + "huge.dat\r\nwraps.dat\r\n");
+    Exit e = s.runInstaller({"click-id 1", "dump " + s.path("end.json"), "close"}, "brindle", "auto", disk);
+    ASSERT_TRUE(e.exited);
+    EXPECT_EQ(e.code, 0);
+    std::vector<tvjson::Value> boxes = s.boxes();
+    ASSERT_EQ(boxes.size(), 2u) << w16test::readFile(s.path("boxes.log"));
+    EXPECT_EQ(boxes[0]["text"].text, "[continue?]can't copy file " + dosFolderOf(disk) + "huge.dat: it is 2 GB or larger");
+    EXPECT_EQ(boxes[1]["text"].text, "[continue?]can't copy file " + dosFolderOf(disk) + "wraps.dat: it is 2 GB or larger");
+    EXPECT_EQ(tve2e::textOf(*setupWindowOf(s.dump("end.json")), 203), "2 file(s) not installed.");
+    EXPECT_FALSE(fs::exists(s.driveC() + "/hanshell/huge.dat"));
+    EXPECT_FALSE(fs::exists(s.driveC() + "/hanshell/wraps.dat"));
+}
