@@ -39,9 +39,13 @@ void setCurrentDriveLetter(char drive);
 std::vector<std::string> currentFolderOf(char drive);   // components below the root
 void setCurrentFolderOf(char drive, const std::vector<std::string>& parts);
 std::vector<std::pair<char, std::string>> mappedDrives();
-// Maps a host folder that lies under no drive to the first free letter from D: and keeps it in
-// the map; 0 when it needed none or no letter is free.
+// Maps a host folder that lies under no drive to a letter and keeps it in the map: the first
+// free one from D:, else one whose folder is gone, else the least recently used of the letters
+// given to program folders. 0 when it needed none or no letter can be given.
 char mapFolderToFreeLetter(const std::string& hostFolder);
+// A program started from the folder of a letter given this way: that letter is now the most
+// recently used.
+void noteDriveUse(char letter);
 
 // ---- DOS paths -------------------------------------------------------------------------------
 struct ResolvedPath {
