@@ -5,6 +5,8 @@
 #include <string>
 
 #include "host/host.h"
+#include "kernel/kernel.h"
+#include "w16res.h"
 #include "menu_internal.h"
 #include "user_internal.h"
 
@@ -183,6 +185,12 @@ std::string dumpTreeJson() {
     snprintf(buf, sizeof buf, "\"focus\":%u,\"active\":%u,\"capture\":%u,", (unsigned)GetFocus(),
              (unsigned)GetActiveWindow(), (unsigned)GetCapture());
     j += buf;
+    // the declared module, as an executable's header names it
+    const w16res::Resources* r = w16res::programResources();
+    const w16res::Module none;
+    const w16res::Module& m = r ? r->module : none;
+    j += "\"module\":{\"name\":" + quoted(w16::moduleName()) + ",\"description\":" +
+         quoted(w16host::big5ToUtf8(m.description ? m.description : "")) + "},";
     j += "\"windows\":[";
     int i = 0;
     for (HWND h : topLevelWindows()) {
