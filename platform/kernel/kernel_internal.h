@@ -20,6 +20,13 @@ void setupRootFolders(const std::string& root);   // the root itself and its run
 const std::string& rootFolderNoInit();
 const std::string& runtimeFolderNoInit();
 void loadDriveMap();             // (re)reads the drive map, laying it out when missing
+// Holds the runtime folder (made when missing) for the life of the process; the last process
+// to let go removes it.
+bool holdRuntimeFolder(const std::string& folder);
+// Removes what ended programs left: runtime folders beside ownFolder that no program holds,
+// sockets in ownFolder of processes that are gone, and profile writes' temporary files of such
+// processes in the given folders.
+void removeLeftovers(const std::string& ownFolder, const std::vector<std::string>& profileFolders);
 void resetCurrentFolders(char drive, const std::vector<std::string>& parts);
 
 // ---- Big5 (code page 950) bytes --------------------------------------------------------------

@@ -65,12 +65,13 @@ void setupRootFolders(const std::string& root) {
     std::string key = ec2 ? root : canon.string();
     std::string base = "/tmp/w16-" + std::to_string(getuid());
     std::string dir = base + "/" + hashHex(key);
-    if (ownedPrivateDir(base) && ownedPrivateDir(dir)) {
+    if (ownedPrivateDir(base) && ownedPrivateDir(dir) && holdRuntimeFolder(dir)) {
         g_runtime = dir;
     } else {
         // Someone else holds the shared name: keep to the root itself.
         g_runtime = root + "/run";
         ownedPrivateDir(g_runtime);
+        holdRuntimeFolder(g_runtime);
     }
 }
 

@@ -164,10 +164,11 @@ TEST(BrindleRefusals, DamagedCompressedFilesAreReportedAndCountedAndTheRestRuns)
     EXPECT_EQ(boxes[1]["text"].text,
               "[continue?]Unable to read " + dosFolderOf(disk) + "food.tv_: it ends before its 1048576 bytes");
     EXPECT_EQ(tve2e::textOf(*setupWindowOf(s.dump("end.json")), 203), "2 file(s) not installed.");
-    for (const DiskEntry& entry : diskEntries())
-        if (entry.onDisk != "tarvolex.ex_" && entry.onDisk != "food.tv_")
-            EXPECT_TRUE(w16test::readFile(s.driveC() + "/hanshell/" + entry.installed) == installedBytes(entry))
-                << entry.installed;
+    for (const DiskEntry& entry : diskEntries()) {
+        if (entry.onDisk == "tarvolex.ex_" || entry.onDisk == "food.tv_") continue;
+        EXPECT_TRUE(w16test::readFile(s.driveC() + "/hanshell/" + entry.installed) == installedBytes(entry))
+            << entry.installed;
+    }
     EXPECT_EQ(count(groupFile(s), "Item="), 6);
     EXPECT_EQ(profileFont(), "C:\\WINDOWS\\SYSTEM\\hansh.FOT");
 }
