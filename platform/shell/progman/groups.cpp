@@ -12,6 +12,7 @@
 
 #include "groups.h"
 #include "program_path.h"
+#include "shell/shell_internal.h"
 #include "windows.h"
 
 namespace progman {
@@ -40,7 +41,7 @@ int findItem(const Group& g, const std::string& name) {
 // The name an item gets when none is given: its program's file name without the extension.
 std::string defaultItemName(const std::string& commandLine) {
     std::string program, rest;
-    splitProgram(commandLine, program, rest);
+    w16shell::splitCommand(commandLine, program, rest);
     size_t slash = program.find_last_of("\\:/");
     if (slash != std::string::npos) program = program.substr(slash + 1);
     size_t dot = program.find('.');

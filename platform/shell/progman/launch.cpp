@@ -6,6 +6,7 @@
 
 #include "dosrt.h"
 #include "program_path.h"
+#include "shell/shell_internal.h"
 #include "view.h"
 
 namespace progman {
@@ -60,7 +61,7 @@ UINT startItem(HWND owner, const Item& item) {
     UINT r = WinExec(item.commandLine.c_str(), show);
     if (r > 32 || (r != kFileNotFound && r != kBadFormat)) return r;
     std::string file, rest;
-    splitProgram(item.commandLine, file, rest);
+    w16shell::splitCommand(item.commandLine, file, rest);
     std::string ext = extensionOf(file);
     if (ext == "hlp") return WinHelp(owner, file.c_str(), HELP_INDEX, 0) ? 33 : r;
     std::string command = ext.empty() || ext == "exe" ? "" : documentCommand(file, ext);
