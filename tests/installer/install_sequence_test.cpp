@@ -108,6 +108,7 @@ protected:
 TEST_F(InstallSequence, DestinationsThatCantBeRefusedBeforeAnythingIsWritten) {
     ASSERT_TRUE(w16::mapDrive('D', disk));
     ASSERT_TRUE(w16::mapDrive('E', c + "/disk"));
+    fs::create_directory_symlink(disk, c + "/link");
     std::string deep(62, 'x');
     struct Case {
         std::string to;
@@ -124,6 +125,7 @@ TEST_F(InstallSequence, DestinationsThatCantBeRefusedBeforeAnythingIsWritten) {
         {"d:\\", "is the folder the files are installed from"},
         {"D:\\.\\", "is the folder the files are installed from"},
         {"E:\\SYSTEM", "is the folder the files are installed from"},
+        {"C:\\LINK\\", "is the folder the files are installed from"},   // a host link to it
         // its "system" subfolder would be the disk
         {"C:\\DISK", "is the folder the files are installed from"},
         {"e:\\", "is the folder the files are installed from"},
