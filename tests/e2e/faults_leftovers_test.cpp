@@ -84,17 +84,19 @@ TEST(Faults, AProgramThatEndsTakesItsRuntimeFolderAndSocketsWithIt) {
     }
 }
 
-// Killed outright, a program leaves its folder: the next program on its root removes the dead
-// sockets and the temporary file of a profile write it did not finish, and leaves the folder to
-// the last one; a program on another root removes a folder that nobody holds any more.
+// Killed outright, a program leaves its sockets: the next program on its root removes them and
+// the temporary file of a profile write that a gone process did not finish, and the last one
+// takes the folder. (The shell holds the folder meanwhile, so that no program of the tests that
+// run beside this one takes it for abandoned.)
 TEST(Faults, WhatAKilledProgramLeftIsRemovedByTheNextOneThatStarts) {
     Root r("killed");
+    pid_t keeper = r.start("hanshell", "keeper");
     pid_t first = r.start("progman", "first");
     std::vector<std::string> left = r.filesOf(first);
     ASSERT_EQ(left.size(), 2u);
     kill(first, SIGKILL);
     tve2e::Program::wait(first);
-    for (const std::string& name : left) EXPECT_TRUE(fs::exists(r.runtime() + "/" + name)) << name;
+    for (const std::string& name : left) ASSERT_TRUE(fs::exists(r.runtime() + "/" + name)) << name;
 
     std::string windows = r.root + "/c/WINDOWS";
     std::string stale = windows + "/.WIN.INI." + std::to_string(goneProcess()) + ".tmp";
@@ -104,28 +106,30 @@ TEST(Faults, WhatAKilledProgramLeftIsRemovedByTheNextOneThatStarts) {
 
     pid_t second = r.start("progman", "second");
     for (const std::string& name : left) EXPECT_FALSE(fs::exists(r.runtime() + "/" + name)) << name;
-    EXPECT_FALSE(fs::exists(stale)) << "a dead process's temporary file";
+    EXPECT_FALSE(fs::exists(stale)) << "a gone process's temporary file";
     EXPECT_TRUE(fs::exists(live)) << "a live process's temporary file";
     EXPECT_EQ(r.filesOf(second).size(), 2u);
-
     kill(second, SIGKILL);
     tve2e::Program::wait(second);
-    ASSERT_TRUE(fs::exists(r.runtime()));
-    Root other("another");
-    pid_t elsewhere = r.start("progman", "elsewhere");   // on the first root again: it is used
-    EXPECT_TRUE(fs::exists(r.runtime()));
-    r.stop("elsewhere");
-    tve2e::Program::wait(elsewhere);
-    EXPECT_FALSE(fs::exists(r.runtime()));
 
-    pid_t killedAgain = r.start("progman", "again");
-    kill(killedAgain, SIGKILL);
-    tve2e::Program::wait(killedAgain);
-    ASSERT_TRUE(fs::exists(r.runtime()));
-    pid_t onOther = other.start("progman", "other");
-    EXPECT_FALSE(fs::exists(r.runtime())) << "a folder nobody holds, beside the other root's";
-    other.stop("other");
-    tve2e::Program::wait(onOther);
+    r.stop("keeper");
+    Exit e = tve2e::Program::wait(keeper);
+    ASSERT_TRUE(e.exited);
+    EXPECT_FALSE(fs::exists(r.runtime())) << "the last one leaves no folder, dead sockets and all";
+}
+
+// A folder whose programs were all killed is removed by a program that starts on another root.
+TEST(Faults, AFolderNoProgramHoldsIsRemovedByAProgramOfAnotherRoot) {
+    Root killed("all-killed"), other("another");
+    pid_t progman = killed.start("progman", "progman");
+    kill(progman, SIGKILL);
+    tve2e::Program::wait(progman);
+    // (a program of a test beside this one may take it first: it is gone all the same)
+    pid_t elsewhere = other.start("hanshell", "elsewhere");
+    EXPECT_FALSE(fs::exists(killed.runtime()));
+    EXPECT_TRUE(fs::exists(other.runtime()));
+    other.stop("elsewhere");
+    tve2e::Program::wait(elsewhere);
 }
 
 // A temporary file the process asked to have removed goes when a signal ends it.
