@@ -1,6 +1,8 @@
 #include "file_copy.h"
 
+#include "dosrt.h"
 #include "fileio.h"
+#include "globals.h"
 #include "memory.h"
 #include "progress_hook.h"
 #include "report.h"
@@ -13,6 +15,16 @@ DWORD copyFile(LPCSTR destinationPath, LPCSTR sourcePath) {
     LONG length = _llseek(source, 0, 2);
     if (length < 0) {
         askContinue("can't copy file %s: it is 2 GB or larger", sourcePath);
+        fileClose(source);
+        return 0;
+    }
+    // Creating the destination empties it: when it is the source itself (a link, another name
+    // for it), that would empty the source.
+    char sourceName[PATH_SIZE], destinationName[PATH_SIZE];
+    if (dos_truename(sourcePath, sourceName, sizeof sourceName) == 0 &&
+        dos_truename(destinationPath, destinationName, sizeof destinationName) == 0 &&
+        lstrcmpi(sourceName, destinationName) == 0) {
+        askContinue("can't copy file %s onto itself", sourcePath);
         fileClose(source);
         return 0;
     }

@@ -2,6 +2,7 @@
 #include <filesystem>
 
 #include "fileio.h"
+#include "kernel/kernel.h"
 #include "file_copy.h"
 #include "installer_test.h"
 #include "progress.h"
@@ -124,4 +125,20 @@ TEST_F(FileCopy, AFailedWriteEndsTheCopyAfterOneBox) {
     EXPECT_EQ(getProgressDone(), 400000u) << "the bar moves on by the whole copy";
     _lclose(source);
     _lclose(readOnly);
+}
+
+// A destination that is the source under another name is never emptied.
+TEST_F(FileCopy, ASourceIsNeverCopiedOntoItself) {
+    w16test::writeFile(c + "/src/readme.wri", "the disk's only copy");
+    fs::create_symlink(c + "/src/readme.wri", c + "/dst/readme.wri");
+    ASSERT_TRUE(w16::mapDrive('D', c + "/src"));
+    for (const char* destination : {"C:\\SRC\\README.WRI", "c:\\src\\.\\readme.wri", "D:\\README.WRI",
+                                    "C:\\DST\\README.WRI"}) {
+        SCOPED_TRACE(destination);
+        boxes.clear();
+        EXPECT_EQ(copyFile(destination, "C:\\SRC\\README.WRI"), 0u);
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].text, "[continue?]can't copy file C:\\SRC\\README.WRI onto itself");
+        EXPECT_EQ(w16test::readFile(c + "/src/readme.wri"), "the disk's only copy");
+    }
 }
