@@ -22,13 +22,6 @@ std::vector<std::pair<std::string, std::string>> itemsFor(const std::string& des
     };
 }
 
-std::string groupFile(const Session& s) { return w16test::readFile(s.driveC() + "/WINDOWS/VELMORA.GRP"); }
-
-std::string profileFont() {
-    char value[128];
-    GetProfileString("fonts", "hansh (TrueType)", "", value, sizeof value);
-    return value;
-}
 
 // Each file of the disk is in the host folder: expanded ones as the build made them, plain
 // ones as the disk holds them.

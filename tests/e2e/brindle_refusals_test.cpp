@@ -15,13 +15,6 @@ std::string copyOfDisk(const Session& s) {
     return copy;
 }
 
-std::string groupFile(const Session& s) { return w16test::readFile(s.driveC() + "/WINDOWS/VELMORA.GRP"); }
-
-std::string profileFont() {
-    char value[128];
-    GetProfileString("fonts", "hansh (TrueType)", "", value, sizeof value);
-    return value;
-}
 
 std::string installedBytes(const DiskEntry& e) {
     return w16test::readFile(e.compressed ? originalOf(e.installed) : diskFolder() + "/" + e.onDisk);

@@ -175,6 +175,18 @@ inline std::string dosFolderOf(const std::string& hostFolder) {
     return dos;
 }
 
+// Program Manager's file of the group "velmora", "" when there is none.
+inline std::string groupFile(const Session& s) {
+    return w16test::readFile(s.driveC() + "/WINDOWS/VELMORA.GRP");
+}
+
+// What WIN.INI [fonts] says of the installed font.
+inline std::string profileFont() {
+    char value[128];
+    GetProfileString("fonts", "hansh (TrueType)", "", value, sizeof value);
+    return value;
+}
+
 // Occurrences of a text in another.
 inline int count(const std::string& text, const std::string& what) {
     int n = 0;
