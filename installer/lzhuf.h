@@ -14,14 +14,15 @@ struct LzhufOutput {
 };
 
 // Expands the compressed file inputName into outputName ("+NAME" appends to NAME). Gives the
-// uncompressed length from the header, or 0 when nothing was expanded. An existing output is
+// uncompressed length from the header, or 0 when nothing was expanded or the input ended before
+// that length (reported; the output then holds what could be expanded). An existing output is
 // left untouched unless the input opens and its header can be read.
 DWORD expandFile(LPCSTR outputName, LPCSTR inputName);
 
 // Expands a whole compressed stream, header included. Gives its length L, or 0 after an
 // "Unable to read" report when the header is short. The output holds L bytes (up to 59 more
-// when a damaged stream ends in a match); a stream that ends early stops a few bytes past its
-// end instead of making up the rest of a length it cannot back.
+// when a damaged stream ends in a match); a stream that ends before its length is reported
+// ("Unable to read"), stopping a few bytes past its end instead of making up the rest.
 DWORD decodeStream(LzhufInput& input, LzhufOutput& output);
 
 // The decoder's steps, over the one decoder state of the program.

@@ -53,9 +53,10 @@ bool readHeader(DWORD& length) {
 }
 
 // Counts are kept in 64 bits so that neither the output count nor the progress mark can wrap
-// near a length of 4 GB.
-void expandBody(DWORD length) {
-    if (length == 0) return;
+// near a length of 4 GB. False when the stream ended before the length: the decoder had to use
+// bits past its last byte (a whole stream never does; its last byte carries the padding).
+bool expandBody(DWORD length) {
+    if (length == 0) return true;
     initModel(state.model);
     for (int i = 0; i < START_POSITION; i++) state.ring[i] = FILL_BYTE;
     int r = START_POSITION;
@@ -83,6 +84,7 @@ void expandBody(DWORD length) {
             mark += PROGRESS_STEP;
         }
     }
+    return state.overrun * 8 <= state.bitCount;
 }
 
 }  // namespace
@@ -134,7 +136,7 @@ DWORD decodeStream(LzhufInput& input, LzhufOutput& output) {
         askContinue("Unable to read");
         return 0;
     }
-    expandBody(length);
+    if (!expandBody(length)) askContinue("Unable to read: the stream ends before its %lu bytes", length);
     return length;
 }
 
@@ -196,7 +198,7 @@ DWORD expandFile(LPCSTR outputName, LPCSTR inputName) {
     }
     FileOutput output(out);
     state.output = &output;
-    expandBody(length);
+    bool whole = expandBody(length);
     state.input = nullptr;
     state.output = nullptr;
     dos_fclose(in);
@@ -205,6 +207,10 @@ DWORD expandFile(LPCSTR outputName, LPCSTR inputName) {
     if (!written) {
         // a full disk: what could not be written is missing from the file
         askContinue("can't write file %s", target);
+        return 0;
+    }
+    if (!whole) {
+        askContinue("Unable to read %s: it ends before its %lu bytes", inputName, length);
         return 0;
     }
     return length;

@@ -42,6 +42,10 @@ int dos_remove(const char* dosPath);
 int dos_rename(const char* from, const char* to);
 int dos_access(const char* dosPath, int mode);   // 0 when it exists (mode 0) / is writable (2)
 char* dos_getcwd(char* buffer, int size);        // "C:\DIR" of the current drive
+// The one name of an existing file or folder, as DOS's TRUENAME gives it: every spelling of it,
+// and every drive letter that stands for the same folder, gives the same text. 0 on success, -1
+// when it does not exist or the name does not fit in size bytes.
+int dos_truename(const char* dosPath, char* buffer, int size);
 int dos_getdrive();                               // 1 A:, 3 C: ...
 int dos_setdrive(int drive);
 

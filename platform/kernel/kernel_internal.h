@@ -21,6 +21,13 @@ void setupRootFolders(const std::string& root);   // the root itself and its run
 const std::string& rootFolderNoInit();
 const std::string& runtimeFolderNoInit();
 void loadDriveMap();             // (re)reads the drive map, laying it out when missing
+// Holds the runtime folder (made when missing) for the life of the process; the last process
+// to let go removes it.
+bool holdRuntimeFolder(const std::string& folder);
+// Removes what ended programs left: runtime folders beside ownFolder that no program holds,
+// sockets in ownFolder of processes that are gone, and profile writes' temporary files of such
+// processes in the given folders.
+void removeLeftovers(const std::string& ownFolder, const std::vector<std::string>& profileFolders);
 void resetCurrentFolders(char drive, const std::vector<std::string>& parts);
 
 // ---- the drive table -------------------------------------------------------------------------
@@ -33,9 +40,13 @@ void setCurrentDriveLetter(char drive);
 std::vector<std::string> currentFolderOf(char drive);   // components below the root
 void setCurrentFolderOf(char drive, const std::vector<std::string>& parts);
 std::vector<std::pair<char, std::string>> mappedDrives();
-// Maps a host folder that lies under no drive to the first free letter from D: and keeps it in
-// the map; 0 when it needed none or no letter is free.
+// Maps a host folder that lies under no drive to a letter and keeps it in the map: the first
+// free one from D:, else one whose folder is gone, else the least recently used of the letters
+// given to program folders. 0 when it needed none or no letter can be given.
 char mapFolderToFreeLetter(const std::string& hostFolder);
+// A program started from the folder of a letter given this way: that letter is now the most
+// recently used.
+void noteDriveUse(char letter);
 
 // ---- DOS paths -------------------------------------------------------------------------------
 struct ResolvedPath {

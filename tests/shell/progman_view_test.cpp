@@ -242,3 +242,40 @@ TEST(ExtractIcon, CountsAndFindsTheIconsOfAProgramsFile) {
         }
     }
 }
+
+// A program in a folder whose name holds a space is kept in quotes, so that the item starts it
+// and not the program the path's first word names (C:\MY.EXE, with the rest as its argument).
+TEST(ProgmanView, AnItemWhoseProgramPathHoldsASpaceStartsThatProgram) {
+    Fixture f;
+    copyWithoutExecBit("/bin/sh", w16test::driveC() + "/MY DICT/SH.EXE");
+    copyWithoutExecBit("/bin/sh", w16test::driveC() + "/MY.EXE");
+    w16test::writeFile(w16test::driveC() + "/MY DICT/README.WRI", "notes\r\n");
+    std::string marker = w16test::freshRoot() + "/spaced.ran";
+    std::string script = w16test::freshRoot() + "/spaced.sh";
+    w16test::writeFile(script, "echo ran > " + marker + "\n");
+    struct Case {
+        std::string given, kept;
+    } cases[] = {
+        {"C:\\MY DICT\\SH.EXE " + script, "\"C:\\MY DICT\\SH.EXE\" " + script},
+        {"C:\\MY DICT\\SH.EXE", "\"C:\\MY DICT\\SH.EXE\""},
+        {"\"C:\\MY DICT\\SH.EXE\" x y", "\"C:\\MY DICT\\SH.EXE\" x y"},
+        {"write.exe C:\\MY DICT\\README.WRI", "write.exe C:\\MY DICT\\README.WRI"},
+        {"C:\\MY.EXE", "C:\\MY.EXE"},
+        {"C:\\GONE DIR\\APP.EXE", "C:\\GONE DIR\\APP.EXE"},
+    };
+    std::string commands = "[CreateGroup(G)]";
+    for (const Case& c : cases) {
+        std::string quoted;
+        for (char ch : c.given) quoted += ch == '"' ? std::string("\"\"") : std::string(1, ch);
+        commands += "[AddItem(\"" + quoted + "\")]";
+    }
+    ASSERT_EQ(executeString(commands), (unsigned)DDE_FACK);
+    f.pump();
+    const std::vector<Item>& items = app().groups.list.at(0).items;
+    ASSERT_EQ(items.size(), std::size(cases));
+    for (size_t i = 0; i < items.size(); ++i) EXPECT_EQ(items[i].commandLine, cases[i].kept);
+    EXPECT_EQ(items[1].name, "SH") << "named after its program";
+
+    SendMessage(f.hwnd, WM_LBUTTONDBLCLK, MK_LBUTTON, at(f.centreOf(0, 0)));
+    EXPECT_EQ(waitForFile(marker), "ran\n");
+}
