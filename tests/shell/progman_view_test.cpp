@@ -217,6 +217,7 @@ TEST(ProgmanView, EachItemShowsTheIconItsProgramCarries) {
 TEST(ExtractIcon, CountsAndFindsTheIconsOfAProgramsFile) {
     w16test::freshRoot();
     copyWithoutExecBit(std::string(W16_BIN_DIR) + "/tarvolex", w16test::driveC() + "/TARVOLEX.EXE");
+    copyWithoutExecBit(std::string(W16_BIN_DIR) + "/progman", w16test::driveC() + "/PROGMAN.EXE");
     copyWithoutExecBit("/bin/sh", w16test::driveC() + "/SH.EXE");
     w16test::writeFile(w16test::driveC() + "/README.WRI", "Read me\r\n");
     const UINT kCount = (UINT)-1;
@@ -228,7 +229,7 @@ TEST(ExtractIcon, CountsAndFindsTheIconsOfAProgramsFile) {
         {"C:\\TARVOLEX.EXE", kCount, 1}, {"C:\\TARVOLEX.EXE", 0, -1}, {"C:\\TARVOLEX.EXE", 1, 0},
         {"C:\\SH.EXE", kCount, 0},       {"C:\\SH.EXE", 0, 0},        {"C:\\README.WRI", 0, 1},
         {"C:\\GONE.EXE", 0, 0},          {"write.exe", 0, -1},        {"WINHELP.EXE", kCount, 1},
-        {"", 0, 0},
+        {"C:\\PROGMAN.EXE", kCount, 1}, {"C:\\PROGMAN.EXE", 0, -1}, {"", 0, 0},
     };
     for (const Case& c : cases) {
         HICON got = ExtractIcon(0, c.file, c.index);
