@@ -8,6 +8,7 @@
 #include "data/editing.h"
 #include "data/entry_table.h"
 #include "data/ordering.h"
+#include "panel/sort_progress.h"
 
 int rowHeight = 26;
 int columnUnit = 20;
@@ -183,7 +184,7 @@ int focusedColumn(HWND window) {
 void order(HWND window, int column) {
     orderColumn = column;
     HCURSOR previous = SetCursor(LoadCursor(0, IDC_WAIT));
-    orderByColumn(entryTable, orderColumn);
+    orderByColumn(entryTable, orderColumn, drawSortProgress);
     SetCursor(previous);
     refreshTable(window);
 }
