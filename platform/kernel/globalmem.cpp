@@ -65,20 +65,11 @@ size_t mappedLength(DWORD bytes) {
     return ((size_t)bytes + page - 1) / page * page;
 }
 
-char* newMapping(size_t length) {
-    void* p = mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (p == MAP_FAILED) return nullptr;
-    // A dictionary's entries take tens of MiB: far fewer page faults in huge pages.
-    madvise(p, length, MADV_HUGEPAGE);
-    return (char*)p;
-}
-
 // The pages move to a fresh place, reserved first so that it can't be the old one; the old
 // range is left unmapped, so that a stale address faults instead of reading old entries.
 char* moveMapping(char* data, size_t length, size_t newLength) {
-    void* place = mmap(nullptr, newLength, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE,
-                       -1, 0);
-    if (place == MAP_FAILED) return nullptr;
+    char* place = w16::mapPages(newLength);
+    if (!place) return nullptr;
     void* moved = mremap(data, length, newLength, MREMAP_MAYMOVE | MREMAP_FIXED, place);
     if (moved == MAP_FAILED) {
         munmap(place, newLength);
@@ -91,7 +82,7 @@ char* moveMapping(char* data, size_t length, size_t newLength) {
 bool newStorage(Block& b, DWORD bytes, bool zero) {
     b.mapped = bytes >= kMapFrom;
     b.capacity = b.mapped ? mappedLength(bytes) : bytes;
-    b.data = b.mapped ? newMapping(b.capacity) : (char*)malloc(bytes ? bytes : 1);
+    b.data = b.mapped ? w16::mapPages(b.capacity) : (char*)malloc(bytes ? bytes : 1);
     if (b.data && zero && !b.mapped) memset(b.data, 0, bytes);
     return b.data != nullptr;
 }

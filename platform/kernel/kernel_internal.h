@@ -22,6 +22,11 @@ const std::string& runtimeFolderNoInit();
 void loadDriveMap();             // (re)reads the drive map, laying it out when missing
 void resetCurrentFolders(char drive, const std::vector<std::string>& parts);
 
+// ---- memory ----------------------------------------------------------------------------------
+// Fresh zero pages for length bytes (a whole number of pages), read-write; large ones on a
+// huge-page boundary and marked for huge pages. Null when the host gives none.
+char* mapPages(size_t length);
+
 // ---- Big5 (code page 950) bytes --------------------------------------------------------------
 inline bool isBig5Lead(unsigned char c) { return c >= 0x81 && c <= 0xFE; }
 // Upper-cases ASCII letters only, stepping over the trail byte of every double-byte character.
