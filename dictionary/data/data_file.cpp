@@ -19,14 +19,14 @@ int descrambleLine(char* line) {
 namespace {
 
 bool isBlank(unsigned char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
-bool endsField(char c) { return c == '#' || c == '\n' || c == 0; }
+// The end of the field from p on: its '#', LF or the end of the text.
+const char* fieldEnd(const char* p) { return p + strcspn(p, "#\n"); }
 
 }  // namespace
 
 bool parseDataLine(const char* line, DataLine& out) {
     if (isBlank((unsigned char)line[0])) return false;
-    const char* p = line;
-    while (!endsField(*p)) p++;
+    const char* p = fieldEnd(line);
     out.english = line;
     out.englishLength = (size_t)(p - line);
     if (*p != '#') return false;
@@ -35,7 +35,7 @@ bool parseDataLine(const char* line, DataLine& out) {
     while (*p && *p != '\n' && (unsigned char)*p <= 0x20) p++;
     if (*p == 0 || *p == '\n') return false;
     const char* chinese = p;
-    while (!endsField(*p)) p++;
+    p = fieldEnd(p);
     out.chinese = chinese;
     out.chineseLength = (size_t)(p - chinese);
     return true;

@@ -120,13 +120,18 @@ void consumeBuffered(FILE*, size_t) {}
 #endif
 
 // The first byte of bytes[0, count) at which copying a line stops: its end, and in text mode a
-// CR (dropped) or the 0x1A end mark; null when there is none.
+// CR (dropped) or the 0x1A end mark; null when there is none. Three scans of a line's few dozen
+// bytes cost less than a test of every byte.
 const char* lineStop(const char* bytes, size_t count, bool text) {
-    for (const char* p = bytes; p < bytes + count; ++p) {
-        unsigned char c = (unsigned char)*p;
-        if (c <= kCtrlZ && (c == '\n' || (text && (c == '\r' || c == kCtrlZ)))) return p;
+    const char* stop = (const char*)memchr(bytes, '\n', count);
+    if (!text) return stop;
+    size_t span = stop ? (size_t)(stop - bytes) : count;
+    if (const char* cr = (const char*)memchr(bytes, '\r', span)) {
+        stop = cr;
+        span = (size_t)(cr - bytes);
     }
-    return nullptr;
+    if (const char* mark = (const char*)memchr(bytes, kCtrlZ, span)) stop = mark;
+    return stop;
 }
 
 }  // namespace
