@@ -1,11 +1,17 @@
 // The run-time heap. A program takes most of its blocks small and many (a dictionary three texts
-// an entry), so blocks of up to 512 bytes are carved from large runs of pages, each size class
-// keeping the blocks freed for the next request of its size; larger ones come from the host's
-// heap. Every block can be freed on its own. The heap belongs to the program's thread, as the
-// DOS run-time's does: each thread carves and keeps blocks of its own, without locks.
+// an entry), so blocks of up to 512 bytes are carved one after another from pages of 64 KiB, in
+// runs of 4 MiB: an entry's texts lie together, and the next entry's behind them, which a search
+// that walks the table reads as one stream. Larger blocks come from the host's heap. Every block
+// is freed on its own and kept, by its page, for the next block of its size; a page whose blocks
+// are all freed is carved afresh, so a table freed and loaded anew lies in order again. The heap
+// belongs to the thread that first uses it, as the DOS run-time's belongs to its program: other
+// threads are served from the host's heap.
+#include <pthread.h>
+
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 #include "dosrt.h"
 #include "kernel_internal.h"
@@ -21,7 +27,7 @@
 #ifdef W16_HEAP_ASAN
 #include <sanitizer/asan_interface.h>
 // Only the bytes asked for can be touched, so that a sanitized build still catches a block
-// overrun, or used after it was freed; the heap's own headers and links are out of bounds.
+// overrun, or used after it was freed; the heap's own records are out of bounds.
 #define HIDE(p, n) ASAN_POISON_MEMORY_REGION((p), (n))
 #define SHOW(p, n) ASAN_UNPOISON_MEMORY_REGION((p), (n))
 #define HEAP_INTERNAL __attribute__((no_sanitize_address))
@@ -34,15 +40,16 @@
 namespace {
 
 const size_t kGrain = 8;
-const size_t kSmallest = 512 / kGrain;   // classes 0..63 hold 8..512 bytes
+const size_t kClasses = 512 / kGrain;   // class k holds blocks of 8 (k + 1) bytes
+const size_t kPage = 64 * 1024;
 const size_t kRun = 4 * 1024 * 1024;
-const uint32_t kLarge = 0xFFFFFFFF;
+const uint32_t kHost = 0xFFFFFFFF;
 const uint32_t kInUse = 0x48656170, kFreed = 0x66726565;
 
 // In front of every block.
 struct Header {
-    uint32_t sizeClass;   // kLarge for a block of the host's heap
-    uint32_t state;       // kInUse or kFreed: a block freed twice is caught, not linked twice
+    uint32_t sizeClass;   // kHost for a block of the host's heap
+    uint32_t state;       // kInUse or kFreed: a block freed twice is caught, not listed twice
 };
 static_assert(sizeof(Header) == kGrain);
 
@@ -50,31 +57,116 @@ struct FreeBlock {
     FreeBlock* next;
 };
 
-struct Arena {
-    FreeBlock* freed[kSmallest] = {};
-    char* next = nullptr;   // the untouched rest of the current run
-    char* end = nullptr;
+// At the start of every page.
+struct Page {
+    FreeBlock* freed[kClasses];   // its freed blocks, by size
+    char* untouched;              // the part never carved yet
+    uint32_t live;
+    uint32_t generation;          // changes when the page is carved afresh
 };
-thread_local Arena arena;
+const size_t kPageRecord = (sizeof(Page) + 15) / 16 * 16;
+
+// A page that had freed blocks of a size when it was noted; stale once its generation moved on.
+struct Room {
+    Page* page;
+    uint32_t generation;
+};
+
+struct Heap {
+    std::vector<Room> withRoom[kClasses];   // the last noted first
+    std::vector<Page*> clean;               // pages without a block, to carve afresh
+    Page* carving = nullptr;
+    char* runNext = nullptr;
+    char* runEnd = nullptr;
+    pthread_t owner{};
+    bool owned = false;
+};
+Heap heap;
 
 [[noreturn]] void corrupt(const char* what) {
     fprintf(stderr, "run-time heap: %s\n", what);
     abort();
 }
 
-HEAP_INTERNAL void* carve(size_t sizeClass) {
-    const size_t bytes = sizeof(Header) + (sizeClass + 1) * kGrain;
-    if ((size_t)(arena.end - arena.next) < bytes) {
-        char* run = w16::mapPages(kRun);
-        if (!run) return nullptr;
-        HIDE(run, kRun);
-        arena.next = run;
-        arena.end = run + kRun;
+size_t blockBytes(uint32_t sizeClass) { return sizeof(Header) + (sizeClass + 1) * kGrain; }
+Page* pageOf(void* block) { return (Page*)((uintptr_t)block & ~(uintptr_t)(kPage - 1)); }
+
+HEAP_INTERNAL void carveAfresh(Page* p) {
+    for (FreeBlock*& list : p->freed) list = nullptr;
+    p->untouched = (char*)p + kPageRecord;
+    p->live = 0;
+    p->generation++;
+}
+
+HEAP_INTERNAL Page* newPage() {
+    Page* p;
+    if (!heap.clean.empty()) {
+        p = heap.clean.back();
+        heap.clean.pop_back();
+    } else {
+        if (heap.runNext == heap.runEnd) {
+            char* run = w16::mapPages(kRun);   // on a huge-page boundary: pages come aligned
+            if (!run) return nullptr;
+            HIDE(run, kRun);
+            heap.runNext = run;
+            heap.runEnd = run + kRun;
+        }
+        p = (Page*)heap.runNext;
+        heap.runNext += kPage;
     }
-    Header* header = (Header*)arena.next;
-    arena.next += bytes;
-    header->sizeClass = (uint32_t)sizeClass;
+    carveAfresh(p);
+    return p;
+}
+
+HEAP_INTERNAL void* takeSmall(uint32_t sizeClass) {
+    std::vector<Room>& rooms = heap.withRoom[sizeClass];
+    while (!rooms.empty()) {
+        Room room = rooms.back();
+        Page* p = room.page;
+        FreeBlock* block = p->generation == room.generation ? p->freed[sizeClass] : nullptr;
+        if (!block || !block->next) rooms.pop_back();
+        if (block) {
+            p->freed[sizeClass] = block->next;
+            p->live++;
+            return block;
+        }
+    }
+    Page* p = heap.carving;
+    const size_t bytes = blockBytes(sizeClass);
+    if (!p || (size_t)((char*)p + kPage - p->untouched) < bytes) {
+        if (!(p = newPage())) return nullptr;
+        heap.carving = p;
+    }
+    Header* header = (Header*)p->untouched;
+    p->untouched += bytes;
+    header->sizeClass = sizeClass;
+    p->live++;
     return header + 1;
+}
+
+HEAP_INTERNAL void freeSmall(Header* header) {
+    Page* p = pageOf(header);
+    const uint32_t sizeClass = header->sizeClass;
+    if (sizeClass >= kClasses || p->live == 0) corrupt("a block not from this heap");
+    FreeBlock* block = (FreeBlock*)(header + 1);
+    HIDE(block, blockBytes(sizeClass) - sizeof(Header));
+    if (--p->live == 0) {
+        // Nothing left in it: carved afresh, where it is if it is being carved.
+        carveAfresh(p);
+        if (p != heap.carving) heap.clean.push_back(p);
+        return;
+    }
+    if (!p->freed[sizeClass]) heap.withRoom[sizeClass].push_back({p, p->generation});
+    block->next = p->freed[sizeClass];
+    p->freed[sizeClass] = block;
+}
+
+bool onHeapThread() {
+    if (!heap.owned) {
+        heap.owner = pthread_self();
+        heap.owned = true;
+    }
+    return pthread_equal(heap.owner, pthread_self());
 }
 
 }  // namespace
@@ -82,22 +174,15 @@ HEAP_INTERNAL void* carve(size_t sizeClass) {
 HEAP_INTERNAL void* dos_malloc(size_t bytes) {
     if (bytes == 0) return nullptr;
     void* block;
-    if (bytes <= kSmallest * kGrain) {
-        const size_t sizeClass = (bytes - 1) / kGrain;
-        FreeBlock* reused = arena.freed[sizeClass];
-        if (reused) {
-            arena.freed[sizeClass] = reused->next;
-            block = reused;
-        } else {
-            block = carve(sizeClass);
-            if (!block) return nullptr;
-        }
+    if (bytes <= kClasses * kGrain && onHeapThread()) {
+        block = takeSmall((uint32_t)((bytes - 1) / kGrain));
+        if (!block) return nullptr;
     } else {
         // Two headers' room keeps the block on a 16-byte boundary, as the host's heap gives.
         char* host = (char*)malloc(bytes + 2 * sizeof(Header));
         if (!host) return nullptr;
         block = host + 2 * sizeof(Header);
-        ((Header*)block - 1)->sizeClass = kLarge;
+        ((Header*)block - 1)->sizeClass = kHost;
         HIDE(host, 2 * sizeof(Header));
     }
     ((Header*)block - 1)->state = kInUse;
@@ -110,13 +195,10 @@ HEAP_INTERNAL void dos_free(void* block) {
     Header* header = (Header*)block - 1;
     if (header->state != kInUse) corrupt("a block freed twice, or not from this heap");
     header->state = kFreed;
-    if (header->sizeClass == kLarge) {
+    if (header->sizeClass == kHost) {
         free((char*)block - 2 * sizeof(Header));
         return;
     }
-    if (header->sizeClass >= kSmallest) corrupt("a block not from this heap");
-    HIDE(block, (header->sizeClass + 1) * kGrain);
-    FreeBlock* freed = (FreeBlock*)block;
-    freed->next = arena.freed[header->sizeClass];
-    arena.freed[header->sizeClass] = freed;
+    if (!onHeapThread()) corrupt("a block freed on another thread than the heap's");
+    freeSmall(header);
 }

@@ -2,6 +2,7 @@
 // block freed on its own and its room used again.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <map>
@@ -63,34 +64,58 @@ TEST(RunTimeHeap, ZeroBytesGiveNoBlockAndNullIsIgnored) {
 }
 
 // A program that frees its texts and takes as many again (a dictionary loaded twice) gets the
-// same room back instead of growing.
+// same room back instead of growing, whatever sizes the second takes (within the last page of
+// 64 KiB the first one used).
 TEST(RunTimeHeap, FreedRoomIsUsedAgain) {
     const size_t sizes[] = {2, 15, 9, 300, 8, 16, 1, 512};
-    std::vector<void*> first;
-    for (int i = 0; i < 5000; i++) first.push_back(dos_malloc(sizes[i % 8]));
-    for (void* block : first) dos_free(block);
-    std::set<void*> again;
-    for (int i = 0; i < 5000; i++) again.insert(dos_malloc(sizes[i % 8]));
-    EXPECT_EQ(again, std::set<void*>(first.begin(), first.end()));
-    for (void* block : again) dos_free(block);
+    std::vector<char*> first;
+    for (int i = 0; i < 20000; i++) first.push_back((char*)dos_malloc(sizes[i % 8]));
+    char* low = *std::min_element(first.begin(), first.end());
+    char* high = *std::max_element(first.begin(), first.end());
+    for (char* block : first) dos_free(block);
+    for (int round = 0; round < 2; round++) {
+        std::vector<char*> again;
+        for (int i = 0; i < 20000; i++) again.push_back((char*)dos_malloc(sizes[(i + 3 * round) % 8]));
+        for (char* block : again) {
+            EXPECT_GE(block, low);
+            EXPECT_LT(block, high + 65536) << "past the pages the first took";
+        }
+        for (char* block : again) dos_free(block);
+    }
 }
 
-// Each thread carves its own; a block may still be freed on another thread than its own.
-TEST(RunTimeHeap, BlocksOfAnotherThreadCanBeFreedHere) {
+// The heap is its first thread's; another thread is served from the host's heap, and its blocks
+// can be freed anywhere.
+TEST(RunTimeHeap, AnotherThreadIsServedToo) {
+    void* mine = dos_malloc(24);
     std::vector<char*> blocks(2000);
     std::thread([&] {
         for (size_t i = 0; i < blocks.size(); i++) {
             blocks[i] = (char*)dos_malloc(1 + i % 700);
             memset(blocks[i], 0x3C, 1 + i % 700);
         }
+        for (size_t i = 0; i < blocks.size(); i += 2) dos_free(blocks[i]);
     }).join();
-    for (size_t i = 0; i < blocks.size(); i++) {
+    for (size_t i = 1; i < blocks.size(); i += 2) {
         ASSERT_TRUE(holds(blocks[i], Live{1 + i % 700, 0x3C})) << i;
         dos_free(blocks[i]);
     }
-    void* mine = dos_malloc(24);
-    EXPECT_NE(mine, nullptr);
     dos_free(mine);
+}
+
+// A table freed and loaded again lies in memory in its order again: the texts taken one after
+// another stand one after another, as in fresh memory, instead of wherever the last ones were
+// freed.
+TEST(RunTimeHeap, BlocksTakenAfterAllWereFreedFollowEachOther) {
+    std::vector<void*> first;
+    for (int i = 0; i < 30000; i++) first.push_back(dos_malloc(16));
+    for (void* block : first) dos_free(block);
+    std::vector<char*> again;
+    for (int i = 0; i < 30000; i++) again.push_back((char*)dos_malloc(16));
+    int following = 0;
+    for (size_t i = 1; i < again.size(); i++) following += again[i] - again[i - 1] == 24;
+    EXPECT_GT(following, 29000);
+    for (void* block : again) dos_free(block);
 }
 
 TEST(RunTimeHeapDeathTest, ABlockFreedTwiceStopsTheProgram) {
