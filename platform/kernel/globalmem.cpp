@@ -68,7 +68,7 @@ size_t mappedLength(DWORD bytes) {
 // The pages move to a fresh place, reserved first so that it can't be the old one; the old
 // range is left unmapped, so that a stale address faults instead of reading old entries.
 char* moveMapping(char* data, size_t length, size_t newLength) {
-    char* place = w16::mapPages(newLength);
+    char* place = w16::mapPages(newLength, true);
     if (!place) return nullptr;
     void* moved = mremap(data, length, newLength, MREMAP_MAYMOVE | MREMAP_FIXED, place);
     if (moved == MAP_FAILED) {
@@ -82,7 +82,7 @@ char* moveMapping(char* data, size_t length, size_t newLength) {
 bool newStorage(Block& b, DWORD bytes, bool zero) {
     b.mapped = bytes >= kMapFrom;
     b.capacity = b.mapped ? mappedLength(bytes) : bytes;
-    b.data = b.mapped ? w16::mapPages(b.capacity) : (char*)malloc(bytes ? bytes : 1);
+    b.data = b.mapped ? w16::mapPages(b.capacity, true) : (char*)malloc(bytes ? bytes : 1);
     if (b.data && zero && !b.mapped) memset(b.data, 0, bytes);
     return b.data != nullptr;
 }

@@ -43,6 +43,7 @@ const size_t kGrain = 8;
 const size_t kClasses = 512 / kGrain;   // class k holds blocks of 8 (k + 1) bytes
 const size_t kPage = 64 * 1024;
 const size_t kRun = 4 * 1024 * 1024;
+const unsigned kSmallRuns = 2;
 const uint32_t kHost = 0xFFFFFFFF;
 const uint32_t kInUse = 0x48656170, kFreed = 0x66726565;
 
@@ -78,6 +79,7 @@ struct Heap {
     Page* carving = nullptr;
     char* runNext = nullptr;
     char* runEnd = nullptr;
+    unsigned runs = 0;
     pthread_t owner{};
     bool owned = false;
 };
@@ -105,9 +107,12 @@ HEAP_INTERNAL Page* newPage() {
         heap.clean.pop_back();
     } else {
         if (heap.runNext == heap.runEnd) {
-            char* run = w16::mapPages(kRun);   // on a huge-page boundary: pages come aligned
+            // Huge pages once the program has shown that it takes many blocks. A run lies on a
+            // 2 MiB boundary either way, so its pages come aligned.
+            char* run = w16::mapPages(kRun, heap.runs >= kSmallRuns);
             if (!run) return nullptr;
             HIDE(run, kRun);
+            heap.runs++;
             heap.runNext = run;
             heap.runEnd = run + kRun;
         }

@@ -23,9 +23,11 @@ void loadDriveMap();             // (re)reads the drive map, laying it out when 
 void resetCurrentFolders(char drive, const std::vector<std::string>& parts);
 
 // ---- memory ----------------------------------------------------------------------------------
-// Fresh zero pages for length bytes (a whole number of pages), read-write; large ones on a
-// huge-page boundary and marked for huge pages. Null when the host gives none.
-char* mapPages(size_t length);
+// Fresh zero pages for length bytes (a whole number of pages), read-write; from 2 MiB on, on a
+// 2 MiB boundary, and with hugePages marked for huge pages (fewer faults for tens of MiB, but the
+// first one costs more than a small program spends on all its memory). Null when the host gives
+// none.
+char* mapPages(size_t length, bool hugePages);
 
 // ---- Big5 (code page 950) bytes --------------------------------------------------------------
 inline bool isBig5Lead(unsigned char c) { return c >= 0x81 && c <= 0xFE; }

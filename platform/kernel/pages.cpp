@@ -10,13 +10,13 @@ namespace {
 const size_t kHugePage = 2 * 1024 * 1024;
 }
 
-char* mapPages(size_t length) {
+char* mapPages(size_t length, bool hugePages) {
     if (length < kHugePage) {
         void* p = mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
         return p == MAP_FAILED ? nullptr : (char*)p;
     }
-    // On a huge-page boundary, so that the pages can be huge ones (far fewer faults for tens of
-    // MiB) and a move takes whole page tables.
+    // On a huge-page boundary, so that the pages can be huge ones and a move takes whole page
+    // tables.
     void* p = mmap(nullptr, length + kHugePage, PROT_READ | PROT_WRITE,
                    MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (p == MAP_FAILED) return nullptr;
@@ -25,7 +25,7 @@ char* mapPages(size_t length) {
     if (start > (uintptr_t)p) munmap(p, start - (uintptr_t)p);
     uintptr_t mappedEnd = (uintptr_t)p + length + kHugePage;
     if (mappedEnd > end) munmap((void*)end, mappedEnd - end);
-    madvise((void*)start, length, MADV_HUGEPAGE);
+    if (hugePages) madvise((void*)start, length, MADV_HUGEPAGE);
     return (char*)start;
 }
 
