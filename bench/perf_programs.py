@@ -235,7 +235,7 @@ def summary(results):
     return "\n".join(lines)
 
 
-def start_report(bin_dir, repeat, out_dir):
+def start_report(bin_dir, repeat):
     """Start and search at 10, 120,000 and 1,000,000 entries, headless, the sizes in turn in each
     round so that the machine's drift touches all alike; each start against the 10-entry one."""
     dics = []
@@ -258,8 +258,6 @@ def start_report(bin_dir, repeat, out_dir):
         print("%9d %7.1f ms %7.2fx %11.1f ms %7.1f ms" % (
             n, m["start"] * 1000, m["start"] / base, m["search apple"] * 1000,
             m["search e"] * 1000))
-    with open(os.path.join(out_dir, "perf_startup.json"), "w") as f:
-        json.dump(report, f, indent=1)
 
 
 def main():
@@ -274,7 +272,7 @@ def main():
     args = parser.parse_args()
     bin_dir = os.path.abspath(args.bin)
     if args.start:
-        start_report(bin_dir, args.repeat, args.out)
+        start_report(bin_dir, args.repeat)
         return
     sizes = [int(s) for s in args.sizes.split(",")]
 
