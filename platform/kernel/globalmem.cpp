@@ -65,19 +65,6 @@ size_t mappedLength(DWORD bytes) {
     return ((size_t)bytes + page - 1) / page * page;
 }
 
-// The pages move to a fresh place, reserved first so that it can't be the old one; the old
-// range is left unmapped, so that a stale address faults instead of reading old entries.
-char* moveMapping(char* data, size_t length, size_t newLength) {
-    char* place = w16::mapPages(newLength, true);
-    if (!place) return nullptr;
-    void* moved = mremap(data, length, newLength, MREMAP_MAYMOVE | MREMAP_FIXED, place);
-    if (moved == MAP_FAILED) {
-        munmap(place, newLength);
-        return nullptr;
-    }
-    return (char*)moved;
-}
-
 // New storage for a block of bytes (zero-filled when zero, which a fresh mapping is already).
 bool newStorage(Block& b, DWORD bytes, bool zero) {
     b.mapped = bytes >= kMapFrom;
@@ -97,7 +84,7 @@ bool moveBlock(Block& b, DWORD bytes, bool zero) {
     const size_t kept = std::min(b.size, bytes);
     if (b.mapped && bytes >= kMapFrom) {
         const size_t length = mappedLength(bytes);
-        char* moved = moveMapping(b.data, b.capacity, length);
+        char* moved = w16::movePages(b.data, b.capacity, length);
         if (!moved) return false;
         // Pages past the old length come new and zero; the old last page may hold bytes of a
         // larger size the block had before.

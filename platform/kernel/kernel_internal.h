@@ -28,6 +28,10 @@ void resetCurrentFolders(char drive, const std::vector<std::string>& parts);
 // first one costs more than a small program spends on all its memory). Null when the host gives
 // none.
 char* mapPages(size_t length, bool hugePages);
+// Moves the pages of a mapping from mapPages to a fresh place of newLength bytes (pages gained
+// are zero) without copying them; the old range is left unmapped, so that a stale address faults
+// instead of reading what was there. Null (the old mapping kept) when the host refuses.
+char* movePages(char* data, size_t length, size_t newLength);
 
 // ---- Big5 (code page 950) bytes --------------------------------------------------------------
 inline bool isBig5Lead(unsigned char c) { return c >= 0x81 && c <= 0xFE; }

@@ -29,4 +29,17 @@ char* mapPages(size_t length, bool hugePages) {
     return (char*)start;
 }
 
+char* movePages(char* data, size_t length, size_t newLength) {
+    char* place = mapPages(newLength, false);
+    if (!place) return nullptr;
+    void* moved = mremap(data, length, newLength, MREMAP_MAYMOVE | MREMAP_FIXED, place);
+    if (moved == MAP_FAILED) {
+        munmap(place, newLength);
+        return nullptr;
+    }
+    // The pages keep what they were: a block that grows from small pages stays on them (huge
+    // ones measured no faster for the entry block, which starts at 640 KB).
+    return (char*)moved;
+}
+
 }  // namespace w16
