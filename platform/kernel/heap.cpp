@@ -83,7 +83,11 @@ struct Heap {
     pthread_t owner{};
     bool owned = false;
 };
-Heap heap;
+// Never destroyed: a block may still be freed while the program's statics go away.
+Heap& theHeap() {
+    static Heap* heap = new Heap;
+    return *heap;
+}
 
 [[noreturn]] void corrupt(const char* what) {
     fprintf(stderr, "run-time heap: %s\n", what);
@@ -101,6 +105,7 @@ HEAP_INTERNAL void carveAfresh(Page* p) {
 }
 
 HEAP_INTERNAL Page* newPage() {
+    Heap& heap = theHeap();
     Page* p;
     if (!heap.clean.empty()) {
         p = heap.clean.back();
@@ -124,6 +129,7 @@ HEAP_INTERNAL Page* newPage() {
 }
 
 HEAP_INTERNAL void* takeSmall(uint32_t sizeClass) {
+    Heap& heap = theHeap();
     std::vector<Room>& rooms = heap.withRoom[sizeClass];
     while (!rooms.empty()) {
         Room room = rooms.back();
@@ -150,6 +156,7 @@ HEAP_INTERNAL void* takeSmall(uint32_t sizeClass) {
 }
 
 HEAP_INTERNAL void freeSmall(Header* header) {
+    Heap& heap = theHeap();
     Page* p = pageOf(header);
     const uint32_t sizeClass = header->sizeClass;
     if (sizeClass >= kClasses || p->live == 0) corrupt("a block not from this heap");
@@ -167,6 +174,7 @@ HEAP_INTERNAL void freeSmall(Header* header) {
 }
 
 bool onHeapThread() {
+    Heap& heap = theHeap();
     if (!heap.owned) {
         heap.owner = pthread_self();
         heap.owned = true;
