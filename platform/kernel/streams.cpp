@@ -1,6 +1,9 @@
 // Buffered streams of the DOS C run-time. Text mode drops CR bytes on reading, ends the file at a
 // 0x1A byte, and writes LF as CR LF; binary mode passes bytes untouched.
 #include <unistd.h>
+#if __has_include(<sys/single_threaded.h>)
+#include <sys/single_threaded.h>
+#endif
 
 #include <cstdarg>
 #include <cstdio>
@@ -103,6 +106,14 @@ int dos_fgetc(DOSFILE* f) {
 
 namespace {
 
+#if __has_include(<sys/single_threaded.h>)
+// With one thread in the process there is no one to keep out of the stream: a line a call then
+// costs no lock at all (the lock was a tenth of reading a dictionary's lines).
+bool alone() { return __libc_single_threaded; }
+#else
+bool alone() { return false; }
+#endif
+
 #ifdef __GLIBC__
 // The bytes the host stream holds in its buffer, not yet read: glibc's own getc takes them from
 // there, and a line is taken from there as a whole.
@@ -140,7 +151,8 @@ char* dos_fgets(char* buffer, int size, DOSFILE* f) {
     if (!f || !buffer || size <= 0) return nullptr;
     const int max = size - 1;
     int n = 0;
-    flockfile(f->host);
+    const bool lock = !alone();
+    if (lock) flockfile(f->host);
     // Runs of the host's buffer are copied whole; a byte at a time only where the buffer is
     // empty (the next byte refills it) and at the bytes that stop a run.
     while (n < max && !(f->text && f->ctrlZ)) {
@@ -171,7 +183,7 @@ char* dos_fgets(char* buffer, int size, DOSFILE* f) {
         }
         f->ctrlZ = true;   // the end mark stays where it is, in front of the position
     }
-    funlockfile(f->host);
+    if (lock) funlockfile(f->host);
     buffer[n] = 0;
     if (n == 0 && size > 1) return nullptr;
     return buffer;

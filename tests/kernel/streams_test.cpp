@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "dosrt.h"
@@ -69,12 +70,15 @@ TEST(KernelStreams, FgetsReadsAtMostSizeLessOne) {
 
 // A line read against the same line read a byte at a time: what it gives (NUL bytes included),
 // where it leaves the stream and its end, on random files of lines, CR, 0x1A and NUL bytes,
-// longer than the host's buffer so that lines cross its refills, in text and binary mode.
+// longer than the host's buffer so that lines cross its refills, in text and binary mode, with
+// and without the stream's lock.
 TEST(KernelStreams, FgetsGivesWhatReadingByteByByteGives) {
     w16test::freshRoot();
     std::mt19937 rnd(1993);
     const char alphabet[] = {'a', 'b', '#', '\n', '\r', '\x1a', '\0', '\xa4', '\x40', ' '};
     for (int file = 0; file < 40; file++) {
+        // Alone in the process a line read takes no lock; once a second thread has been, it does.
+        if (file == 20) std::thread([] {}).join();
         std::string raw;
         const int length = file < 4 ? file : 100 + (int)(rnd() % 20000);
         const int oddOneIn = file % 3 == 0 ? 4 : 400;   // mostly text, or many stops
