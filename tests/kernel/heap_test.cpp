@@ -7,7 +7,6 @@
 #include <cstring>
 #include <map>
 #include <random>
-#include <set>
 #include <thread>
 #include <vector>
 
