@@ -4,6 +4,11 @@
 
 #include <cstddef>
 
+// The run-time heap: a block of bytes bytes (null for 0, or when there is no memory), its
+// contents not cleared, on an 8-byte boundary; each block is freed on its own (null is ignored).
+void* dos_malloc(size_t bytes);
+void dos_free(void* block);
+
 struct DOSFILE;   // a buffered stream; text mode drops CR bytes on reading and stops at 0x1A
 
 // mode as for fopen: "r", "w", "a", "r+", "w+", "a+", each with "b" (binary) or "t"/nothing (text)

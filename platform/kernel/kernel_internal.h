@@ -1,5 +1,5 @@
 // Shared between the kernel's own files: the drive table, DOS path resolution, the INI file
-// model and host file locks.
+// model, host file locks and fresh pages of memory.
 #pragma once
 
 #include <mutex>
@@ -94,5 +94,16 @@ private:
 // Lock file path in the runtime folder for a given host file.
 std::string lockPathFor(const std::string& hostPath);
 std::string hashHex(const std::string& text);
+
+// ---- memory ----------------------------------------------------------------------------------
+// Fresh zero pages for length bytes (a whole number of pages), read-write; from 2 MiB on, on a
+// 2 MiB boundary, and with hugePages marked for huge pages (fewer faults for tens of MiB, but the
+// first one costs more than a small program spends on all its memory). Null when the host gives
+// none.
+char* mapPages(size_t length, bool hugePages);
+// Moves the pages of a mapping from mapPages to a fresh place of newLength bytes (pages gained
+// are zero) without copying them; the old range is left unmapped, so that a stale address faults
+// instead of reading what was there. Null (the old mapping kept) when the host refuses.
+char* movePages(char* data, size_t length, size_t newLength);
 
 }  // namespace w16
