@@ -15,7 +15,9 @@
 
 #include "encoder.h"
 #include "file_copy.h"
+#include "fileio.h"
 #include "lzhuf.h"
+#include "progress.h"
 #include "bench_support.h"
 #include "w16hooks.h"
 
@@ -92,6 +94,7 @@ const Sample& sample(bool text, int megabytes) {
     auto found = made.find(key);
     if (found != made.end()) return found->second;
     startPlatform();
+    setTransferObserver(advanceProgress);   // as the installer counts its copies
     Sample s;
     std::string name = std::string(text ? "text" : "bin") + std::to_string(megabytes);
     std::string bytes = text ? makeText((size_t)megabytes << 20) : makeBinary((size_t)megabytes << 20);

@@ -11,6 +11,7 @@ packages=(
   xvfb xdotool xclip x11-apps
   clang libclang-rt-14-dev
   python3
+  lhasa   # benchmarks only: the peer of the LZHUF expansion
 )
 
 missing=()

@@ -6,10 +6,14 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include "fileio.h"
+#include "progress.h"
+
 namespace insttest {
 
 void InstallerTest::SetUp() {
     w16test::freshRoot();
+    setTransferObserver(advanceProgress);
     w16::setMessageBoxAnswerer([this](const w16::MessageBoxCall& call) {
         boxes.push_back(call);
         return (call.style & MB_TYPEMASK) == MB_YESNO ? yesNoAnswer : IDOK;

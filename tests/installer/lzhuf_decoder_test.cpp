@@ -8,9 +8,9 @@ using namespace insttest;
 
 namespace {
 
-class LzhufDecoder : public InstallerTest {};
+class LzhufDecoding : public InstallerTest {};
 
-TEST_F(LzhufDecoder, ExpandsStreamsOfAnIndependentEncoder) {
+TEST_F(LzhufDecoding, ExpandsStreamsOfAnIndependentEncoder) {
     // a100: matches of the first literal; text200k: the tree is rebuilt twice; zeros64k: matches
     // of 60 at distance 1
     for (const char* name : {"a100", "gpl2", "text200k", "zeros64k"}) {
@@ -24,7 +24,7 @@ TEST_F(LzhufDecoder, ExpandsStreamsOfAnIndependentEncoder) {
     }
 }
 
-TEST_F(LzhufDecoder, DecodesEachLengthOfThePositionCode) {
+TEST_F(LzhufDecoding, DecodesEachLengthOfThePositionCode) {
     // codes in order of the upper six bits: 000, 0010, 0011, 0100, 01010 ... 11111111, then the
     // lower six bits as they are
     struct Case {
@@ -44,30 +44,30 @@ TEST_F(LzhufDecoder, DecodesEachLengthOfThePositionCode) {
         for (size_t i = 0; i < c.bits.size(); i++)
             if (c.bits[i] == '1') bytes[i / 8] = (char)(bytes[i / 8] | (0x80 >> (i % 8)));
         MemoryInput in(bytes);
-        resetDecoder(&in, nullptr);
-        EXPECT_EQ(decodePosition(), c.position);
+        LzhufDecoder decoder(in);
+        EXPECT_EQ(decoder.decodePosition(), c.position);
         // exactly the code's bits were taken: a 1 put right behind them is the next bit read
         size_t after = c.bits.size();
         bytes[after / 8] = (char)(bytes[after / 8] | (0x80 >> (after % 8)));
         MemoryInput again(bytes);
-        resetDecoder(&again, nullptr);
-        decodePosition();
-        EXPECT_EQ(readBit(), 1);
+        LzhufDecoder second(again);
+        second.decodePosition();
+        EXPECT_EQ(second.readBit(), 1);
     }
 }
 
-TEST_F(LzhufDecoder, ReadsBitsMostSignificantFirstAndZerosAfterTheEnd) {
+TEST_F(LzhufDecoding, ReadsBitsMostSignificantFirstAndZerosAfterTheEnd) {
     std::string bytes = "\xA5\x0F";
-    MemoryInput in(bytes);
-    resetDecoder(&in, nullptr);
+    MemoryInput in(bytes, 1);
+    LzhufDecoder decoder(in);
     std::string seen;
-    for (int i = 0; i < 12; i++) seen += (char)('0' + readBit());
+    for (int i = 0; i < 12; i++) seen += (char)('0' + decoder.readBit());
     EXPECT_EQ(seen, "101001010000");
-    EXPECT_EQ(readByte(), 0xF0);
-    EXPECT_EQ(readByte(), 0);
+    EXPECT_EQ(decoder.readByte(), 0xF0);
+    EXPECT_EQ(decoder.readByte(), 0);
 }
 
-TEST_F(LzhufDecoder, HeaderOfZeroGivesNothing) {
+TEST_F(LzhufDecoding, HeaderOfZeroGivesNothing) {
     std::string stream("\0\0\0\0", 4);
     MemoryInput in(stream);
     MemoryOutput out;
@@ -76,7 +76,7 @@ TEST_F(LzhufDecoder, HeaderOfZeroGivesNothing) {
     EXPECT_TRUE(boxes.empty());
 }
 
-TEST_F(LzhufDecoder, ShortHeaderIsReportedAndGivesNothing) {
+TEST_F(LzhufDecoding, ShortHeaderIsReportedAndGivesNothing) {
     for (std::string stream : {std::string(), std::string("\x10\x00\x00", 3)}) {
         boxes.clear();
         MemoryInput in(stream);
@@ -92,7 +92,7 @@ TEST_F(LzhufDecoder, ShortHeaderIsReportedAndGivesNothing) {
 // A stream cut short reads zero bits in place of what is missing: cut by a byte or two it still
 // ends after its length (a last match may run up to 59 bytes over), with the bytes before the
 // cut intact.
-TEST_F(LzhufDecoder, StreamMissingItsLastBytesStillEndsAfterItsLength) {
+TEST_F(LzhufDecoding, StreamMissingItsLastBytesStillEndsAfterItsLength) {
     std::string original = testdata("gpl2.orig");
     std::string compressed = testdata("gpl2.lzf");
     for (size_t cut : {1, 2, 3}) {
@@ -106,7 +106,7 @@ TEST_F(LzhufDecoder, StreamMissingItsLastBytesStillEndsAfterItsLength) {
 
 // A length the stream can't back (a damaged header, or garbage) is not made up out of zero bits:
 // the output stops a little after the input has run out.
-TEST_F(LzhufDecoder, OutputStopsSoonAfterTheInputRunsOut) {
+TEST_F(LzhufDecoding, OutputStopsSoonAfterTheInputRunsOut) {
     struct Case {
         const char* what;
         std::string stream;
@@ -126,7 +126,7 @@ TEST_F(LzhufDecoder, OutputStopsSoonAfterTheInputRunsOut) {
     }
 }
 
-TEST_F(LzhufDecoder, GarbageOfEveryKindDecodesWithinBounds) {
+TEST_F(LzhufDecoding, GarbageOfEveryKindDecodesWithinBounds) {
     // random headers and bodies: each must end, and within what its header and input allow
     for (unsigned seed = 1; seed <= 200; seed++) {
         std::string stream = sampleBinary(4 + seed * 37 % 3000, seed);
@@ -138,7 +138,7 @@ TEST_F(LzhufDecoder, GarbageOfEveryKindDecodesWithinBounds) {
     }
 }
 
-TEST_F(LzhufDecoder, ReportsProgressOncePerStartedBlockOf16384) {
+TEST_F(LzhufDecoding, ReportsProgressToItsOutputOncePerStartedBlockOf16384) {
     struct Case {
         size_t length;
         DWORD progress;
@@ -147,8 +147,12 @@ TEST_F(LzhufDecoder, ReportsProgressOncePerStartedBlockOf16384) {
         SCOPED_TRACE(c.length);
         std::string compressed = compressWithTool(std::string(c.length, 'a'));
         setProgressDone(0);
-        EXPECT_EQ(expandBytes(compressed).size(), c.length);
-        EXPECT_EQ(getProgressDone(), c.progress);
+        MemoryInput in(compressed);
+        MemoryOutput out;
+        EXPECT_EQ(decodeStream(in, out), c.length);
+        EXPECT_EQ(out.bytes.size(), c.length);
+        EXPECT_EQ(out.progressed, c.progress);
+        EXPECT_EQ(getProgressDone(), 0u);   // the bar is the installer's files' business
     }
 }
 
