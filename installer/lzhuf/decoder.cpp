@@ -21,7 +21,7 @@ constexpr uint64_t OVERRUN_LIMIT = 16;
 // 36 (the adaptive tree is a Huffman tree of at most 0x8000 weight, so no leaf lies deeper
 // than 22, and a position takes 14).
 struct LzhufDecoder::State {
-    explicit State(LzhufInput& in) : input(in) {}
+    explicit State(LzhufInput& source) : input(source) {}
     LzhufInput& input;
     Model model;
     uint64_t bits = 0;
@@ -29,9 +29,9 @@ struct LzhufDecoder::State {
     uint64_t fed = 0;            // bytes put into `bits`, zeros after the end included
     uint64_t taken = 0;          // bytes the input gave
     bool ended = false;
-    const BYTE* inAt = in_;
-    const BYTE* inEnd = in_;
-    BYTE in_[INPUT_BLOCK];
+    const BYTE* inAt = in;
+    const BYTE* inEnd = in;
+    BYTE in[INPUT_BLOCK];        // read from inAt to inEnd
     BYTE out[N + OUTPUT_BLOCK + F + 8];
 };
 
@@ -48,10 +48,10 @@ uint64_t loadBigEndian(const BYTE* p) {
 // Keeps the unread rest and reads behind it until 8 bytes are there or the input ends.
 void topUp(State& s) {
     size_t rest = (size_t)(s.inEnd - s.inAt);
-    std::memmove(s.in_, s.inAt, rest);
-    s.inAt = s.in_;
+    std::memmove(s.in, s.inAt, rest);
+    s.inAt = s.in;
     while (rest < 8) {
-        size_t n = s.input.read(s.in_ + rest, INPUT_BLOCK - rest);
+        size_t n = s.input.read(s.in + rest, INPUT_BLOCK - rest);
         if (n == 0) {
             s.ended = true;
             break;
@@ -59,7 +59,7 @@ void topUp(State& s) {
         rest += n;
         s.taken += n;
     }
-    s.inEnd = s.in_ + rest;
+    s.inEnd = s.in + rest;
 }
 
 void refill(State& s) {
