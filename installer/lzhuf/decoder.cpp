@@ -89,17 +89,20 @@ int takeByte(State& s) {
 inline int symbol(State& s) {
     const WORD* child = s.model.nodeChild;
     uint64_t bits = s.bits;
+    WORD path[N_CHAR];   // deep enough for any tree of N_CHAR leaves
     int used = 0;
     unsigned c = child[R];
-    while (c < (unsigned)T) {
-        c = child[c + (unsigned)(bits >> 63)];
+    for (;;) {
+        unsigned node = c + (unsigned)(bits >> 63);
+        path[used++] = (WORD)node;
         bits <<= 1;
-        used++;
+        c = child[node];
+        if (c >= (unsigned)T) break;
     }
     s.bits = bits;
     s.count -= used;
     c -= T;
-    updateModel(s.model, (int)c);
+    updateModelAlong(s.model, (int)c, path, used);
     return (int)c;
 }
 

@@ -122,34 +122,62 @@ int lastBelow(const WORD* freq, int from, WORD k) {
 
 }  // namespace
 
-void updateModel(Model& m, int symbol) {
-    if (m.nodeFreq[R] == MAX_FREQ) rebuildTree(m);
+namespace {
+
+// Node c's frequency has just become k, above the next node's: it trades places with the last
+// node below k, children and all. Gives where c's subtree now is.
+inline int moveUp(Model& m, int c, WORD k) {
     WORD* const freq = m.nodeFreq;
     WORD* const child = m.nodeChild;
     WORD* const parent = m.nodeParent;
-    int c = parent[symbol + T];
+    int l = lastBelow(freq, c + 2, k);
+    freq[c] = freq[l];
+    freq[l] = k;
+
+    int i = child[c];
+    parent[i] = (WORD)l;
+    if (i < T) parent[i + 1] = (WORD)l;
+
+    int j = child[l];
+    child[l] = (WORD)i;
+    parent[j] = (WORD)c;
+    if (j < T) parent[j + 1] = (WORD)c;
+    child[c] = (WORD)j;
+    return l;
+}
+
+// From node c to the root by the parents.
+void climb(Model& m, int c) {
     do {
-        WORD k = ++freq[c];
+        WORD k = ++m.nodeFreq[c];
         // keep the frequencies in order: swap this node with the last one of lower frequency
-        if (k > freq[c + 1]) {
-            int l = lastBelow(freq, c + 2, k);
-            freq[c] = freq[l];
-            freq[l] = k;
-
-            int i = child[c];
-            parent[i] = (WORD)l;
-            if (i < T) parent[i + 1] = (WORD)l;
-
-            int j = child[l];
-            child[l] = (WORD)i;
-            parent[j] = (WORD)c;
-            if (j < T) parent[j + 1] = (WORD)c;
-            child[c] = (WORD)j;
-
-            c = l;
-        }
-        c = parent[c];
+        if (k > m.nodeFreq[c + 1]) c = moveUp(m, c, k);
+        c = m.nodeParent[c];
     } while (c != 0);
+}
+
+}  // namespace
+
+void updateModel(Model& m, int symbol) {
+    if (m.nodeFreq[R] == MAX_FREQ) rebuildTree(m);
+    climb(m, m.nodeParent[symbol + T]);
+}
+
+void updateModelAlong(Model& m, int symbol, const WORD* path, int depth) {
+    if (m.nodeFreq[R] == MAX_FREQ) {
+        updateModel(m, symbol);   // the rebuilt tree has other paths
+        return;
+    }
+    // while nothing moves, the parents are the path's nodes, known without a load each
+    for (int i = depth - 1; i >= 0; i--) {
+        int c = path[i];
+        WORD k = ++m.nodeFreq[c];
+        if (k > m.nodeFreq[c + 1]) {
+            climb(m, m.nodeParent[moveUp(m, c, k)]);
+            return;
+        }
+    }
+    ++m.nodeFreq[R];
 }
 
 }  // namespace lzhuf
