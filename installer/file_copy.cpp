@@ -4,7 +4,7 @@
 #include "fileio.h"
 #include "globals.h"
 #include "memory.h"
-#include "progress_hook.h"
+#include "progress.h"
 #include "report.h"
 
 DWORD copyFile(LPCSTR destinationPath, LPCSTR sourcePath) {

@@ -34,9 +34,10 @@ void dropTrailingCtrlZ(FILE* f) {
     fseek(f, 0, SEEK_END);
 }
 
-int putText(DOSFILE* f, int c) {
-    if (f->text && c == '\n' && fputc('\r', f->host) == EOF) return EOF;
-    return fputc(c, f->host);
+// The caller holds the stream's lock, so that a block costs one lock rather than one a byte.
+int putLocked(DOSFILE* f, int c) {
+    if (f->text && c == '\n' && putc_unlocked('\r', f->host) == EOF) return EOF;
+    return putc_unlocked(c, f->host);
 }
 
 }  // namespace
@@ -191,14 +192,15 @@ char* dos_fgets(char* buffer, int size, DOSFILE* f) {
 
 int dos_fputc(int c, DOSFILE* f) {
     if (!f) return EOF;
-    return putText(f, (unsigned char)c) == EOF ? EOF : (unsigned char)c;
+    flockfile(f->host);
+    int r = putLocked(f, (unsigned char)c);
+    funlockfile(f->host);
+    return r == EOF ? EOF : (unsigned char)c;
 }
 
 int dos_fputs(const char* s, DOSFILE* f) {
     if (!f || !s) return EOF;
-    for (; *s; ++s)
-        if (putText(f, (unsigned char)*s) == EOF) return EOF;
-    return 0;
+    return dos_fwrite(s, 1, strlen(s), f) == strlen(s) ? 0 : EOF;
 }
 
 size_t dos_fread(void* buffer, size_t size, size_t count, DOSFILE* f) {
@@ -221,7 +223,9 @@ size_t dos_fwrite(const void* buffer, size_t size, size_t count, DOSFILE* f) {
     if (!f->text) return fwrite(buffer, size, count, f->host);
     const unsigned char* in = (const unsigned char*)buffer;
     size_t total = size * count, n = 0;
-    while (n < total && putText(f, in[n]) != EOF) ++n;
+    flockfile(f->host);
+    while (n < total && putLocked(f, in[n]) != EOF) ++n;
+    funlockfile(f->host);
     return n / size;
 }
 

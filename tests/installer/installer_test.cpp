@@ -6,6 +6,9 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include "fileio.h"
+#include "progress.h"
+
 namespace insttest {
 
 void InstallerTest::SetUp() {
@@ -14,6 +17,7 @@ void InstallerTest::SetUp() {
     MSG quit;
     while (PeekMessage(&quit, 0, WM_QUIT, WM_QUIT, PM_REMOVE)) {
     }
+    setTransferObserver(advanceProgress);
     w16::setMessageBoxAnswerer([this](const w16::MessageBoxCall& call) {
         boxes.push_back(call);
         return (call.style & MB_TYPEMASK) == MB_YESNO ? yesNoAnswer : IDOK;
