@@ -300,7 +300,7 @@ void Order(benchmark::State& state) {
         state.PauseTiming();
         l.restore();
         state.ResumeTiming();
-        if (orderByColumn(l.table, code) != l.table->count) state.SkipWithError("refused");
+        if (orderByColumn(l.table, code, nullptr) != l.table->count) state.SkipWithError("refused");
     }
     l.restore();
     reportSize(state, l.table->count, 0);

@@ -1,7 +1,9 @@
-// Expansion and copy throughput of the installer on text and binary files of 1, 10 and 100 MB,
-// with `cat` of the same files beside the copies, and the compression ratio of the lzhuf
-// encoder on text with gzip -6 beside it.
+// Expansion and copy throughput of the installer on text and binary files of 1 to 200 MB: the
+// installer's own expansion and the lzhuf tool's beside lhasa on the same -lh1- bits, the
+// installer's copies beside `cat` and `cp` of the same files, and the compression ratio of the
+// lzhuf encoder on text with gzip -6 beside it.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -15,7 +17,9 @@
 
 #include "encoder.h"
 #include "file_copy.h"
+#include "fileio.h"
 #include "lzhuf.h"
+#include "progress.h"
 #include "bench_support.h"
 #include "w16hooks.h"
 
@@ -73,12 +77,40 @@ std::string makeBinary(size_t size) {
     return b;
 }
 
+// An LZH archive holding one member in the -lh1- method: the same bit stream as the installer's
+// compressed form, behind a level-0 header instead of the 4-byte length.
+std::string lh1Archive(const std::string& plain, const std::vector<unsigned char>& packed) {
+    unsigned crc = 0;   // CRC-16 of the plain bytes, as LHA keeps it (polynomial 0xA001, reflected)
+    for (unsigned char b : plain) {
+        crc ^= b;
+        for (int k = 0; k < 8; k++) crc = crc & 1 ? (crc >> 1) ^ 0xA001 : crc >> 1;
+    }
+    auto le = [](std::string& s, uint32_t v, int bytes) {
+        for (int i = 0; i < bytes; i++) s.push_back((char)(v >> (8 * i)));
+    };
+    std::string name = "out.dat", h = "-lh1-";
+    le(h, (uint32_t)(packed.size() - 4), 4);
+    le(h, (uint32_t)plain.size(), 4);
+    le(h, 0x5A210000, 4);   // a DOS date and time
+    h += '\x20';            // attributes
+    h += '\0';              // header level
+    h += (char)name.size();
+    h += name;
+    le(h, crc, 2);
+    unsigned sum = 0;
+    for (unsigned char b : h) sum += b;
+    return std::string(1, (char)h.size()) + (char)sum + h +
+           std::string(packed.begin() + 4, packed.end()) + '\0';
+}
+
 struct Sample {
     std::string plain;        // DOS name of the plain file on drive C
     std::string compressed;   // DOS name of its compressed form
-    std::string hostPlain, hostCompressed;
+    std::string hostPlain, hostCompressed, hostArchive;
     size_t size = 0, compressedSize = 0;
 };
+
+constexpr int MAX_EXPANDED_MB = 100;
 
 // Files are made once per kind and size, and kept for every benchmark that uses them.
 const Sample& sample(bool text, int megabytes) {
@@ -87,19 +119,26 @@ const Sample& sample(bool text, int megabytes) {
     auto found = made.find(key);
     if (found != made.end()) return found->second;
     startPlatform();
+    setTransferObserver(advanceProgress);   // as the installer counts its copies
     Sample s;
     std::string name = std::string(text ? "text" : "bin") + std::to_string(megabytes);
     std::string bytes = text ? makeText((size_t)megabytes << 20) : makeBinary((size_t)megabytes << 20);
-    std::vector<unsigned char> packed;
-    compressBytes((const unsigned char*)bytes.data(), bytes.size(), packed);
     s.hostPlain = root + "/c/" + name + ".dat";
-    s.hostCompressed = root + "/c/" + name + ".lzf";
     w16test::writeFile(s.hostPlain, bytes);
-    w16test::writeFile(s.hostCompressed, std::string(packed.begin(), packed.end()));
     s.plain = "C:\\" + name + ".DAT";
-    s.compressed = "C:\\" + name + ".LZF";
     s.size = bytes.size();
-    s.compressedSize = packed.size();
+    // only the copies go up to 200 MB; compressing that much would take half a minute
+    if (megabytes <= MAX_EXPANDED_MB) {
+        std::vector<unsigned char> packed;
+        compressBytes((const unsigned char*)bytes.data(), bytes.size(), packed);
+        s.hostCompressed = root + "/c/" + name + ".lzf";
+        w16test::writeFile(s.hostCompressed, std::string(packed.begin(), packed.end()));
+        s.hostArchive = root + "/c/" + name + ".lzh";
+        w16test::writeFile(s.hostArchive, lh1Archive(bytes, packed));
+        s.compressed = "C:\\" + name + ".LZF";
+        s.compressedSize = packed.size();
+    }
+    sync();   // the samples' own writeback is not charged to the first benchmark
     return made[key] = s;
 }
 
@@ -117,12 +156,53 @@ void Copy(benchmark::State& state, bool text) {
     state.SetBytesProcessed((int64_t)state.iterations() * (int64_t)s.size);
 }
 
+// The host's own read and write in the copy's 16 KiB chunks: what the chunks cost without the
+// platform and the reporting wrappers.
+void HostChunks(benchmark::State& state, bool text) {
+    const Sample& s = sample(text, (int)state.range(0));
+    std::string out = root + "/c/out.dat";
+    std::vector<char> chunk(COPY_CHUNK);
+    for (auto _ : state) {
+        int in = open(s.hostPlain.c_str(), O_RDONLY), to = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+        ssize_t n;
+        while ((n = read(in, chunk.data(), chunk.size())) > 0)
+            if (write(to, chunk.data(), (size_t)n) != n) state.SkipWithError("write");
+        close(to);
+        close(in);
+    }
+    state.SetBytesProcessed((int64_t)state.iterations() * (int64_t)s.size);
+}
+
+// A command of the host on a sample, started through the shell as a person would start it; what
+// it leaves in out.dat must be the sample (lhasa says nothing in its exit status of a bad CRC).
+void Command(benchmark::State& state, const std::string& command, const Sample& s) {
+    for (auto _ : state)
+        if (std::system(command.c_str()) != 0) state.SkipWithError(command.c_str());
+    if (readHost(root + "/c/out.dat") != readHost(s.hostPlain)) state.SkipWithError("output differs");
+    state.SetBytesProcessed((int64_t)state.iterations() * (int64_t)s.size);
+}
+
 void Cat(benchmark::State& state, bool text) {
     const Sample& s = sample(text, (int)state.range(0));
-    std::string command = "cat '" + s.hostPlain + "' > '" + root + "/c/out.dat'";
-    for (auto _ : state)
-        if (std::system(command.c_str()) != 0) state.SkipWithError("cat");
-    state.SetBytesProcessed((int64_t)state.iterations() * (int64_t)s.size);
+    Command(state, "cat '" + s.hostPlain + "' > '" + root + "/c/out.dat'", s);
+}
+
+void Cp(benchmark::State& state, bool text) {
+    const Sample& s = sample(text, (int)state.range(0));
+    Command(state, "cp '" + s.hostPlain + "' '" + root + "/c/out.dat'", s);
+}
+
+// The lzhuf tool's expand command, a process of its own as lhasa is.
+void ExpandTool(benchmark::State& state, bool text) {
+    const Sample& s = sample(text, (int)state.range(0));
+    Command(state, std::string(W16_BIN_DIR) + "/lzhuf expand '" + s.hostCompressed + "' '" + root +
+                       "/c/out.dat'", s);
+}
+
+// lhasa (Debian's lhasa package) extracting the same bits from an LZH archive.
+void Lhasa(benchmark::State& state, bool text) {
+    const Sample& s = sample(text, (int)state.range(0));
+    Command(state, "lhasa pq '" + s.hostArchive + "' > '" + root + "/c/out.dat'", s);
 }
 
 // Compressed size over original size for the lzhuf encoder and for gzip -6, on the same text.
@@ -145,12 +225,21 @@ void CompressText(benchmark::State& state) {
 }  // namespace
 
 #define SIZES Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond)->UseRealTime()
+#define COPY_SIZES Arg(1)->Arg(10)->Arg(100)->Arg(200)->Unit(benchmark::kMillisecond)->UseRealTime()
 BENCHMARK_CAPTURE(Expand, text, true)->SIZES;
+BENCHMARK_CAPTURE(ExpandTool, text, true)->SIZES;
+BENCHMARK_CAPTURE(Lhasa, text, true)->SIZES;
 BENCHMARK_CAPTURE(Expand, binary, false)->SIZES;
-BENCHMARK_CAPTURE(Copy, text, true)->SIZES;
-BENCHMARK_CAPTURE(Cat, text, true)->SIZES;
-BENCHMARK_CAPTURE(Copy, binary, false)->SIZES;
-BENCHMARK_CAPTURE(Cat, binary, false)->SIZES;
+BENCHMARK_CAPTURE(ExpandTool, binary, false)->SIZES;
+BENCHMARK_CAPTURE(Lhasa, binary, false)->SIZES;
+BENCHMARK_CAPTURE(Copy, text, true)->COPY_SIZES;
+BENCHMARK_CAPTURE(Cat, text, true)->COPY_SIZES;
+BENCHMARK_CAPTURE(Cp, text, true)->COPY_SIZES;
+BENCHMARK_CAPTURE(HostChunks, text, true)->COPY_SIZES;
+BENCHMARK_CAPTURE(Copy, binary, false)->COPY_SIZES;
+BENCHMARK_CAPTURE(Cat, binary, false)->COPY_SIZES;
+BENCHMARK_CAPTURE(Cp, binary, false)->COPY_SIZES;
+BENCHMARK_CAPTURE(HostChunks, binary, false)->COPY_SIZES;
 BENCHMARK(CompressText)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 BENCHMARK_MAIN();

@@ -34,6 +34,7 @@ import perf_plot  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 SIZES = [1000, 4000, 16000, 32767, 64000, 120000]
+START_SIZES = [10, 120000, 1000000]
 PAGES = 20
 SCROLL_BAR_POINT = (617, 300)   # the table's vertical scroll bar, below its thumb
 
@@ -101,6 +102,7 @@ def program_environment(root, display):
     env = {k: v for k, v in os.environ.items()
            if not k.startswith("W16_") and k not in ("DISPLAY", "WAYLAND_DISPLAY")}
     env["W16_ROOT"] = root
+    env["W16_GLOBAL_LIMIT_MB"] = "64"   # a million entries take a 32 MB entry block
     if display:
         env.update(W16_PRESENTER="sdl", DISPLAY=display, SDL_VIDEODRIVER="x11")
     else:
@@ -234,6 +236,31 @@ def summary(results):
     return "\n".join(lines)
 
 
+def start_report(bin_dir, repeat):
+    """Start and search at 10, 120,000 and 1,000,000 entries, headless, the sizes in turn in each
+    round so that the machine's drift touches all alike; each start against the 10-entry one."""
+    dics = []
+    try:
+        for n in START_SIZES:
+            dics.append(Dictionary(bin_dir, n))
+        runs = {n: [] for n in START_SIZES}
+        for _ in range(repeat):
+            for n, dic in zip(START_SIZES, dics):
+                runs[n].append(measure(dic, None))
+    finally:
+        for dic in dics:
+            dic.remove()
+    report = {str(n): {metric: statistics.median(r[metric] for r in runs[n]) for metric in runs[n][0]}
+              for n in START_SIZES}
+    base = report[str(START_SIZES[0])]["start"]
+    print("%9s %10s %8s %14s %10s" % ("entries", "start", "÷ 10", "search apple", "search e"))
+    for n in START_SIZES:
+        m = report[str(n)]
+        print("%9d %7.1f ms %7.2fx %11.1f ms %7.1f ms" % (
+            n, m["start"] * 1000, m["start"] / base, m["search apple"] * 1000,
+            m["search e"] * 1000))
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("--bin", default=os.path.join(HERE, "..", "build", "bin"))
@@ -242,12 +269,17 @@ def main():
     parser.add_argument("--out", default=HERE)
     parser.add_argument("--no-display", action="store_true", help="headless runs only")
     parser.add_argument("--plot", metavar="RESULTS", help="only draw the plots of a results file")
+    parser.add_argument("--start", action="store_true",
+                        help="only start and search at 10, 120,000 and 1,000,000 entries")
     args = parser.parse_args()
     if args.plot:
         with open(args.plot) as f:
             plots(json.load(f), args.out)
         return
     bin_dir = os.path.abspath(args.bin)
+    if args.start:
+        start_report(bin_dir, args.repeat)
+        return
     sizes = [int(s) for s in args.sizes.split(",")]
 
     xvfb = None if args.no_display or not shutil.which("Xvfb") else Xvfb()

@@ -80,7 +80,7 @@ void OrderByColumn(benchmark::State& state) {
         state.PauseTiming();
         t.restore();
         state.ResumeTiming();
-        benchmark::DoNotOptimize(orderByColumn(&t.table, (int)state.range(1)));
+        benchmark::DoNotOptimize(orderByColumn(&t.table, (int)state.range(1), nullptr));
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }

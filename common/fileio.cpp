@@ -1,9 +1,6 @@
 #include "fileio.h"
 
 #include "report.h"
-#if COMMON_WITH_PROGRESS
-#include "progress_hook.h"
-#endif
 
 HFILE fileOpen(const char* name, int mode) {
     static const UINT styles[] = {OF_READ, OF_READWRITE, OF_CREATE | OF_READWRITE};
@@ -22,11 +19,15 @@ HFILE fileDelete(const char* name) {
 
 namespace {
 
+#if COMMON_WITH_PROGRESS
+TransferObserver transferObserver;
+#endif
+
 // A transfer counts all it was asked for towards the progress; one that moved less asks whether
 // to go on. The counts print as the 16-bit signed numbers they are, so a failed transfer shows -1.
 UINT checkedTransfer(const char* verb, UINT moved, UINT count, HFILE file) {
 #if COMMON_WITH_PROGRESS
-    advanceProgress((DWORD)count);
+    if (transferObserver) transferObserver((DWORD)count);
 #endif
     if (moved != count)
         askContinue("%s %d byte (required %d) for file with handle %d", verb, (int)(int16_t)moved,
@@ -35,6 +36,10 @@ UINT checkedTransfer(const char* verb, UINT moved, UINT count, HFILE file) {
 }
 
 }  // namespace
+
+#if COMMON_WITH_PROGRESS
+void setTransferObserver(TransferObserver observer) { transferObserver = observer; }
+#endif
 
 UINT fileRead(HFILE file, void* buffer, UINT count) {
     return checkedTransfer("read", _lread(file, buffer, count), count, file);

@@ -1,7 +1,6 @@
 #include "memory.h"
 
-#include <cstdlib>
-
+#include "dosrt.h"
 #include "report.h"
 
 void* allocHeap(WORD count, WORD size) {
@@ -11,13 +10,13 @@ void* allocHeap(WORD count, WORD size) {
         askContinue("can't alloc %ld bytes (>64K data)", (LONG)bytes);
         return NULL;
     }
-    void* block = bytes ? malloc(bytes) : NULL;
+    void* block = bytes ? dos_malloc(bytes) : NULL;
     if (!block) askContinue("can't alloc. mem");
     return block;
 }
 
 void* freeHeap(void* block) {
-    free(block);
+    dos_free(block);
     return NULL;
 }
 

@@ -6,6 +6,8 @@ char messageBuffer[300];
 
 namespace {
 
+DWORD failureReports;
+
 const char continuePrefix[] = "[continue?]";
 
 // Formats into messageBuffer from offset on. The platform's formatter writes at most 1024 bytes,
@@ -34,6 +36,7 @@ void askContinue(const char* format, ...) {
     va_start(args, format);
     formatAt(sizeof continuePrefix - 1, format, args);
     va_end(args);
+    failureReports++;
     if (MessageBox(0, messageBuffer, NULL, MB_YESNO | MB_ICONHAND) == IDNO) PostQuitMessage(123);
 }
 
@@ -43,6 +46,7 @@ int errorIf(int condition, const char* format, ...) {
     va_start(args, format);
     formatAt(0, format, args);
     va_end(args);
+    failureReports++;
     MessageBox(0, messageBuffer, NULL, MB_OK | MB_ICONHAND);
     return condition;
 }
@@ -56,3 +60,5 @@ int askYesNo(const char* format, ...) {
                             MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2 | MB_TASKMODAL);
     return answer == IDYES ? 1 : 0;
 }
+
+DWORD failuresReported() { return failureReports; }

@@ -13,3 +13,6 @@ void askContinue(const char* format, ...);
 int errorIf(int condition, const char* format, ...);
 // A "Question" box, No the default button; 1 for Yes, else 0.
 int askYesNo(const char* format, ...);
+// How many failures askContinue and errorIf have reported so far: a step that reported none has
+// met none, since every failure is reported where it happens.
+DWORD failuresReported();

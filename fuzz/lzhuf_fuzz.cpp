@@ -1,6 +1,6 @@
 // The installer's LZHUF decoder on any bytes, from memory to memory. Whatever the bytes, it
-// never reads past its tables or its ring (the sanitizers watch), asks for input only a few
-// bytes past the end, and stops: at most 59 bytes past the length its header claims, and a
+// never reads past its tables or its ring (the sanitizers watch), asks for input once after
+// its end, and stops: at most 59 bytes past the length its header claims, and a
 // length the input cannot back is cut a few bytes after the input runs out. The same bytes,
 // compressed by the lzhuf tool's encoder, expand back to exactly themselves.
 #include <algorithm>
@@ -17,12 +17,14 @@ struct MemoryInput : LzhufInput {
     const uint8_t* data;
     size_t size;
     size_t at = 0;
-    size_t pastEnd = 0;   // asked for input after it ended
+    size_t pastEnd = 0;   // asked for input after it ended: once is enough
     MemoryInput(const uint8_t* d, size_t n) : data(d), size(n) {}
-    int next() override {
-        if (at < size) return data[at++];
-        pastEnd++;
-        return -1;
+    size_t read(BYTE* buffer, size_t n) override {
+        if (at == size) pastEnd++;
+        n = std::min(n, size - at);
+        std::copy(data + at, data + at + n, buffer);
+        at += n;
+        return n;
     }
 };
 
@@ -30,9 +32,9 @@ struct BoundedOutput : LzhufOutput {
     std::vector<uint8_t> bytes;
     size_t limit;
     explicit BoundedOutput(size_t max) : limit(max) {}
-    void put(BYTE b) override {
-        FUZZ_CHECK(bytes.size() < limit, "output past " + std::to_string(limit) + " bytes");
-        bytes.push_back(b);
+    void write(const BYTE* b, size_t count) override {
+        FUZZ_CHECK(bytes.size() + count <= limit, "output past " + std::to_string(limit) + " bytes");
+        bytes.insert(bytes.end(), b, b + count);
     }
 };
 
@@ -56,7 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     BoundedOutput output((size_t)limit);
     DWORD length = decodeStream(input, output);
     FUZZ_CHECK(length == claimed, "");
-    FUZZ_CHECK(input.pastEnd <= 20, std::to_string(input.pastEnd));
+    FUZZ_CHECK(input.pastEnd <= 1, std::to_string(input.pastEnd));
     if (size >= 4 && output.bytes.size() < claimed)
         FUZZ_CHECK(input.at == size, "stopped early with input left");
 

@@ -13,6 +13,7 @@ namespace {
 
 constexpr UINT STRING_COPY_FILE = 153;   // "Copy file %s..."
 constexpr int LINE_READ = 80;            // each read takes at most 79 characters
+constexpr char SCRIPT_NAME[] = "setup.ini";
 
 bool isBlank(char c) { return c && std::strchr(" \t\r\n\v\f", c) != nullptr; }
 
@@ -48,22 +49,11 @@ char* cutWord(char* p, char** rest) {
     return start;
 }
 
-}  // namespace
-
-int runInstallScript(LPCSTR destDir, LPCSTR sourceDir) {
-    char scriptPath[PATH_SIZE];
-    if (!composePath(scriptPath, sourceDir, "setup.ini")) return 0;
-    DOSFILE* script = dos_fopen(scriptPath, "r");
-    if (!script) {
-        errorIf(1, "can't open %s", scriptPath);
-        return 0;
-    }
-    // may be longer than a path: an entry that goes there is then refused as too long
-    char systemFolder[PATH_SIZE + 8];
-    wsprintf(systemFolder, "%ssystem\\", destDir);
-
+// Reads the script's lines and gives each entry to onEntry(system mode, first, second) until it
+// gives false. The names are cut out of the line in place; a one-name entry gives first twice.
+template <class OnEntry>
+void readEntries(DOSFILE* script, OnEntry onEntry) {
     bool systemMode = false;
-    int count = 0;
     char line[LINE_READ];
     while (dos_fgets(line, sizeof line, script)) {
         if (!line[0] || isBlank(line[0])) {
@@ -76,16 +66,70 @@ int runInstallScript(LPCSTR destDir, LPCSTR sourceDir) {
         char* first = cutWord(p, &p);
         while (isBlank(*p)) p++;
         char* second = *p ? cutWord(p, &p) : first;
+        if (!onEntry(systemMode, first, second)) return;
+    }
+}
 
+DOSFILE* openScript(LPCSTR sourceDir) {
+    if (lstrlen(sourceDir) + lstrlen(SCRIPT_NAME) >= PATH_SIZE) return nullptr;
+    char scriptPath[PATH_SIZE];
+    wsprintf(scriptPath, "%s%s", sourceDir, (LPCSTR)SCRIPT_NAME);
+    return dos_fopen(scriptPath, "r");
+}
+
+}  // namespace
+
+bool quitRequested() {
+    MSG msg;
+    return PeekMessage(&msg, 0, WM_QUIT, WM_QUIT, PM_NOREMOVE) != 0;
+}
+
+ScriptPlan planInstallScript(LPCSTR destDir, LPCSTR sourceDir) {
+    ScriptPlan plan;
+    DOSFILE* script = openScript(sourceDir);
+    if (!script) return plan;
+    plan.opened = true;
+    readEntries(script, [&](bool systemMode, LPCSTR first, LPCSTR) {
+        plan.systemMarker |= systemMode;
+        int length = lstrlen(destDir) + (systemMode ? lstrlen(SYSTEM_FOLDER) : 0) + lstrlen(first);
+        if (length > plan.longestPath) {
+            plan.longestPath = length;
+            wsprintf(plan.longestName, "%s%s", systemMode ? SYSTEM_FOLDER : "", first);
+        }
+        return true;
+    });
+    dos_fclose(script);
+    return plan;
+}
+
+int runInstallScript(LPCSTR destDir, LPCSTR sourceDir, int* notInstalled) {
+    char scriptPath[PATH_SIZE];
+    if (!composePath(scriptPath, sourceDir, SCRIPT_NAME)) return 0;
+    DOSFILE* script = dos_fopen(scriptPath, "r");
+    if (!script) {
+        errorIf(1, "can't open %s", scriptPath);
+        return 0;
+    }
+    // may be longer than a path: an entry that goes there is then refused as too long
+    char systemFolder[PATH_SIZE + 8];
+    wsprintf(systemFolder, "%s%s", destDir, (LPCSTR)SYSTEM_FOLDER);
+
+    int count = 0, failed = 0;
+    readEntries(script, [&](bool systemMode, LPCSTR first, LPCSTR second) {
         LPCSTR refused = !staysInside(first) ? first : !staysInside(second) ? second : nullptr;
         if (refused) {
             errorIf(1, "not installed: the name \"%s\" leaves its folder", refused);
-            continue;
+            failed++;
+            return true;
         }
+        DWORD reportsBefore = failuresReported();
         installEntry(systemMode ? systemFolder : destDir, first, sourceDir, second);
         count++;
-    }
+        if (failuresReported() != reportsBefore) failed++;
+        return !quitRequested();
+    });
     dos_fclose(script);
+    if (notInstalled) *notInstalled = failed;
     return count;
 }
 

@@ -11,9 +11,27 @@
 
 #include "windows.h"
 
-// Installs every entry of sourceDir + "setup.ini"; gives the number of entries installed, 0 when
-// the script can't be opened. Both folders end in a backslash.
-int runInstallScript(LPCSTR destDir, LPCSTR sourceDir);
+// The destination's subfolder that the entries after a marker line go to.
+constexpr char SYSTEM_FOLDER[] = "system\\";
+
+// What the script will ask of the destination, read before anything is made there.
+struct ScriptPlan {
+    bool opened = false;        // setup.ini could be read
+    bool systemMarker = false;  // some entries go to the destination's "system" subfolder
+    int longestPath = 0;        // characters of the longest destination path of an entry
+    char longestName[96] = "";  // its name from the destination on ("system\" included)
+};
+// Reads sourceDir + "setup.ini" without installing anything and without reporting anything.
+ScriptPlan planInstallScript(LPCSTR destDir, LPCSTR sourceDir);
+
+// Installs every entry of sourceDir + "setup.ini"; gives the number of entries processed, 0 when
+// the script can't be opened. Both folders end in a backslash. An entry that reported a failure
+// (or was refused) adds one to *notInstalled. After a "[continue?]" box answered No no further
+// entry is tried.
+int runInstallScript(LPCSTR destDir, LPCSTR sourceDir, int* notInstalled = nullptr);
+// True once the program has been asked to quit (a "[continue?]" box answered No): the
+// installation must not go on.
+bool quitRequested();
 // Installs one entry: a copy when second is the very text first (a one-name entry), else an
 // expansion of sourceDir + second into target + first. Gives the length installed, or 0.
 DWORD installEntry(LPCSTR target, LPCSTR first, LPCSTR sourceDir, LPCSTR second);

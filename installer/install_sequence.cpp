@@ -1,6 +1,7 @@
 #include "install_sequence.h"
 
 #include "destination.h"
+#include "dosrt.h"
 #include "font_install.h"
 #include "globals.h"
 #include "install_script.h"
@@ -42,21 +43,67 @@ bool closeFolder(HWND window, int control, char* folder) {
     return false;
 }
 
+// A destination is a drive and a path from its root: a relative one would land wherever the
+// current folder is, the disk's own folder as a rule.
+bool fromARoot(LPCSTR folder) {
+    char drive = (char)(folder[0] | 0x20);
+    return drive >= 'a' && drive <= 'z' && folder[1] == ':' && folder[2] == '\\';
+}
+
+// True when both name one existing folder, whatever the spelling or drive letter.
+bool sameFolder(LPCSTR a, LPCSTR b) {
+    char trueA[PATH_SIZE], trueB[PATH_SIZE];
+    return dos_truename(a, trueA, sizeof trueA) == 0 && dos_truename(b, trueB, sizeof trueB) == 0 &&
+           lstrcmpi(trueA, trueB) == 0;
+}
+
+// Everything that refuses a destination, before anything is made or written there: each says
+// so in one box and gives the field the focus.
+bool destinationAccepted(HWND window, const ScriptPlan& plan, LPCSTR systemFolder) {
+    bool accepted = false;
+    if (!fromARoot(destDir))
+        errorIf(1, "The folder %s does not begin at a drive's root: type its drive, a colon and a "
+                   "backslash first, as c:\\hanshell\\.", (LPCSTR)destDir);
+    else if (plan.longestPath >= PATH_SIZE)
+        errorIf(1, "The folder %s is too long for the files to install: %s%s would need %d "
+                   "characters, at most %d.", (LPCSTR)destDir, (LPCSTR)destDir,
+                (LPCSTR)plan.longestName, plan.longestPath, PATH_SIZE - 1);
+    else if (sameFolder(destDir, sourceDir) || (plan.systemMarker && sameFolder(systemFolder, sourceDir)))
+        errorIf(1, "The folder %s is the folder the files are installed from: choose another "
+                   "folder.", (LPCSTR)destDir);
+    else
+        accepted = true;
+    if (!accepted) SetFocus(GetDlgItem(window, CONTROL_DEST));
+    return accepted;
+}
+
 void install(HWND window) {
     GetDlgItemText(window, CONTROL_SOURCE, sourceDir, PATH_SIZE);
     GetDlgItemText(window, CONTROL_DEST, destDir, PATH_SIZE);
     if (!closeFolder(window, CONTROL_SOURCE, sourceDir) ||
         !closeFolder(window, CONTROL_DEST, destDir))
         return;
+    ScriptPlan plan = planInstallScript(destDir, sourceDir);
+    char systemFolder[PATH_SIZE + 8];
+    wsprintf(systemFolder, "%s%s", (LPCSTR)destDir, (LPCSTR)SYSTEM_FOLDER);
+    if (!destinationAccepted(window, plan, systemFolder)) return;
     if (!createDirectoryPath(destDir)) return;
+    if (plan.systemMarker && !createDirectoryPath(systemFolder)) return;
     if (checkFreeSpace(destDir)) {
         showStatus(STRING_DISK_FULL);
         return;
     }
     setProgressDone(0);
     setProgressTotal(INSTALL_TOTAL);
-    runInstallScript(destDir, sourceDir);
-    showStatus(STRING_COMPLETED);
+    int notInstalled = 0;
+    runInstallScript(destDir, sourceDir, &notInstalled);
+    // After a No nothing more is done: the quit request ends the program with 123.
+    if (quitRequested()) {
+        showStatus(STRING_STOPPED);
+        return;
+    }
+    if (notInstalled) showStatus(STRING_NOT_INSTALLED, notInstalled);
+    else showStatus(STRING_COMPLETED);
     setProgressDone(getProgressTotal());
     paintProgress();
 

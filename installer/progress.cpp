@@ -23,8 +23,9 @@ void advanceProgress(DWORD bytes) {
 }
 
 // The width is computed in thousands of bytes, as 16-bit values for MulDiv; counts beyond what
-// those can carry are computed in 64 bits instead, and a count past the total never draws past
-// the bar's margin.
+// those can carry are computed in 64 bits instead. The grey starts one pixel in, so the full
+// bar, as wide as the control, ends one pixel past its right edge; a count past the total
+// draws no further than that.
 void paintProgress() {
     if (!progressControl) return;
     RECT bar;
@@ -33,7 +34,6 @@ void paintProgress() {
     if (progressDone == 0) FillRect(screen, &bar, (HBRUSH)GetStockObject(BLACK_BRUSH));
 
     int width = bar.right - bar.left;
-    int inner = width - 2 > 0 ? width - 2 : 0;
     DWORD done = progressDone / 1000, total = progressTotal / 1000;
     int64_t w;
     if (total > 0 && total <= 0x7FFF && done <= 0x7FFF)
@@ -41,8 +41,8 @@ void paintProgress() {
     else if (progressTotal > 0)
         w = (int64_t)width * progressDone / progressTotal;
     else
-        w = progressDone > 0 ? inner : 0;
-    if (w > inner) w = inner;
+        w = progressDone > 0 ? width : 0;
+    if (w > width) w = width;
     if (w < 0) w = 0;
 
     RECT grey = {bar.left + 1, bar.top + 1, bar.left + 1 + (int)w, bar.bottom - 1};

@@ -1,9 +1,11 @@
 // The installation's byte counter and the bar that shows it (control 206 of the setup window).
-// advanceProgress, which the file wrappers and the decoder call, is declared in progress_hook.h.
 #pragma once
 
-#include "progress_hook.h"
 #include "windows.h"
+
+// Counts bytes: the file wrappers' transfers (the installer sets it as their observer), each
+// 16,384 bytes that an expansion has begun, and what a copy that stopped early leaves out.
+void advanceProgress(DWORD bytes);
 
 void setProgressDone(DWORD value);
 DWORD getProgressDone();

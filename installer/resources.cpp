@@ -1,4 +1,5 @@
-// The installer's resources, registered before WinMain runs: the setup window and the About box
+// The installer's resources, registered before WinMain runs: its module definition, the setup
+// window and the About box
 // (in dialog units of the 8-point System font), the pictures, F1 and the string table.
 #include <cstddef>
 
@@ -19,6 +20,7 @@ constexpr DWORD FIELD = ES_LEFT | ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP;
 
 w16res::Resources installerResources() {
     w16res::Resources r;
+    r.module = {"BRINDLE", "Korimo4 Installer", 4096, 8192};
     r.dialogs.push_back(w16res::Dialog{
         SETUP_DIALOG, WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | DS_SETFONT, 0, 0, 190, 132,
         "Setup", SETUP_CLASS, "System", 8,
@@ -57,6 +59,8 @@ w16res::Resources installerResources() {
         {STRING_SELECT_DIR, "Please select directory"},
         {STRING_COPY_FILE, "Copy file %s..."},
         {STRING_COMPLETED, "Install completed!"},
+        {STRING_STOPPED, "Installation stopped."},
+        {STRING_NOT_INSTALLED, "%d file(s) not installed."},
     };
     r.accelerators.push_back({SETUP_CLASS, {ACCEL{FVIRTKEY, VK_F1, CMD_ABOUT}}});
     r.images = {

@@ -29,6 +29,8 @@ enum {
     STRING_SELECT_DIR = 152,     // "Please select directory"
     STRING_COPY_FILE = 153,      // "Copy file %s..."
     STRING_COMPLETED = 155,      // "Install completed!"
+    STRING_STOPPED = 156,        // "Installation stopped."
+    STRING_NOT_INSTALLED = 157,  // "%d file(s) not installed."
 };
 
 extern HBITMAP tileBitmap;   // bitmap 1, loaded when the backdrop is created; 0 without it

@@ -1,7 +1,9 @@
 // brindle: start-up and the one message loop, which offers each message first to the
 // accelerator table (F1) and then to the dialog manager (Tab, Enter, Esc in the setup window).
 #include "dosrt.h"
+#include "fileio.h"
 #include "globals.h"
+#include "progress.h"
 #include "setup_window.h"
 #include "status.h"
 
@@ -27,6 +29,7 @@ void findSourceFolder() {
 
 int PASCAL WinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR cmdLine, int cmdShow) {
     installerInstance = hInstance;
+    setTransferObserver(advanceProgress);
     findSourceFolder();
     lstrcpy(destDir, DEFAULT_DESTINATION);
     if (LoadString(hInstance, STRING_CAPTION, installerCaption, sizeof installerCaption) <= 0)

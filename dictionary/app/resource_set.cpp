@@ -5,6 +5,7 @@
 w16res::Resources tarvolexResources(const unsigned char* icon, size_t iconSize) {
     using w16res::MenuItem;
     w16res::Resources r;
+    r.module = {"TARVOLEX", nullptr, 1024, 32192};
     r.menus.push_back({"TVTOOLMENU",
                        {
                            MenuItem{"File(&F)", 0, 0, {MenuItem{"Exit(&X)", CMD_EXIT}}},

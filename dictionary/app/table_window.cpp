@@ -8,6 +8,7 @@
 #include "data/editing.h"
 #include "data/entry_table.h"
 #include "data/ordering.h"
+#include "panel/sort_progress.h"
 
 TableView tableView;
 
@@ -178,7 +179,7 @@ int focusedColumn(HWND window) {
 void order(HWND window, int column) {
     orderColumn = column;
     HCURSOR previous = SetCursor(LoadCursor(0, IDC_WAIT));
-    orderByColumn(entryTable, orderColumn);
+    orderByColumn(entryTable, orderColumn, drawSortProgress);
     SetCursor(previous);
     refreshTable(window);
 }

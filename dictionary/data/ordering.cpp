@@ -3,7 +3,6 @@
 #include <cstring>
 #include <string>
 
-#include "app/globals.h"
 #include "data/exchange_order.h"
 
 namespace {
@@ -40,19 +39,6 @@ bool holdsCharacters(const char* text, const char* query) {
 
 }  // namespace
 
-void drawSortProgress(int16_t done, int16_t total) {
-    if (!toolPanel) return;
-    RECT client;
-    GetClientRect(toolPanel, &client);
-    RECT strip = {client.left, client.bottom - 8, client.right, client.bottom};
-    HDC dc = GetDC(toolPanel);
-    if (done == 0) FillRect(dc, &strip, (HBRUSH)GetStockObject(BLACK_BRUSH));
-    RECT bar = {strip.left + 1, strip.top + 1,
-                strip.left + 1 + MulDiv(strip.right - strip.left, done, total), strip.bottom - 1};
-    if (bar.right > bar.left) FillRect(dc, &bar, (HBRUSH)GetStockObject(LTGRAY_BRUSH));
-    ReleaseDC(toolPanel, dc);
-}
-
 void sortRange(EntryTable* table, uint32_t first, uint32_t last) {
     if (last <= first) return;
     Entry* entries = table->entries;
@@ -79,7 +65,7 @@ void sortRange(EntryTable* table, uint32_t first, uint32_t last) {
     }
 }
 
-uint32_t orderByColumn(EntryTable* table, int column) {
+uint32_t orderByColumn(EntryTable* table, int column, OrderProgress progress) {
     if (column != 0 && column != 1 && column != 2 && column != ORDER_CHINESE_LENGTH) return 0;
     sortColumn = column == ORDER_CHINESE_LENGTH ? COLUMN_CHINESE : column;
     const uint32_t count = table->count;
@@ -89,7 +75,7 @@ uint32_t orderByColumn(EntryTable* table, int column) {
         entries[i].sortKey = column == ORDER_CHINESE_LENGTH ? (uint32_t)strlen(text)
                                                              : (unsigned char)text[0];
     }
-    drawSortProgress(0, 0);
+    if (progress) progress(0, 0);
 
     uint32_t lo = 255, hi = 0;
     for (uint32_t i = 0; i < count; i++) {
@@ -115,11 +101,11 @@ uint32_t orderByColumn(EntryTable* table, int column) {
         uint32_t end = start;
         while (end < count && entries[end].sortKey == v) end++;
         if (end - start >= 2 && column != ORDER_CHINESE_LENGTH) sortRange(table, start, end - 1);
-        drawSortProgress((int16_t)(v - lo), range);
+        if (progress) progress((int16_t)(v - lo), range);
         start = end;
         if (start + 1 >= count) break;
     }
-    drawSortProgress(range, range);
+    if (progress) progress(range, range);
     return count;
 }
 

@@ -8,9 +8,13 @@
 
 enum { ORDER_CHINESE_LENGTH = 4 };   // column code: byte length of the Chinese text
 
+// Told how far an ordering has come: done of total key values (done 0 first, to clear).
+typedef void (*OrderProgress)(int16_t done, int16_t total);
+
 // Orders by column 0, 1, 2 (ascending bytes of that text) or 4 (ascending Chinese length),
-// drawing progress in the tool panel. Returns count, or 0 for any other code (nothing changes).
-uint32_t orderByColumn(EntryTable* table, int column);
+// telling progress (when not null) as it goes. Returns count, or 0 for any other code
+// (nothing changes, nothing is told).
+uint32_t orderByColumn(EntryTable* table, int column, OrderProgress progress);
 // Marks the entries of shown subjects whose English text contains englishQuery (its ASCII
 // capitals lowered, as the stored English is) and whose Chinese text contains chineseQuery
 // starting on one of its character boundaries (null or empty: no condition); unmarks the rest.
@@ -22,5 +26,3 @@ uint32_t gatherMarked(EntryTable* table);
 // Exchange sort of rows first..last by the text of the column being ordered (a long range gets
 // the order the exchanges would give, equal texts included, computed without them).
 void sortRange(EntryTable* table, uint32_t first, uint32_t last);
-// The progress strip along the bottom of the tool panel, done of total.
-void drawSortProgress(int16_t done, int16_t total);

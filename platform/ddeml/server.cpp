@@ -34,12 +34,6 @@ struct Pending {
 };
 std::list<Pending> g_pending;
 
-// Socket files of this process's names are removed when it ends normally.
-struct Cleanup {
-    ~Cleanup() {
-        for (const Listener& l : g_listeners) unlink(l.path.c_str());
-    }
-} g_cleanup;
 
 constexpr int kAnswerTimeoutMs = 1000;
 
@@ -210,6 +204,7 @@ bool registerService(Instance& inst, HSZ service) {
         close(fd);
         return false;
     }
+    w16::removeAtExit(path);   // also when a signal ends the process
     Listener l;
     l.inst = inst.id;
     l.service = internString(name);
@@ -230,6 +225,7 @@ bool unregisterService(Instance& inst, HSZ service) {
         w16host::unwatchFd(it->fd);
         close(it->fd);
         unlink(it->path.c_str());
+        w16::forgetAtExit(it->path);
         releaseString(it->service);
         it = g_listeners.erase(it);
         found = true;

@@ -4,6 +4,11 @@
 
 #include <cstddef>
 
+// The run-time heap: a block of bytes bytes (null for 0, or when there is no memory), its
+// contents not cleared, on an 8-byte boundary; each block is freed on its own (null is ignored).
+void* dos_malloc(size_t bytes);
+void dos_free(void* block);
+
 struct DOSFILE;   // a buffered stream; text mode drops CR bytes on reading and stops at 0x1A
 
 // mode as for fopen: "r", "w", "a", "r+", "w+", "a+", each with "b" (binary) or "t"/nothing (text)
@@ -42,6 +47,10 @@ int dos_remove(const char* dosPath);
 int dos_rename(const char* from, const char* to);
 int dos_access(const char* dosPath, int mode);   // 0 when it exists (mode 0) / is writable (2)
 char* dos_getcwd(char* buffer, int size);        // "C:\DIR" of the current drive
+// The one name of an existing file or folder, as DOS's TRUENAME gives it: every spelling of it,
+// and every drive letter that stands for the same folder, gives the same text. 0 on success, -1
+// when it does not exist or the name does not fit in size bytes.
+int dos_truename(const char* dosPath, char* buffer, int size);
 int dos_getdrive();                               // 1 A:, 3 C: ...
 int dos_setdrive(int drive);
 

@@ -66,12 +66,21 @@ struct Image {
     size_t size;
 };
 
+// What a module-definition file declares of a program: its name, the description the linker
+// writes into the executable's header, and the sizes of its local heap and stack.
+struct Module {
+    const char* name = nullptr;
+    const char* description = nullptr;
+    unsigned heapSize = 0, stackSize = 0;
+};
+
 struct Resources {
     std::vector<Menu> menus;
     std::vector<Dialog> dialogs;
     std::vector<String> strings;
     std::vector<Accelerators> accelerators;
     std::vector<Image> images;
+    Module module;
 };
 
 // The program's own set; a test may register one of its own.

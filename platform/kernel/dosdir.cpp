@@ -1,5 +1,5 @@
 // The C run-time's DOS folder services: current drive and folder, making and removing folders
-// and files, renaming, access tests.
+// and files, renaming, access tests, true names.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 
 #include "dosrt.h"
 #include "kernel_internal.h"
@@ -88,5 +90,18 @@ int dos_setdrive(int drive) {
     char letter = (char)('A' + drive - 1);
     if (w16::driveHostRoot(letter).empty()) return -1;
     w16::setCurrentDriveLetter(letter);
+    return 0;
+}
+
+// As DOS's TRUENAME, which sees through SUBST: the host file's own path back on the drive map,
+// so that two letters for one host folder, ".", "..", links and any spelling give one name.
+int dos_truename(const char* dosPath, char* buffer, int size) {
+    w16::ResolvedPath r;
+    if (!buffer || size <= 0 || !w16::resolveDosPath(dosPath, r) || !r.exists) return -1;
+    std::error_code ec;
+    std::string real = std::filesystem::canonical(r.host, ec).string();
+    std::string name = ec ? std::string() : w16::hostToDos(real);
+    if (name.empty() || (int)name.size() >= size) return -1;
+    memcpy(buffer, name.c_str(), name.size() + 1);
     return 0;
 }

@@ -1,8 +1,10 @@
 // The drive map: <root>/drives.ini, [drives] C=c (relative to the root, or an absolute host
-// path) and [free] E=1999 (a reported free size in KiB). It is read again whenever the file
+// path), [free] E=1999 (a reported free size in KiB) and [used] D=7 (letters given to program
+// folders, with the number of their last use). It is read again whenever the file
 // changes, so a drive that another program maps becomes visible here too.
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
@@ -104,7 +106,11 @@ bool mapDrive(char letter, const std::string& hostPath) {
     if (!fs::is_directory(absoluteUnderRoot(hostPath), ec)) return false;
     char key[2] = {(char)toupper((unsigned char)letter), 0};
     std::lock_guard<std::recursive_mutex> lock(kernelMutex());
-    bool ok = iniWrite(mapFile(), "drives", key, hostPath.c_str());
+    HostLock fileLock(lockPathFor(mapFile()));
+    std::vector<std::string> lines = iniReadLines(mapFile());
+    iniSet(lines, "drives", key, hostPath.c_str());
+    iniSet(lines, "used", key, nullptr);   // chosen, not given to a program folder
+    bool ok = iniReplaceFile(mapFile(), lines);
     readMap();
     return ok;
 }
@@ -120,23 +126,74 @@ bool setDriveFreeKiB(char letter, long long kib) {
     return ok;
 }
 
-// Gives the folder the first free letter from D:, unless a drive already holds it; done under
-// the map's lock so two programs starting together agree on the letter.
+// Letters given to program folders are listed in [used] with the number of their last use, so
+// that they can be given back: letter -> use.
+std::map<char, long long> lettersInUse(const std::vector<std::string>& lines) {
+    std::map<char, long long> used;
+    for (const std::string& key : iniKeys(lines, "used")) {
+        std::string value;
+        if (key.size() == 1 && isalpha((unsigned char)key[0]) && iniLookup(lines, "used", key, value))
+            used[(char)toupper((unsigned char)key[0])] = atoll(value.c_str());
+    }
+    return used;
+}
+
+long long latestUse(const std::map<char, long long>& used) {
+    long long latest = 0;
+    for (const auto& [letter, use] : used) latest = std::max(latest, use);
+    return latest;
+}
+
+// The letter a new program folder gets: a free one from D:, else one whose folder is gone, else
+// the program folder's letter used least recently. 0 when every letter stands for a folder
+// that exists and none was given to a program folder.
+char letterToGive(const std::map<char, long long>& used) {
+    for (char c = 'D'; c <= 'Z'; ++c)
+        if (!drives().host.count(c)) return c;
+    std::error_code ec;
+    for (char c = 'D'; c <= 'Z'; ++c)
+        if (!fs::is_directory(drives().host[c], ec)) return c;
+    char oldest = 0;
+    for (const auto& [letter, use] : used)
+        if (letter >= 'D' && drives().host.count(letter) && (!oldest || use < used.at(oldest)))
+            oldest = letter;
+    return oldest;
+}
+
+// Done under the map's lock so two programs starting together agree on the letter.
 char mapFolderToFreeLetter(const std::string& hostFolder) {
     std::lock_guard<std::recursive_mutex> lock(kernelMutex());
     HostLock fileLock(lockPathFor(mapFile()));
     readMap();
     if (!hostToDos(hostFolder).empty()) return 0;
-    for (char c = 'D'; c <= 'Z'; ++c) {
-        if (drives().host.count(c)) continue;
-        std::vector<std::string> lines = iniReadLines(mapFile());
-        char key[2] = {c, 0};
-        iniSet(lines, "drives", key, hostFolder.c_str());
-        iniReplaceFile(mapFile(), lines);
-        readMap();
-        return c;
-    }
-    return 0;
+    std::vector<std::string> lines = iniReadLines(mapFile());
+    std::map<char, long long> used = lettersInUse(lines);
+    char c = letterToGive(used);
+    if (!c) return 0;
+    char key[2] = {c, 0};
+    std::string use = std::to_string(latestUse(used) + 1);
+    iniSet(lines, "drives", key, hostFolder.c_str());
+    iniSet(lines, "free", key, nullptr);   // a size given to the folder it stood for before
+    iniSet(lines, "used", key, use.c_str());
+    iniReplaceFile(mapFile(), lines);
+    readMap();
+    return c;
+}
+
+void noteDriveUse(char letter) {
+    std::lock_guard<std::recursive_mutex> lock(kernelMutex());
+    HostLock fileLock(lockPathFor(mapFile()));
+    std::vector<std::string> lines = iniReadLines(mapFile());
+    std::map<char, long long> used = lettersInUse(lines);
+    letter = (char)toupper((unsigned char)letter);
+    auto it = used.find(letter);
+    long long latest = latestUse(used);
+    if (it == used.end() || it->second == latest) return;
+    char key[2] = {letter, 0};
+    std::string use = std::to_string(latest + 1);
+    iniSet(lines, "used", key, use.c_str());
+    iniReplaceFile(mapFile(), lines);
+    readMap();
 }
 
 std::vector<std::pair<char, std::string>> mappedDrives() {

@@ -33,6 +33,16 @@ struct HostHandle {
 };
 
 HostHandle g_handles[kMaxHandles];
+
+// The file pointer is a 32-bit signed number: the calls reach no byte beyond this one.
+const off_t kLastPosition = 0x7FFFFFFF;
+
+// How much of a transfer of `bytes` from the pointer stays within the 32-bit positions.
+UINT withinReach(int fd, UINT bytes) {
+    off_t at = lseek(fd, 0, SEEK_CUR);
+    if (at < 0 || at >= kLastPosition) return 0;
+    return kLastPosition - at < (off_t)bytes ? (UINT)(kLastPosition - at) : bytes;
+}
 std::mutex g_mutex;
 
 // The marks: what an open does (reads, writes) and what it denies to others.
@@ -242,6 +252,7 @@ HFILE _lcreat(LPCSTR lpPathName, int attribute) {
 UINT _lread(HFILE hFile, void* buffer, UINT bytes) {
     int fd = hostFd(hFile);
     if (fd < 0 || (!buffer && bytes)) return (UINT)HFILE_ERROR;
+    bytes = withinReach(fd, bytes);
     size_t done = 0;
     while (done < bytes) {
         ssize_t n = read(fd, (char*)buffer + done, bytes - done);
@@ -263,6 +274,8 @@ UINT _lwrite(HFILE hFile, const void* buffer, UINT bytes) {
         return 0;
     }
     if (!buffer) return (UINT)HFILE_ERROR;
+    bytes = withinReach(fd, bytes);
+    if (bytes == 0) return (UINT)HFILE_ERROR;
     size_t done = 0;
     while (done < bytes) {
         ssize_t n = write(fd, (const char*)buffer + done, bytes - done);
@@ -278,8 +291,14 @@ LONG _llseek(HFILE hFile, LONG offset, int origin) {
     int fd = hostFd(hFile);
     if (fd < 0 || origin < 0 || origin > 2) return HFILE_ERROR;
     static const int whence[3] = {SEEK_SET, SEEK_CUR, SEEK_END};
+    off_t before = lseek(fd, 0, SEEK_CUR);
     off_t at = lseek(fd, (off_t)offset, whence[origin]);
-    if (at < 0 || at > (off_t)LONG_MAX) return HFILE_ERROR;
+    if (at < 0) return HFILE_ERROR;
+    // A position the 32-bit result can't carry is refused, and the pointer stays where it was.
+    if (at > kLastPosition) {
+        lseek(fd, before, SEEK_SET);
+        return HFILE_ERROR;
+    }
     return (LONG)at;
 }
 

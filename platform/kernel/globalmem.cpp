@@ -1,5 +1,11 @@
 // Global memory: 16-bit handles, lock counts, movable blocks. A movable block that is resized
-// while unlocked always moves to a new buffer, so a caller that kept a stale address is caught.
+// while unlocked always moves to a new address, so a caller that kept a stale address is caught.
+// A large block has a mapping of its own, and moves by moving its pages (mremap): growing it
+// costs what the new part costs, not a copy of the whole block.
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -25,12 +31,16 @@ DWORD maxBlock() {
 }
 const UINT kFirstHandle = 0x0106;
 
+// From this size on a block is mapped: its length a whole number of pages, zero when new.
+const DWORD kMapFrom = 64 * 1024;
+
 struct Block {
     char* data = nullptr;
     DWORD size = 0;
-    DWORD capacity = 0;
+    size_t capacity = 0;   // bytes at data: the mapping's length for a mapped block
     UINT flags = 0;
     unsigned locks = 0;
+    bool mapped = false;
 };
 
 std::map<HGLOBAL, Block>& blocks() {
@@ -50,7 +60,47 @@ HGLOBAL newHandle() {
     return 0;
 }
 
-char* newBuffer(DWORD bytes) { return (char*)malloc(bytes ? bytes : 1); }
+size_t mappedLength(DWORD bytes) {
+    static const size_t page = (size_t)sysconf(_SC_PAGESIZE);
+    return ((size_t)bytes + page - 1) / page * page;
+}
+
+// New storage for a block of bytes (zero-filled when zero, which a fresh mapping is already).
+bool newStorage(Block& b, DWORD bytes, bool zero) {
+    b.mapped = bytes >= kMapFrom;
+    b.capacity = b.mapped ? mappedLength(bytes) : bytes;
+    b.data = b.mapped ? w16::mapPages(b.capacity, true) : (char*)malloc(bytes ? bytes : 1);
+    if (b.data && zero && !b.mapped) memset(b.data, 0, bytes);
+    return b.data != nullptr;
+}
+
+void releaseStorage(const Block& b) {
+    if (b.mapped) munmap(b.data, b.capacity);
+    else free(b.data);
+}
+
+// Resizes a block that may move: always to a new address. Bytes gained are zero when zero.
+bool moveBlock(Block& b, DWORD bytes, bool zero) {
+    const size_t kept = std::min(b.size, bytes);
+    if (b.mapped && bytes >= kMapFrom) {
+        const size_t length = mappedLength(bytes);
+        char* moved = w16::movePages(b.data, b.capacity, length);
+        if (!moved) return false;
+        // Pages past the old length come new and zero; the old last page may hold bytes of a
+        // larger size the block had before.
+        if (zero && bytes > b.size) memset(moved + b.size, 0, std::min((size_t)bytes, b.capacity) - b.size);
+        b.data = moved;
+        b.capacity = length;
+        return true;
+    }
+    Block fresh = b;
+    if (!newStorage(fresh, bytes, false)) return false;
+    memcpy(fresh.data, b.data, kept);
+    if (zero && bytes > kept && !fresh.mapped) memset(fresh.data + kept, 0, bytes - kept);
+    releaseStorage(b);
+    b = fresh;
+    return true;
+}
 
 }  // namespace
 
@@ -60,11 +110,9 @@ HGLOBAL GlobalAlloc(UINT flags, DWORD bytes) {
     HGLOBAL h = newHandle();
     if (!h) return 0;
     Block b;
-    b.data = newBuffer(bytes);
-    if (!b.data) return 0;
-    b.size = b.capacity = bytes;
+    if (!newStorage(b, bytes, flags & GMEM_ZEROINIT)) return 0;
+    b.size = bytes;
     b.flags = flags;
-    if (flags & GMEM_ZEROINIT) memset(b.data, 0, bytes);
     blocks()[h] = b;
     return h;
 }
@@ -82,16 +130,7 @@ HGLOBAL GlobalReAlloc(HGLOBAL h, DWORD bytes, UINT flags) {
     if (bytes > maxBlock()) return 0;
     bool canMove = b.locks == 0 && ((b.flags & GMEM_MOVEABLE) || (flags & GMEM_MOVEABLE));
     if (canMove) {
-        char* fresh = newBuffer(bytes);
-        if (!fresh) return 0;
-        memcpy(fresh, b.data, b.size < bytes ? b.size : bytes);
-        if (bytes > b.size) {
-            if (flags & GMEM_ZEROINIT)
-                memset(fresh + b.size, 0, bytes - b.size);
-        }
-        free(b.data);
-        b.data = fresh;
-        b.capacity = bytes;
+        if (!moveBlock(b, bytes, flags & GMEM_ZEROINIT)) return 0;
     } else if (bytes > b.capacity) {
         return 0;   // locked or fixed: it may not move, and there is no room where it is
     } else if (bytes > b.size && (flags & GMEM_ZEROINIT)) {
@@ -105,7 +144,7 @@ HGLOBAL GlobalFree(HGLOBAL h) {
     std::lock_guard<std::mutex> lock(g_mutex);
     auto it = blocks().find(h);
     if (it == blocks().end() || it->second.locks > 0) return h;
-    free(it->second.data);
+    releaseStorage(it->second);
     blocks().erase(it);
     return 0;
 }

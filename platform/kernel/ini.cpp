@@ -158,24 +158,21 @@ bool iniReplaceFile(const std::string& hostPath, const std::vector<std::string>&
     std::string tmp = dir + "/." + name + "." + std::to_string(getpid()) + ".tmp";
     std::string text;
     for (const std::string& line : lines) text += line + "\r\n";
+    // an interrupted write leaves no temporary file behind
+    removeAtExit(tmp);
     int fd = open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd < 0) return false;
-    size_t done = 0;
-    while (done < text.size()) {
+    bool ok = fd >= 0;
+    for (size_t done = 0; ok && done < text.size();) {
         ssize_t n = write(fd, text.data() + done, text.size() - done);
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            close(fd);
-            unlink(tmp.c_str());
-            return false;
-        }
-        done += (size_t)n;
+        ok = n > 0;
+        if (ok) done += (size_t)n;
     }
-    if (close(fd) != 0 || rename(tmp.c_str(), hostPath.c_str()) != 0) {
-        unlink(tmp.c_str());
-        return false;
-    }
-    return true;
+    if (fd >= 0 && close(fd) != 0) ok = false;
+    if (ok) ok = rename(tmp.c_str(), hostPath.c_str()) == 0;
+    if (!ok) unlink(tmp.c_str());
+    forgetAtExit(tmp);
+    return ok;
 }
 
 bool iniWrite(const std::string& hostPath, const char* section, const char* key,

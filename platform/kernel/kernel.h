@@ -13,6 +13,10 @@ const std::string& platformRoot();
 // A per-root folder for sockets and locks, short enough for socket paths; programs with
 // different roots never see each other.
 const std::string& runtimeDir();
+// A host file of this process (a socket, a temporary file) that goes when the process ends,
+// also when a signal ends it; forgetAtExit when it has been renamed or removed.
+void removeAtExit(const std::string& hostPath);
+void forgetAtExit(const std::string& hostPath);
 
 // DOS path (absolute, drive-relative or relative to the current folder) to a host path; names
 // are matched case-insensitively against what exists. False when the drive is not mapped.

@@ -1,5 +1,5 @@
 // Shared between the kernel's own files: the drive table, DOS path resolution, the INI file
-// model and host file locks.
+// model, host file locks and fresh pages of memory.
 #pragma once
 
 #include <mutex>
@@ -21,6 +21,13 @@ void setupRootFolders(const std::string& root);   // the root itself and its run
 const std::string& rootFolderNoInit();
 const std::string& runtimeFolderNoInit();
 void loadDriveMap();             // (re)reads the drive map, laying it out when missing
+// Holds the runtime folder (made when missing) for the life of the process; the last process
+// to let go removes it.
+bool holdRuntimeFolder(const std::string& folder);
+// Removes what ended programs left: runtime folders beside ownFolder that no program holds,
+// sockets in ownFolder of processes that are gone, and profile writes' temporary files of such
+// processes in the given folders.
+void removeLeftovers(const std::string& ownFolder, const std::vector<std::string>& profileFolders);
 void resetCurrentFolders(char drive, const std::vector<std::string>& parts);
 
 // ---- the drive table -------------------------------------------------------------------------
@@ -33,9 +40,13 @@ void setCurrentDriveLetter(char drive);
 std::vector<std::string> currentFolderOf(char drive);   // components below the root
 void setCurrentFolderOf(char drive, const std::vector<std::string>& parts);
 std::vector<std::pair<char, std::string>> mappedDrives();
-// Maps a host folder that lies under no drive to the first free letter from D: and keeps it in
-// the map; 0 when it needed none or no letter is free.
+// Maps a host folder that lies under no drive to a letter and keeps it in the map: the first
+// free one from D:, else one whose folder is gone, else the least recently used of the letters
+// given to program folders. 0 when it needed none or no letter can be given.
 char mapFolderToFreeLetter(const std::string& hostFolder);
+// A program started from the folder of a letter given this way: that letter is now the most
+// recently used.
+void noteDriveUse(char letter);
 
 // ---- DOS paths -------------------------------------------------------------------------------
 // A name (one path component) as the host keeps it: UTF-8 when the Big5 name has a Unicode
@@ -87,5 +98,16 @@ private:
 // Lock file path in the runtime folder for a given host file.
 std::string lockPathFor(const std::string& hostPath);
 std::string hashHex(const std::string& text);
+
+// ---- memory ----------------------------------------------------------------------------------
+// Fresh zero pages for length bytes (a whole number of pages), read-write; from 2 MiB on, on a
+// 2 MiB boundary, and with hugePages marked for huge pages (fewer faults for tens of MiB, but the
+// first one costs more than a small program spends on all its memory). Null when the host gives
+// none.
+char* mapPages(size_t length, bool hugePages);
+// Moves the pages of a mapping from mapPages to a fresh place of newLength bytes (pages gained
+// are zero) without copying them; the old range is left unmapped, so that a stale address faults
+// instead of reading what was there. Null (the old mapping kept) when the host refuses.
+char* movePages(char* data, size_t length, size_t newLength);
 
 }  // namespace w16

@@ -2,6 +2,8 @@
 #include <unistd.h>
 
 #include <climits>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
@@ -34,8 +36,16 @@ void setupModule(const char* argv0, char& drive, std::vector<std::string>& folde
     std::string dir = exe.parent_path().string();
     std::string file = exe.filename().string();
     std::string dosDir = hostToDos(dir);
-    if (dosDir.empty() && mapFolderToFreeLetter(dir)) dosDir = hostToDos(dir);
-    if (dosDir.empty()) dosDir = hostToDos(driveHostRoot('C'));   // no letter left: say C:\ .
+    if (!dosDir.empty()) noteDriveUse(dosDir[0]);
+    else if (mapFolderToFreeLetter(dir)) dosDir = hostToDos(dir);
+    if (dosDir.empty()) {
+        // Going on would make the program look for its files in some other folder.
+        fprintf(stderr,
+                "%s: no drive letter is left for its folder %s: D: to Z: all stand for folders "
+                "that exist (%s/drives.ini); remove one from [drives] there\n",
+                file.c_str(), dir.c_str(), rootFolderNoInit().c_str());
+        exit(1);
+    }
     std::string dosFile = file.find('.') == std::string::npos ? file + ".EXE" : file;
     g_modulePath = dosJoin(dosDir, dosFile);
     std::string stem = dosFile.substr(0, dosFile.rfind('.'));

@@ -63,14 +63,18 @@ void setupRootFolders(const std::string& root) {
     std::error_code ec2;
     fs::path canon = fs::weakly_canonical(root, ec2);
     std::string key = ec2 ? root : canon.string();
-    std::string base = "/tmp/w16-" + std::to_string(getuid());
+    // One folder a root, all of them in one folder of their own, which a program's start looks
+    // through for folders that no program holds any more.
+    std::string user = "/tmp/w16-" + std::to_string(getuid());
+    std::string base = user + "/r";
     std::string dir = base + "/" + hashHex(key);
-    if (ownedPrivateDir(base) && ownedPrivateDir(dir)) {
+    if (ownedPrivateDir(user) && ownedPrivateDir(base) && ownedPrivateDir(dir) && holdRuntimeFolder(dir)) {
         g_runtime = dir;
     } else {
         // Someone else holds the shared name: keep to the root itself.
         g_runtime = root + "/run";
         ownedPrivateDir(g_runtime);
+        holdRuntimeFolder(g_runtime);
     }
 }
 

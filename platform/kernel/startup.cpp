@@ -88,6 +88,9 @@ void initPlatform(const char* argv0) {
     std::vector<std::string> folder;
     setupModule(argv0, drive, folder);
     resetCurrentFolders(drive, folder);
+    std::string windows;
+    dosToHost("C:\\WINDOWS", windows);
+    removeLeftovers(runtimeFolderNoInit(), {windows, root});
     g_starting = false;
     g_started = true;
 }

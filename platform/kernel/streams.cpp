@@ -1,6 +1,9 @@
 // Buffered streams of the DOS C run-time. Text mode drops CR bytes on reading, ends the file at a
 // 0x1A byte, and writes LF as CR LF; binary mode passes bytes untouched.
 #include <unistd.h>
+#if __has_include(<sys/single_threaded.h>)
+#include <sys/single_threaded.h>
+#endif
 
 #include <cstdarg>
 #include <cstdio>
@@ -31,9 +34,10 @@ void dropTrailingCtrlZ(FILE* f) {
     fseek(f, 0, SEEK_END);
 }
 
-int putText(DOSFILE* f, int c) {
-    if (f->text && c == '\n' && fputc('\r', f->host) == EOF) return EOF;
-    return fputc(c, f->host);
+// The caller holds the stream's lock, so that a block costs one lock rather than one a byte.
+int putLocked(DOSFILE* f, int c) {
+    if (f->text && c == '\n' && putc_unlocked('\r', f->host) == EOF) return EOF;
+    return putc_unlocked(c, f->host);
 }
 
 }  // namespace
@@ -101,17 +105,86 @@ int dos_fgetc(DOSFILE* f) {
     return c;
 }
 
+namespace {
+
+#if __has_include(<sys/single_threaded.h>)
+// With one thread in the process there is no one to keep out of the stream: a line a call then
+// costs no lock at all (the lock was a tenth of reading a dictionary's lines).
+bool alone() { return __libc_single_threaded; }
+#else
+bool alone() { return false; }
+#endif
+
+#ifdef __GLIBC__
+// The bytes the host stream holds in its buffer, not yet read: glibc's own getc takes them from
+// there, and a line is taken from there as a whole.
+const char* bufferedBytes(FILE* host, size_t& count) {
+    count = (size_t)(host->_IO_read_end - host->_IO_read_ptr);
+    return host->_IO_read_ptr;
+}
+void consumeBuffered(FILE* host, size_t count) { host->_IO_read_ptr += count; }
+#else
+const char* bufferedBytes(FILE*, size_t& count) {
+    count = 0;
+    return nullptr;
+}
+void consumeBuffered(FILE*, size_t) {}
+#endif
+
+// The first byte of bytes[0, count) at which copying a line stops: its end, and in text mode a
+// CR (dropped) or the 0x1A end mark; null when there is none. Three scans of a line's few dozen
+// bytes cost less than a test of every byte.
+const char* lineStop(const char* bytes, size_t count, bool text) {
+    const char* stop = (const char*)memchr(bytes, '\n', count);
+    if (!text) return stop;
+    size_t span = stop ? (size_t)(stop - bytes) : count;
+    if (const char* cr = (const char*)memchr(bytes, '\r', span)) {
+        stop = cr;
+        span = (size_t)(cr - bytes);
+    }
+    if (const char* mark = (const char*)memchr(bytes, kCtrlZ, span)) stop = mark;
+    return stop;
+}
+
+}  // namespace
+
 char* dos_fgets(char* buffer, int size, DOSFILE* f) {
     if (!f || !buffer || size <= 0) return nullptr;
+    const int max = size - 1;
     int n = 0;
-    flockfile(f->host);
-    while (n < size - 1) {
-        int c = getLocked(f);
-        if (c == EOF) break;
-        buffer[n++] = (char)c;
-        if (c == '\n') break;
+    const bool lock = !alone();
+    if (lock) flockfile(f->host);
+    // Runs of the host's buffer are copied whole; a byte at a time only where the buffer is
+    // empty (the next byte refills it) and at the bytes that stop a run.
+    while (n < max && !(f->text && f->ctrlZ)) {
+        size_t count;
+        const char* bytes = bufferedBytes(f->host, count);
+        if (count == 0) {
+            int c = getLocked(f);
+            if (c == EOF) break;
+            buffer[n++] = (char)c;
+            if (c == '\n') break;
+            continue;
+        }
+        if (count > (size_t)(max - n)) count = (size_t)(max - n);
+        const char* stop = lineStop(bytes, count, f->text);
+        size_t run = stop ? (size_t)(stop - bytes) : count;
+        memcpy(buffer + n, bytes, run);
+        n += (int)run;
+        consumeBuffered(f->host, run);
+        if (!stop) continue;
+        if (*stop == '\n') {
+            buffer[n++] = '\n';
+            consumeBuffered(f->host, 1);
+            break;
+        }
+        if (*stop == '\r') {
+            consumeBuffered(f->host, 1);
+            continue;
+        }
+        f->ctrlZ = true;   // the end mark stays where it is, in front of the position
     }
-    funlockfile(f->host);
+    if (lock) funlockfile(f->host);
     buffer[n] = 0;
     if (n == 0 && size > 1) return nullptr;
     return buffer;
@@ -119,14 +192,15 @@ char* dos_fgets(char* buffer, int size, DOSFILE* f) {
 
 int dos_fputc(int c, DOSFILE* f) {
     if (!f) return EOF;
-    return putText(f, (unsigned char)c) == EOF ? EOF : (unsigned char)c;
+    flockfile(f->host);
+    int r = putLocked(f, (unsigned char)c);
+    funlockfile(f->host);
+    return r == EOF ? EOF : (unsigned char)c;
 }
 
 int dos_fputs(const char* s, DOSFILE* f) {
     if (!f || !s) return EOF;
-    for (; *s; ++s)
-        if (putText(f, (unsigned char)*s) == EOF) return EOF;
-    return 0;
+    return dos_fwrite(s, 1, strlen(s), f) == strlen(s) ? 0 : EOF;
 }
 
 size_t dos_fread(void* buffer, size_t size, size_t count, DOSFILE* f) {
@@ -149,7 +223,9 @@ size_t dos_fwrite(const void* buffer, size_t size, size_t count, DOSFILE* f) {
     if (!f->text) return fwrite(buffer, size, count, f->host);
     const unsigned char* in = (const unsigned char*)buffer;
     size_t total = size * count, n = 0;
-    while (n < total && putText(f, in[n]) != EOF) ++n;
+    flockfile(f->host);
+    while (n < total && putLocked(f, in[n]) != EOF) ++n;
+    funlockfile(f->host);
     return n / size;
 }
 

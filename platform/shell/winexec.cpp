@@ -45,29 +45,6 @@ bool isElf(const std::string& hostPath) {
     return n == 4 && memcmp(magic, "\x7f" "ELF", 4) == 0;
 }
 
-// The command line's first word (quotes allowed around it) and the rest.
-void splitCommand(const std::string& line, std::string& program, std::string& rest) {
-    size_t i = line.find_first_not_of(" \t");
-    program.clear();
-    rest.clear();
-    if (i == std::string::npos) return;
-    size_t end;
-    if (line[i] == '"') {
-        end = line.find('"', i + 1);
-        program = line.substr(i + 1, end == std::string::npos ? std::string::npos : end - i - 1);
-        end = end == std::string::npos ? line.size() : end + 1;
-    } else {
-        end = line.find_first_of(" \t", i);
-        if (end == std::string::npos) end = line.size();
-        program = line.substr(i, end - i);
-    }
-    size_t r = line.find_first_not_of(" \t", end);
-    if (r != std::string::npos) {
-        rest = line.substr(r);
-        rest.erase(rest.find_last_not_of(" \t\r\n") + 1);
-    }
-}
-
 // Starts the program detached (its own session, reaped by nobody here) with this process's
 // environment less the automation script and its log, which were given to this program only. Gives the
 // new process's id, or -errno when it could not be started.
@@ -152,6 +129,28 @@ long startDetached(const std::string& hostPath, const std::string& argument) {
 }
 
 }  // namespace
+
+void splitCommand(const std::string& line, std::string& program, std::string& rest) {
+    size_t i = line.find_first_not_of(" \t");
+    program.clear();
+    rest.clear();
+    if (i == std::string::npos) return;
+    size_t end;
+    if (line[i] == '"') {
+        end = line.find('"', i + 1);
+        program = line.substr(i + 1, end == std::string::npos ? std::string::npos : end - i - 1);
+        end = end == std::string::npos ? line.size() : end + 1;
+    } else {
+        end = line.find_first_of(" \t", i);
+        if (end == std::string::npos) end = line.size();
+        program = line.substr(i, end - i);
+    }
+    size_t r = line.find_first_not_of(" \t", end);
+    if (r != std::string::npos) {
+        rest = line.substr(r);
+        rest.erase(rest.find_last_not_of(" \t\r\n") + 1);
+    }
+}
 
 }  // namespace w16shell
 

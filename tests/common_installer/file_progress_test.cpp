@@ -1,15 +1,17 @@
-// The installer's flavour of the file wrappers feeds the progress counter with the count asked
-// for, whatever the transfer achieved.
+// The installer's flavour of the file wrappers hands its observer the count asked for, whatever
+// the transfer achieved.
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "fileio.h"
-#include "progress.h"
 #include "testroot.h"
 #include "w16hooks.h"
 
 namespace {
+
+DWORD observed;
+void observe(DWORD bytes) { observed += bytes; }
 
 class InstallerFileWrappers : public ::testing::Test {
 protected:
@@ -20,8 +22,10 @@ protected:
             return IDYES;
         });
         w16test::writeFile(w16test::driveC() + "/hundred.bin", std::string(100, 'h'));
-        setProgressDone(0);
+        observed = 0;
+        setTransferObserver(observe);
     }
+    void TearDown() override { setTransferObserver(nullptr); }
     std::vector<std::string> boxes;
 };
 
@@ -30,9 +34,9 @@ TEST_F(InstallerFileWrappers, ShortReadAdvancesByTheCountAskedFor) {
     ASSERT_NE(file, HFILE_ERROR);
     static char buffer[16384];
     EXPECT_EQ(fileRead(file, buffer, 16384), 100u);
-    EXPECT_EQ(getProgressDone(), 16384u);
+    EXPECT_EQ(observed, 16384u);
     EXPECT_EQ(fileRead(file, buffer, 16384), 0u);   // at the end
-    EXPECT_EQ(getProgressDone(), 2u * 16384);
+    EXPECT_EQ(observed, 2u * 16384);
     fileClose(file);
     ASSERT_EQ(boxes.size(), 2u);
     EXPECT_EQ(boxes[0], "[continue?]read 100 byte (required 16384) for file with handle " +
@@ -43,7 +47,7 @@ TEST_F(InstallerFileWrappers, FailedTransfersStillAdvance) {
     static char buffer[512];
     EXPECT_EQ(fileRead(77, buffer, 512), (UINT)HFILE_ERROR);
     EXPECT_EQ(fileWrite(77, buffer, 300), (UINT)HFILE_ERROR);
-    EXPECT_EQ(getProgressDone(), 812u);
+    EXPECT_EQ(observed, 812u);
     ASSERT_EQ(boxes.size(), 2u);
     EXPECT_EQ(boxes[0], "[continue?]read -1 byte (required 512) for file with handle 77");
     EXPECT_EQ(boxes[1], "[continue?]write -1 byte (required 300) for file with handle 77");
@@ -57,7 +61,7 @@ TEST_F(InstallerFileWrappers, FullTransfersAdvanceByTheirCount) {
     fileSeek(file, 0, 0);
     EXPECT_EQ(fileRead(file, buffer, 1000), 1000u);
     fileClose(file);
-    EXPECT_EQ(getProgressDone(), 2000u);
+    EXPECT_EQ(observed, 2000u);
     EXPECT_TRUE(boxes.empty());
 }
 

@@ -91,10 +91,19 @@ protected:
         // Some X servers started this way never serve a selection to other clients; tell that
         // from a fault of ours by asking SDL itself first.
         SDL_SetClipboardText("probe");
-        std::string seen;
-        for (int i = 0; i < 20 && (seen = xclipOut()) != "probe"; ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        if (seen != "probe") GTEST_SKIP() << "this X server's clipboard does not answer xclip";
+        if (!eventually([&] { return xclipOut() == "probe"; })) GTEST_SKIP() << "this X server's clipboard does not answer xclip";
+    }
+
+    // Asks again until ok holds, for up to ten seconds: on a loaded machine the X server, xclip
+    // and the selection's owner answer late.
+    template <class Ok>
+    static bool eventually(Ok ok) {
+        auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!ok()) {
+            if (std::chrono::steady_clock::now() > until) return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return true;
     }
 
     // What xclip reads from the X clipboard; our queue is pumped meanwhile, since we are the
@@ -123,8 +132,7 @@ protected:
         pump();   // our own claim reaches the X server first
         Child c({"xclip", "-i", "-selection", "clipboard"}, &utf8);
         waitpid(c.pid, nullptr, 0);   // xclip leaves a child behind that serves the selection
-        for (int i = 0; i < 100 && xclipOut() != utf8; ++i)   // which takes it a moment later
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        eventually([&] { return xclipOut() == utf8; });   // which takes it a moment later
     }
 };
 
@@ -132,11 +140,9 @@ TEST_F(HostClipboard, CopiedBig5ReachesTheHostAsUtf8) {
     HWND edit = make("edit", "x\xa4\xa4\xa4\xe5\r\nline", ES_MULTILINE, 10, 10, 200, 60);
     SendMessage(edit, EM_SETSEL, 0, MAKELPARAM(1, 0xFFFF));
     SendMessage(edit, WM_COPY, 0, 0);
-    // On a loaded machine the X server may answer xclip late: ask again for a while.
     const std::string expected = "\xe4\xb8\xad\xe6\x96\x87\nline";   // 中文, LF, line
     std::string seen;
-    for (int i = 0; i < 40 && (seen = xclipOut()) != expected; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    eventually([&] { return (seen = xclipOut()) == expected; });
     EXPECT_EQ(seen, expected);
     EXPECT_EQ(clipboardText(), "\xa4\xa4\xa4\xe5\r\nline") << "and reads back unchanged here";
 }
@@ -146,16 +152,14 @@ TEST_F(HostClipboard, TextFromAnotherProgramIsPastedAsBig5) {
     putClipboard("ours");
     xclipIn("\xe8\x98\x8b\xe6\x9e\x9c\napple");   // 蘋果, LF, apple
     EXPECT_TRUE(IsClipboardFormatAvailable(CF_TEXT));
-    // The platform asks the X server for the other program's text; on a loaded machine the
-    // answer may come too late for one try.
+    // The platform asks the X server for the other program's text.
     const std::string expected = "\xc4\xab\xaa\x47\r\napple";   // 蘋果 in Big5
-    for (int i = 0; i < 20; ++i) {
+    eventually([&] {
+        pump();
         SetWindowText(edit, "");
         SendMessage(edit, WM_PASTE, 0, 0);
-        if (text(edit) == expected) break;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        pump();
-    }
+        return text(edit) == expected;
+    });
     EXPECT_EQ(text(edit), expected);
 }
 

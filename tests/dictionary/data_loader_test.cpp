@@ -258,9 +258,19 @@ TEST(DescrambleLine, ReversesAndKeepsTheLineEnd) {
     EXPECT_STREQ(line, "abc\n");
 }
 
-// Every byte, the middle one of an odd length too, reversed and XORed; the LF stays last.
+// Every byte, the middle one of an odd length too, reversed and XORed; the LF stays last. Every
+// length up to 80 and the longest a line can have, so that the bytes taken eight at a time from
+// both ends meet in every way.
 TEST(DescrambleLine, EveryLengthByteForByte) {
-    for (const char* plain : {"", "a", "ab", "abc", "abcd", "abcde", "\xa4\x40\xaf\xeb"}) {
+    std::vector<std::string> plains = {"\xa4\x40\xaf\xeb"};
+    for (size_t length = 0; length <= 80; length++) {
+        std::string plain;
+        for (size_t i = 0; i < length; i++) plain += (char)(0x21 + (i * 37) % 0xDD);   // all differ
+        plains.push_back(plain);
+    }
+    plains.push_back(std::string(299, 'q').replace(0, 3, "\xa4\x40z"));
+    plains.push_back(std::string(298, 'r').replace(297, 1, "s"));
+    for (const std::string& plain : plains) {
         for (bool lf : {false, true}) {
             std::string text = std::string(plain) + (lf ? "\n" : "");
             SCOPED_TRACE(text);

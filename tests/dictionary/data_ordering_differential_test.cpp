@@ -113,7 +113,7 @@ TEST(OrderByColumn, GivesTheRowsOfTheStepByStepProcedureOnRandomTables) {
 
         SCOPED_TRACE("round " + std::to_string(round) + " code " + std::to_string(code) +
                      " size " + std::to_string(size));
-        ASSERT_EQ(orderByColumn(table, code), (uint32_t)size);
+        ASSERT_EQ(orderByColumn(table, code, nullptr), (uint32_t)size);
         // Each text is a block of its own, so the pointers name the entries.
         for (int i = 0; i < size; i++) {
             const Entry& got = table->entries[i];
@@ -157,7 +157,7 @@ TEST(OrderByColumn, GivesTheRowsOfTheStepByStepProcedureOnLongGroups) {
 
         SCOPED_TRACE("round " + std::to_string(round) + " shape " + std::to_string(shape) +
                      " size " + std::to_string(size));
-        ASSERT_EQ(orderByColumn(table, code), (uint32_t)size);
+        ASSERT_EQ(orderByColumn(table, code, nullptr), (uint32_t)size);
         for (int i = 0; i < size; i++)
             ASSERT_EQ(table->entries[i].texts[0], expected[i].texts[0])
                 << "row " << i << ": " << table->entries[i].texts[code]

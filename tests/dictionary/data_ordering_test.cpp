@@ -3,7 +3,6 @@
 #include <string>
 #include <vector>
 
-#include "app/globals.h"
 #include "data/ordering.h"
 #include "data_support.h"
 
@@ -41,7 +40,7 @@ TEST(OrderByColumn, TextColumnsEndInAscendingByteOrder) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.col);
         EntryTable* table = tableOf(c.col, c.before);
-        EXPECT_EQ(orderByColumn(table, c.col), c.before.size());
+        EXPECT_EQ(orderByColumn(table, c.col, nullptr), c.before.size());
         EXPECT_EQ(column(table, c.col), c.after);
         freeEntryTable(table);
     }
@@ -51,7 +50,7 @@ TEST(OrderByColumn, WholeRecordsMove) {
     w16test::freshRoot();
     EntryTable* table = makeTable({{"\x02", "pear", "p", 1}, {"\x01", "fig", "f", 0},
                                    {"\x03", "apple", "a", 1}});
-    orderByColumn(table, 1);
+    orderByColumn(table, 1, nullptr);
     EXPECT_EQ(column(table, 1), (Texts{"apple", "fig", "pear"}));
     EXPECT_EQ(column(table, 0), (Texts{"\x03", "\x01", "\x02"}));
     EXPECT_EQ(column(table, 2), (Texts{"a", "f", "p"}));
@@ -66,14 +65,14 @@ TEST(OrderByColumn, EqualKeysEndInTheOrderTheProcedureGives) {
         // Chinese lengths 4, 6, 4, 2 for rows A, B, C, D.
         EntryTable* table = makeTable({{"\x01", "A", "1234"}, {"\x01", "B", "123456"},
                                        {"\x01", "C", "1234"}, {"\x01", "D", "12"}});
-        EXPECT_EQ(orderByColumn(table, ORDER_CHINESE_LENGTH), 4u);
+        EXPECT_EQ(orderByColumn(table, ORDER_CHINESE_LENGTH, nullptr), 4u);
         EXPECT_EQ(column(table, 1), (Texts{"D", "C", "A", "B"}));
         freeEntryTable(table);
     }
     {
         EntryTable* table = makeTable({{"\x01", "b", "1"}, {"\x01", "a", "2"}, {"\x01", "b", "3"},
                                        {"\x01", "a", "4"}});
-        orderByColumn(table, 1);
+        orderByColumn(table, 1, nullptr);
         EXPECT_EQ(column(table, 2), (Texts{"2", "4", "3", "1"}));
         freeEntryTable(table);
     }
@@ -84,7 +83,7 @@ TEST(OrderByColumn, ChineseLengthOrdersByBytes) {
     {
         EntryTable* table = makeTable({{"\x01", "a", "\xa4\xa4\xa4\xe5"}, {"\x01", "b", ""},
                                        {"\x01", "c", "\xa4\xa4"}, {"\x01", "d", "abc"}});
-        orderByColumn(table, ORDER_CHINESE_LENGTH);
+        orderByColumn(table, ORDER_CHINESE_LENGTH, nullptr);
         EXPECT_EQ(column(table, 1), (Texts{"b", "c", "d", "a"}));
         EXPECT_EQ(table->entries[3].sortKey, 4u);
         freeEntryTable(table);
@@ -94,14 +93,14 @@ TEST(OrderByColumn, ChineseLengthOrdersByBytes) {
         EntryTable* table = makeTable({{"\x01", "a", std::string(400, 'x')},
                                        {"\x01", "b", std::string(256, 'x')},
                                        {"\x01", "c", std::string(300, 'x')}});
-        orderByColumn(table, ORDER_CHINESE_LENGTH);
+        orderByColumn(table, ORDER_CHINESE_LENGTH, nullptr);
         EXPECT_EQ(column(table, 1), (Texts{"b", "c", "a"}));
         freeEntryTable(table);
     }
     {
         // All of one length: nothing moves.
         EntryTable* table = makeTable({{"\x01", "z", "ab"}, {"\x01", "y", "cd"}, {"\x01", "x", "ef"}});
-        orderByColumn(table, ORDER_CHINESE_LENGTH);
+        orderByColumn(table, ORDER_CHINESE_LENGTH, nullptr);
         EXPECT_EQ(column(table, 1), (Texts{"z", "y", "x"}));
         freeEntryTable(table);
     }
@@ -112,7 +111,7 @@ TEST(OrderByColumn, OtherCodesAreRefused) {
     for (int code : {3, 5, -1, 255}) {
         EntryTable* table = makeTable({{"\x02", "b", "x"}, {"\x01", "a", "yy"}});
         table->entries[0].sortKey = 77;
-        EXPECT_EQ(orderByColumn(table, code), 0u) << code;
+        EXPECT_EQ(orderByColumn(table, code, nullptr), 0u) << code;
         EXPECT_EQ(column(table, 1), (Texts{"b", "a"}));
         EXPECT_EQ(table->entries[0].sortKey, 77u);
         freeEntryTable(table);
@@ -123,11 +122,11 @@ TEST(OrderByColumn, SmallTablesStayAsTheyAre) {
     w16test::freshRoot();
     for (int code : {0, 1, 2, 4}) {
         EntryTable* one = makeTable({{"\x05", "only", "one"}});
-        EXPECT_EQ(orderByColumn(one, code), 1u);
+        EXPECT_EQ(orderByColumn(one, code, nullptr), 1u);
         EXPECT_STREQ(one->entries[0].texts[1], "only");
         freeEntryTable(one);
         EntryTable* none = makeTable({});
-        EXPECT_EQ(orderByColumn(none, code), 0u);
+        EXPECT_EQ(orderByColumn(none, code, nullptr), 0u);
         freeEntryTable(none);
     }
 }
@@ -135,7 +134,7 @@ TEST(OrderByColumn, SmallTablesStayAsTheyAre) {
 TEST(SortRange, OrdersOnlyTheRange) {
     w16test::freshRoot();
     EntryTable* table = tableOf(1, {"d", "ab", "aa", "ac", "a", "b"});
-    orderByColumn(table, 1);   // remembers the English column
+    orderByColumn(table, 1, nullptr);   // remembers the English column
     table->entries[1].texts[1][0] = 'z';   // "aa" becomes "za"
     table->entries[4].texts[1][0] = '0';   // "b" becomes "0"
     sortRange(table, 1, 3);
@@ -146,86 +145,30 @@ TEST(SortRange, OrdersOnlyTheRange) {
     freeEntryTable(table);
 }
 
-// The progress strip: the bottom 8 pixels of the tool panel's client area.
-class ProgressStrip : public ::testing::Test {
-protected:
-    void SetUp() override {
-        w16test::freshRoot();
-        WNDCLASS wc = {};
-        wc.lpfnWndProc = DefWindowProc;
-        wc.hInstance = GetModuleHandle(NULL);
-        wc.hbrBackground = (HBRUSH)GetStockObject(WHITE_BRUSH);
-        wc.lpszClassName = "stripPanel";
-        RegisterClass(&wc);
-        toolPanel = CreateWindow("stripPanel", "panel", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 40, 120,
-                                 280, 100, 0, 0, wc.hInstance, NULL);
-        ASSERT_NE(toolPanel, 0);
-        UpdateWindow(toolPanel);
-        GetClientRect(toolPanel, &client);
-    }
-    void TearDown() override {
-        DestroyWindow(toolPanel);
-        toolPanel = 0;
-    }
-    COLORREF pixel(int x, int y) {
-        HDC dc = GetDC(toolPanel);
-        COLORREF c = GetPixel(dc, x, y);
-        ReleaseDC(toolPanel, dc);
-        return c;
-    }
-    int stripTop() { return client.bottom - 8; }
-    RECT client;
-    const COLORREF white = RGB(255, 255, 255), black = RGB(0, 0, 0), light = RGB(192, 192, 192);
-};
+// What an ordering tells its progress: done 0 to clear, then one call a key value from lo (each
+// the value less lo, of hi less lo) until the rows are placed, then the whole range.
+std::vector<std::pair<int, int>> told;
+void record(int16_t done, int16_t total) { told.push_back({done, total}); }
 
-TEST_F(ProgressStrip, AFinishedOrderingShowsAFullBarInABlackFrame) {
-    EntryTable* table = tableOf(1, {"b", "a", "c"});
-    orderByColumn(table, 1);
-    int mid = stripTop() + 4;
-    EXPECT_EQ(pixel(0, mid), black);
-    EXPECT_EQ(pixel(1, mid), light);
-    EXPECT_EQ(pixel(client.right - 1, mid), light);
-    EXPECT_EQ(pixel(10, stripTop()), black);
-    EXPECT_EQ(pixel(10, client.bottom - 1), black);
-    EXPECT_EQ(pixel(10, stripTop() - 1), white);
-    freeEntryTable(table);
-}
-
-TEST_F(ProgressStrip, HalfwayTheBarReachesHalfTheWidth) {
-    int width = client.right - client.left;
-    drawSortProgress(0, 10);
-    drawSortProgress(5, 10);
-    int edge = 1 + MulDiv(width, 5, 10);
-    int mid = stripTop() + 4;
-    EXPECT_EQ(pixel(edge - 1, mid), light);
-    EXPECT_EQ(pixel(edge, mid), black);
-    EXPECT_EQ(pixel(client.right - 1, mid), black);
-}
-
-TEST_F(ProgressStrip, ARangeOfZeroOnlyClearsTheStrip) {
-    EntryTable* table = tableOf(1, {"a", "a", "a"});
-    orderByColumn(table, 1);
-    for (int x : {0, 1, 50, (int)client.right - 1})
-        EXPECT_EQ(pixel(x, stripTop() + 4), black) << x;
-    freeEntryTable(table);
-}
-
-TEST_F(ProgressStrip, ARefusedOrderingDrawsNothing) {
-    EntryTable* table = tableOf(1, {"b", "a"});
-    orderByColumn(table, 3);
-    EXPECT_EQ(pixel(0, stripTop() + 4), white);
-    EXPECT_EQ(pixel(1, stripTop() + 4), white);
-    freeEntryTable(table);
-}
-
-TEST(DrawSortProgress, WithoutAToolPanelDoesNothing) {
+TEST(OrderByColumn, TellsItsProgressOnceAKeyValue) {
     w16test::freshRoot();
-    toolPanel = 0;
-    drawSortProgress(0, 5);
-    drawSortProgress(5, 5);
-    EntryTable* table = tableOf(1, {"b", "a"});
-    EXPECT_EQ(orderByColumn(table, 1), 2u);
-    freeEntryTable(table);
+    using Calls = std::vector<std::pair<int, int>>;
+    struct Case { int code; Texts texts; Calls calls; };
+    const Case cases[] = {
+        {1, {"b", "a", "c"}, {{0, 0}, {0, 2}, {1, 2}, {2, 2}}},
+        {1, {"a", "a", "a"}, {{0, 0}, {0, 0}, {0, 0}}},   // a range of 0
+        {1, {"a", "c", "e"}, {{0, 0}, {0, 4}, {1, 4}, {2, 4}, {4, 4}}},
+        {4, {"xx", "x", "xxx", "x"}, {{0, 0}, {0, 2}, {1, 2}, {2, 2}}},
+        {3, {"b", "a"}, {}},   // refused: nothing told
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        EntryTable* table = tableOf(c.code == 4 ? 2 : 1, c.texts);
+        told.clear();
+        orderByColumn(table, c.code, record);
+        EXPECT_EQ(told, c.calls);
+        freeEntryTable(table);
+    }
 }
 
 }  // namespace

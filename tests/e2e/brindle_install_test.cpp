@@ -22,7 +22,6 @@ std::vector<std::pair<std::string, std::string>> itemsFor(const std::string& des
     };
 }
 
-std::string groupFile(const Session& s) { return w16test::readFile(s.driveC() + "/WINDOWS/VELMORA.GRP"); }
 
 // Each file of the disk is in the host folder: expanded ones as the build made them, plain
 // ones as the disk holds them.
@@ -66,7 +65,7 @@ TEST(BrindleInstall, EveryFileOfTheDiskArrivesByteForByteAndTheBarEndsFull) {
     ASSERT_TRUE(exitButton);
     EXPECT_TRUE((*exitButton)["focus"].boolean) << "the focus ends on Exit";
 
-    // The bar is grey inside its one-pixel margin, to its right end.
+    // The bar is grey from one pixel in, as wide as the control: to one pixel past its right end.
     const tvjson::Value* bar = e2e::child(*setup, 206);
     ASSERT_TRUE(bar);
     std::vector<int> r = e2e::rectOf(*bar);
@@ -74,8 +73,8 @@ TEST(BrindleInstall, EveryFileOfTheDiskArrivesByteForByteAndTheBarEndsFull) {
     ASSERT_GT(pic.width, 0);
     int y = (r[1] + r[3]) / 2;
     EXPECT_EQ(pic.at(r[0] + 1, y), kLightGrey);
-    EXPECT_EQ(pic.at(r[2] - 2, y), kLightGrey) << "the right end of the bar";
-    EXPECT_NE(pic.at(r[2] - 1, y), kLightGrey) << "the margin";
+    EXPECT_EQ(pic.at(r[2], y), kLightGrey) << "the right end of the bar";
+    EXPECT_NE(pic.at(r[2] + 1, y), kLightGrey) << "past the bar";
 
     // The font: its resource in the system folder, named in [fonts].
     EXPECT_EQ(profileFont(), "C:\\WINDOWS\\SYSTEM\\hansh.FOT");

@@ -161,6 +161,11 @@ inline std::string dosFolderOf(const std::string& hostFolder) {
     return dos;
 }
 
+// Program Manager's file of the group "velmora", "" when there is none.
+inline std::string groupFile(const Session& s) {
+    return w16test::readFile(s.driveC() + "/WINDOWS/VELMORA.GRP");
+}
+
 // Occurrences of a text in another.
 inline int count(const std::string& text, const std::string& what) {
     int n = 0;

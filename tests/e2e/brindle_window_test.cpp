@@ -24,6 +24,8 @@ TEST(BrindleWindow, StartsWithTheSetupWindowCentredOverTheTiledBackdrop) {
     EXPECT_EQ(e.code, 0);
 
     tvjson::Value dump = s.dump("start.json");
+    EXPECT_EQ(dump["module"]["name"].text, "BRINDLE");
+    EXPECT_EQ(dump["module"]["description"].text, "Korimo4 Installer");
     const tvjson::Value* setup = setupWindowOf(dump);
     const tvjson::Value* backdrop = e2e::topLevel(dump, "kback");
     ASSERT_TRUE(setup && backdrop);

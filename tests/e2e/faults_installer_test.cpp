@@ -28,9 +28,9 @@ const tvjson::Value& setupOf(const tvjson::Value& dump) {
 }
 
 // The run has ended as a run ends: the last status line, and the focus on Exit.
-void expectEnded(const tvjson::Value& dump) {
+void expectEnded(const tvjson::Value& dump, const std::string& status = kCompleted) {
     const tvjson::Value& setup = setupOf(dump);
-    EXPECT_EQ(e2e::textOf(setup, 203), kCompleted);
+    EXPECT_EQ(e2e::textOf(setup, 203), status);
     const tvjson::Value* exitButton = e2e::child(setup, 2);
     ASSERT_TRUE(exitButton);
     EXPECT_TRUE((*exitButton)["focus"].boolean) << "the focus ends on Exit";
@@ -58,7 +58,7 @@ private:
     sighandler_t oldSignal_;
 };
 
-TEST(Faults, AFullDiskIsReportedForEveryWriteAndWhatWasWrittenStaysWhole) {
+TEST(Faults, AFullDiskIsReportedOnceForEachFileAndWhatWasWrittenStaysWhole) {
     Session s;
     constexpr size_t kRoom = 8 << 20;   // a multiple of the 16 KiB chunks
     Running installer = [&] {
@@ -69,10 +69,9 @@ TEST(Faults, AFullDiskIsReportedForEveryWriteAndWhatWasWrittenStaysWhole) {
     Exit e = installer.wait();
     ASSERT_TRUE(e.exited) << "the installer hung";
     EXPECT_EQ(e.code, 0) << "the installer did not end as it should (128 + a signal: it crashed)";
-    expectEnded(s.dump("end.json"));
 
-    // One "[continue?]" report for each chunk of a copy that did not fit whole, and one for an
-    // expansion that did not fit; the only other box says that the cut font file makes no font.
+    // One "[continue?]" report for each file that did not fit whole, copy or expansion; the only
+    // other box says that the cut font file makes no font.
     static const std::regex report(
         R"(\[continue\?\]write (-1|[0-9]+) byte \(required [0-9]+\) for file with handle [0-9]+)"
         R"(|\[continue\?\]can't write file c:\\hanshell\\.*)");
@@ -90,9 +89,10 @@ TEST(Faults, AFullDiskIsReportedForEveryWriteAndWhatWasWrittenStaysWhole) {
         // What fitted is there, byte for byte; the rest is missing, not garbled.
         EXPECT_EQ(installed.size(), kRoom);
         EXPECT_TRUE(expected.compare(0, installed.size(), installed) == 0) << "its first bytes differ";
-        expectedReports += entry.compressed ? 1 : (expected.size() + 16383) / 16384 - kRoom / 16384;
+        expectedReports++;
     }
     ASSERT_GT(expectedReports, 0u) << "the disk has copies larger than the room";
+    expectEnded(s.dump("end.json"), std::to_string(expectedReports) + " file(s) not installed.");
     std::vector<tvjson::Value> boxes = s.boxes();
     size_t reports = 0;
     for (const tvjson::Value& box : boxes) {
@@ -115,9 +115,8 @@ struct ReadOnly {
 
 void PrintTo(const ReadOnly& r, std::ostream* out) { *out << r.file; }
 
-// A file whose destination can't be written is left as it is, and the installer says it can't
-// open it: an expansion stops there; a plain copy, if it goes on, also says that the writes and
-// the close on no file fail.
+// A file whose destination can't be written is left as it is, and the installer says once that
+// it can't open it; the status line counts it as not installed.
 const ReadOnly kReadOnly[] = {
     {"tarvolex.exe", "[continue?]can't open file c:\\hanshell\\tarvolex.exe"},
     {"readme.wri", "[continue?]can't open file c:\\hanshell\\readme.wri"},
@@ -134,7 +133,7 @@ TEST_P(ReadOnlyDestination, IsLeftAsItIsAndEveryOtherFileIsInstalled) {
     Exit e = s.runInstaller({"click-id 1", "dump " + s.path("end.json"), "close"}, "brindle", "auto");
     ASSERT_TRUE(e.exited);
     EXPECT_EQ(e.code, 0);
-    expectEnded(s.dump("end.json"));
+    expectEnded(s.dump("end.json"), "1 file(s) not installed.");
 
     EXPECT_EQ(w16test::readFile(kept), old);
     for (const DiskEntry& entry : diskEntries())
@@ -147,14 +146,8 @@ TEST_P(ReadOnlyDestination, IsLeftAsItIsAndEveryOtherFileIsInstalled) {
         EXPECT_TRUE(boxes.empty()) << w16test::readFile(s.path("boxes.log"));
         return;
     }
-    ASSERT_FALSE(boxes.empty());
+    ASSERT_EQ(boxes.size(), 1u) << "one box for the file";
     EXPECT_EQ(boxes.front()["text"].text, GetParam().firstReport);
-    for (size_t i = 1; i < boxes.size(); i++) {
-        const std::string& text = boxes[i]["text"].text;
-        EXPECT_TRUE(text.rfind("[continue?]write -1 byte (required ", 0) == 0 ||
-                    text == "[continue?]can't close file with handle -1")
-            << text;
-    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, ReadOnlyDestination, ::testing::ValuesIn(kReadOnly),

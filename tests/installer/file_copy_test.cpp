@@ -2,6 +2,7 @@
 #include <filesystem>
 
 #include "fileio.h"
+#include "kernel/kernel.h"
 #include "file_copy.h"
 #include "installer_test.h"
 #include "progress.h"
@@ -94,3 +95,50 @@ TEST_F(FileCopy, CopiesFromAStartOffset) {
 }
 
 }  // namespace
+
+// A source the 32-bit file calls can't give a length for (2 GiB or more; sparse files here) is
+// refused in one box, and no destination is made: never a cut or empty copy in silence.
+TEST_F(FileCopy, ASourceOfTwoGigabytesOrMoreIsRefusedInOneBox) {
+    for (uintmax_t size : {1ull << 31, 2500000000ull, (4ull << 30) + 5000}) {
+        SCOPED_TRACE(size);
+        boxes.clear();
+        w16test::writeFile(c + "/big.bin", "");
+        fs::resize_file(c + "/big.bin", size);
+        fs::remove(c + "/dst/big.bin");
+        EXPECT_EQ(copyFile("C:\\DST\\BIG.BIN", "C:\\BIG.BIN"), 0u);
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].text, "[continue?]can't copy file C:\\BIG.BIN: it is 2 GB or larger");
+        EXPECT_FALSE(fs::exists(c + "/dst/big.bin"));
+    }
+}
+
+// A write that fails ends the file's copy after its one box, whatever is left of it.
+TEST_F(FileCopy, AFailedWriteEndsTheCopyAfterOneBox) {
+    w16test::writeFile(c + "/src.bin", sampleBinary(200000, 3));
+    HFILE source = _lopen("C:\\SRC.BIN", OF_READ);
+    HFILE readOnly = _lopen("C:\\SRC.BIN", OF_READ);   // a handle that takes no writes
+    ASSERT_NE(source, HFILE_ERROR);
+    setProgressDone(0);
+    EXPECT_EQ(copyBytes(readOnly, source, 0, 200000), 16384u);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text.rfind("[continue?]write -1 byte (required 16384)", 0), 0u) << boxes[0].text;
+    EXPECT_EQ(getProgressDone(), 400000u) << "the bar moves on by the whole copy";
+    _lclose(source);
+    _lclose(readOnly);
+}
+
+// A destination that is the source under another name is never emptied.
+TEST_F(FileCopy, ASourceIsNeverCopiedOntoItself) {
+    w16test::writeFile(c + "/src/readme.wri", "the disk's only copy");
+    fs::create_symlink(c + "/src/readme.wri", c + "/dst/readme.wri");
+    ASSERT_TRUE(w16::mapDrive('D', c + "/src"));
+    for (const char* destination : {"C:\\SRC\\README.WRI", "c:\\src\\.\\readme.wri", "D:\\README.WRI",
+                                    "C:\\DST\\README.WRI"}) {
+        SCOPED_TRACE(destination);
+        boxes.clear();
+        EXPECT_EQ(copyFile(destination, "C:\\SRC\\README.WRI"), 0u);
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].text, "[continue?]can't copy file C:\\SRC\\README.WRI onto itself");
+        EXPECT_EQ(w16test::readFile(c + "/src/readme.wri"), "the disk's only copy");
+    }
+}

@@ -6,10 +6,18 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include "fileio.h"
+#include "progress.h"
+
 namespace insttest {
 
 void InstallerTest::SetUp() {
     w16test::freshRoot();
+    // a box answered No in an earlier test left its quit request in this process's queue
+    MSG quit;
+    while (PeekMessage(&quit, 0, WM_QUIT, WM_QUIT, PM_REMOVE)) {
+    }
+    setTransferObserver(advanceProgress);
     w16::setMessageBoxAnswerer([this](const w16::MessageBoxCall& call) {
         boxes.push_back(call);
         return (call.style & MB_TYPEMASK) == MB_YESNO ? yesNoAnswer : IDOK;

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -13,7 +15,8 @@
 
 namespace insttest {
 
-// Every box shown is recorded and answered: Yes for a question, OK otherwise.
+// Every box shown is recorded and answered: Yes for a question, OK otherwise; the file wrappers'
+// transfers are counted on the progress bar, as the installer sets them up.
 class InstallerTest : public ::testing::Test {
 protected:
     void SetUp() override;
@@ -21,15 +24,23 @@ protected:
     int yesNoAnswer = IDYES;
 };
 
+// Hands out its bytes in pieces of at most `piece`, as a pipe or a short read might.
 struct MemoryInput : LzhufInput {
     const std::string& bytes;
-    size_t at = 0;
-    explicit MemoryInput(const std::string& b) : bytes(b) {}
-    int next() override { return at < bytes.size() ? (unsigned char)bytes[at++] : -1; }
+    size_t at = 0, piece;
+    explicit MemoryInput(const std::string& b, size_t p = 4096) : bytes(b), piece(p) {}
+    size_t read(BYTE* buffer, size_t size) override {
+        size_t n = std::min({size, piece, bytes.size() - at});
+        std::copy(bytes.begin() + (long)at, bytes.begin() + (long)(at + n), buffer);
+        at += n;
+        return n;
+    }
 };
 struct MemoryOutput : LzhufOutput {
     std::string bytes;
-    void put(BYTE b) override { bytes.push_back((char)b); }
+    uint64_t progressed = 0;   // what the decoder reported
+    void write(const BYTE* b, size_t count) override { bytes.append((const char*)b, count); }
+    void progress(DWORD n) override { progressed += n; }
 };
 
 // Expands a compressed stream held in memory.

@@ -84,6 +84,12 @@ TEST_F(LzhufRoundTrip, ToolExpandsTheIndependentStreams) {
     }
     w16test::writeFile(dir + "/short.lzf", "\x01\x02");
     EXPECT_NE(runLzhufTool({"expand", dir + "/short.lzf", dir + "/short"}), 0);
+    // a stream cut short, and a header claiming a mebibyte over 400 bytes
+    std::string gpl2 = testdata("gpl2.lzf");
+    w16test::writeFile(dir + "/cut.lzf", gpl2.substr(0, gpl2.size() - 1));
+    EXPECT_EQ(runLzhufTool({"expand", dir + "/cut.lzf", dir + "/cut"}), 1);
+    w16test::writeFile(dir + "/claims.lzf", std::string("\x00\x00\x10\x00", 4) + gpl2.substr(4, 396));
+    EXPECT_EQ(runLzhufTool({"expand", dir + "/claims.lzf", dir + "/claims"}), 1);
     EXPECT_NE(runLzhufTool({"compress", dir + "/missing", dir + "/x"}), 0);
     EXPECT_EQ(runLzhufTool({"squeeze"}), 2);
 }

@@ -81,15 +81,19 @@ TEST_F(ProgressBar, HalfTheTotalPaintsHalfTheWidth) {
 }
 
 // Past the total, and past what 16-bit thousands can carry, the grey stays inside the margin.
-TEST_F(ProgressBar, CountBeyondTheTotalStaysInsideTheBar) {
+// Full, the grey is as wide as the control from one pixel in: it ends one pixel past the
+// control's right edge. A count past the total draws no further.
+TEST_F(ProgressBar, TheFullBarIsAsWideAsTheControlAndACountBeyondGoesNoFurther) {
     paintProgress();
     for (DWORD done : {2400000u, 3000000u, 40000000u, 0xFFFFFFFFu}) {
         SCOPED_TRACE(done);
         setProgressDone(done);
         paintProgress();
-        EXPECT_EQ(greyWidth(), bar.right - bar.left - 2);
-        EXPECT_EQ(at(bar.right - 1, bar.top + 1), BLACK);
-        EXPECT_EQ(at(bar.right, bar.top + 1), RGB(255, 255, 255));
+        EXPECT_EQ(greyWidth(), bar.right - bar.left);
+        EXPECT_EQ(at(bar.right - 1, bar.top + 1), LIGHT_GREY);
+        EXPECT_EQ(at(bar.right, bar.top + 1), LIGHT_GREY);
+        EXPECT_EQ(at(bar.right + 1, bar.top + 1), RGB(255, 255, 255));
+        EXPECT_EQ(at(bar.right - 1, bar.bottom - 1), BLACK) << "the bottom margin";
     }
 }
 

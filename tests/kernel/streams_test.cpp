@@ -2,7 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <random>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "dosrt.h"
 #include "testroot.h"
@@ -63,6 +66,59 @@ TEST(KernelStreams, FgetsReadsAtMostSizeLessOne) {
         }
     }
     dos_fclose(f);
+}
+
+// A line read against the same line read a byte at a time: what it gives (NUL bytes included),
+// where it leaves the stream and its end, on random files of lines, CR, 0x1A and NUL bytes,
+// longer than the host's buffer so that lines cross its refills, in text and binary mode, with
+// and without the stream's lock.
+TEST(KernelStreams, FgetsGivesWhatReadingByteByByteGives) {
+    w16test::freshRoot();
+    std::mt19937 rnd(1993);
+    const char alphabet[] = {'a', 'b', '#', '\n', '\r', '\x1a', '\0', '\xa4', '\x40', ' '};
+    for (int file = 0; file < 40; file++) {
+        // Alone in the process a line read takes no lock; once a second thread has been, it does.
+        if (file == 20) std::thread([] {}).join();
+        std::string raw;
+        const int length = file < 4 ? file : 100 + (int)(rnd() % 20000);
+        const int oddOneIn = file % 3 == 0 ? 4 : 400;   // mostly text, or many stops
+        for (int i = 0; i < length; i++) {
+            bool plain = rnd() % oddOneIn != 0;
+            raw += plain ? (char)('a' + rnd() % 26) : alphabet[rnd() % sizeof alphabet];
+        }
+        w16test::writeFile(w16test::driveC() + "/random.txt", raw);
+        for (const char* mode : {"r", "rb"}) {
+            SCOPED_TRACE(std::to_string(file) + " " + mode);
+            DOSFILE* lines = dos_fopen("C:\\RANDOM.TXT", mode);
+            DOSFILE* bytes = dos_fopen("C:\\RANDOM.TXT", mode);
+            ASSERT_TRUE(lines && bytes);
+            for (int call = 0;; call++) {
+                const int size = 1 + (int)(rnd() % (call % 5 == 0 ? 3 : 300));
+                std::string expected;
+                int c = 0;
+                while ((int)expected.size() < size - 1 && (c = dos_fgetc(bytes)) != EOF) {
+                    expected += (char)c;
+                    if (c == '\n') break;
+                }
+                std::vector<char> buffer(size + 1, '\x55');
+                char* got = dos_fgets(buffer.data(), size, lines);
+                if (expected.empty() && size > 1) {
+                    ASSERT_EQ(got, nullptr) << "call " << call;
+                    break;
+                }
+                ASSERT_EQ(got, buffer.data()) << "call " << call;
+                ASSERT_EQ(std::string(buffer.data(), expected.size()), expected) << "call " << call;
+                ASSERT_EQ(buffer[expected.size()], 0) << "call " << call;
+                ASSERT_EQ(dos_ftell(lines), dos_ftell(bytes)) << "call " << call;
+                ASSERT_EQ(dos_feof(lines) != 0, dos_feof(bytes) != 0) << "call " << call;
+            }
+            EXPECT_EQ(dos_ftell(lines), dos_ftell(bytes));
+            EXPECT_TRUE(dos_feof(lines));
+            EXPECT_EQ(dos_fgetc(lines), EOF) << "stays at the end";
+            dos_fclose(lines);
+            dos_fclose(bytes);
+        }
+    }
 }
 
 TEST(KernelStreams, TextWritingTurnsLfIntoCrLfBinaryDoesNot) {

@@ -217,6 +217,7 @@ TEST(ProgmanView, EachItemShowsTheIconItsProgramCarries) {
 TEST(ExtractIcon, CountsAndFindsTheIconsOfAProgramsFile) {
     w16test::freshRoot();
     copyWithoutExecBit(std::string(W16_BIN_DIR) + "/tarvolex", w16test::driveC() + "/TARVOLEX.EXE");
+    copyWithoutExecBit(std::string(W16_BIN_DIR) + "/progman", w16test::driveC() + "/PROGMAN.EXE");
     copyWithoutExecBit("/bin/sh", w16test::driveC() + "/SH.EXE");
     w16test::writeFile(w16test::driveC() + "/README.WRI", "Read me\r\n");
     const UINT kCount = (UINT)-1;
@@ -228,7 +229,7 @@ TEST(ExtractIcon, CountsAndFindsTheIconsOfAProgramsFile) {
         {"C:\\TARVOLEX.EXE", kCount, 1}, {"C:\\TARVOLEX.EXE", 0, -1}, {"C:\\TARVOLEX.EXE", 1, 0},
         {"C:\\SH.EXE", kCount, 0},       {"C:\\SH.EXE", 0, 0},        {"C:\\README.WRI", 0, 1},
         {"C:\\GONE.EXE", 0, 0},          {"write.exe", 0, -1},        {"WINHELP.EXE", kCount, 1},
-        {"", 0, 0},
+        {"C:\\PROGMAN.EXE", kCount, 1}, {"C:\\PROGMAN.EXE", 0, -1}, {"", 0, 0},
     };
     for (const Case& c : cases) {
         HICON got = ExtractIcon(0, c.file, c.index);
@@ -241,4 +242,41 @@ TEST(ExtractIcon, CountsAndFindsTheIconsOfAProgramsFile) {
             EXPECT_EQ(got, (HICON)c.expected) << c.file << " " << c.index;
         }
     }
+}
+
+// A program in a folder whose name holds a space is kept in quotes, so that the item starts it
+// and not the program the path's first word names (C:\MY.EXE, with the rest as its argument).
+TEST(ProgmanView, AnItemWhoseProgramPathHoldsASpaceStartsThatProgram) {
+    Fixture f;
+    copyWithoutExecBit("/bin/sh", w16test::driveC() + "/MY DICT/SH.EXE");
+    copyWithoutExecBit("/bin/sh", w16test::driveC() + "/MY.EXE");
+    w16test::writeFile(w16test::driveC() + "/MY DICT/README.WRI", "notes\r\n");
+    std::string marker = w16test::freshRoot() + "/spaced.ran";
+    std::string script = w16test::freshRoot() + "/spaced.sh";
+    w16test::writeFile(script, "echo ran > " + marker + "\n");
+    struct Case {
+        std::string given, kept;
+    } cases[] = {
+        {"C:\\MY DICT\\SH.EXE " + script, "\"C:\\MY DICT\\SH.EXE\" " + script},
+        {"C:\\MY DICT\\SH.EXE", "\"C:\\MY DICT\\SH.EXE\""},
+        {"\"C:\\MY DICT\\SH.EXE\" x y", "\"C:\\MY DICT\\SH.EXE\" x y"},
+        {"write.exe C:\\MY DICT\\README.WRI", "write.exe C:\\MY DICT\\README.WRI"},
+        {"C:\\MY.EXE", "C:\\MY.EXE"},
+        {"C:\\GONE DIR\\APP.EXE", "C:\\GONE DIR\\APP.EXE"},
+    };
+    std::string commands = "[CreateGroup(G)]";
+    for (const Case& c : cases) {
+        std::string quoted;
+        for (char ch : c.given) quoted += ch == '"' ? std::string("\"\"") : std::string(1, ch);
+        commands += "[AddItem(\"" + quoted + "\")]";
+    }
+    ASSERT_EQ(executeString(commands), (unsigned)DDE_FACK);
+    f.pump();
+    const std::vector<Item>& items = app().groups.list.at(0).items;
+    ASSERT_EQ(items.size(), std::size(cases));
+    for (size_t i = 0; i < items.size(); ++i) EXPECT_EQ(items[i].commandLine, cases[i].kept);
+    EXPECT_EQ(items[1].name, "SH") << "named after its program";
+
+    SendMessage(f.hwnd, WM_LBUTTONDBLCLK, MK_LBUTTON, at(f.centreOf(0, 0)));
+    EXPECT_EQ(waitForFile(marker), "ran\n");
 }

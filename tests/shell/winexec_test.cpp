@@ -91,3 +91,42 @@ TEST(WinExec, WhatCannotBeStartedGetsTheAnswerWindowsGives) {
         }
     }
 }
+
+// A program in a folder whose name holds a space starts when its path is quoted; unquoted, the
+// line is cut at the space as Windows cuts it. A name whose double-byte character ends in the
+// byte of a backslash (許 B3 5C) is one name: it gets its ".EXE", and a bare one is looked for in
+// the Windows folder.
+TEST(WinExec, AQuotedProgramPathAndNamesWithTheTrailByteOfABackslash) {
+    w16test::freshRoot();
+    const std::string xu = "\xb3\x5c";   // 許, a host name of the same bytes
+    copyWithoutExecBit("/bin/sh", w16test::driveC() + "/TWO WORDS/SH.EXE");
+    // not an .EXE, so it keeps the execute bit it needs
+    std::string odd = w16test::driveC() + "/BIG5/A." + xu;
+    copyWithoutExecBit("/bin/sh", odd);
+    chmod(odd.c_str(), 0755);
+    copyWithoutExecBit("/bin/sh", w16test::driveC() + "/WINDOWS/" + xu + ".EXE");
+    struct Case {
+        std::string command;   // "%s" stands for the recording script
+        bool starts;
+    } cases[] = {
+        {"\"C:\\TWO WORDS\\SH.EXE\" %s", true},
+        {"  \"c:\\two words\\sh.exe\"   %s", true},
+        {"C:\\TWO WORDS\\SH.EXE %s", false},
+        {"C:\\BIG5\\A." + xu + " %s", true},   // it has an extension: none is added
+        {xu + " %s", true},                      // a bare name: C:\WINDOWS\許.EXE
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        Recorder rec("case" + std::to_string(n++));
+        std::string command = c.command;
+        command.replace(command.find("%s"), 2, rec.script);
+        UINT r = WinExec(command.c_str(), SW_SHOWNORMAL);
+        if (c.starts) {
+            EXPECT_GT(r, 32u);
+            EXPECT_NE(waitForFile(rec.marker), "");
+        } else {
+            EXPECT_EQ(r, 2u);
+        }
+    }
+}

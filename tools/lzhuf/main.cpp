@@ -7,8 +7,7 @@
 #include <vector>
 
 #include "encoder.h"
-#include "lzhuf.h"
-#include "w16hooks.h"
+#include "decoder.h"
 
 namespace {
 
@@ -25,11 +24,11 @@ bool readWhole(const char* path, std::vector<unsigned char>& bytes) {
 
 struct StdioInput : LzhufInput {
     FILE* f;
-    int next() override { return std::getc(f); }
+    size_t read(BYTE* buffer, size_t size) override { return std::fread(buffer, 1, size, f); }
 };
 struct StdioOutput : LzhufOutput {
     FILE* f;
-    void put(BYTE b) override { std::putc(b, f); }
+    void write(const BYTE* bytes, size_t count) override { std::fwrite(bytes, 1, count, f); }
 };
 
 int compress(const char* inPath, const char* outPath) {
@@ -66,18 +65,20 @@ int expand(const char* inPath, const char* outPath) {
         std::fprintf(stderr, "lzhuf: can't write %s\n", outPath);
         return 1;
     }
-    // the decoder's reports ("Unable to read") go to the terminal instead of a box
-    bool reported = false;
-    w16::setMessageBoxAnswerer([&](const w16::MessageBoxCall& call) {
-        std::fprintf(stderr, "lzhuf: %s: %s\n", inPath, call.text.c_str());
-        reported = true;
-        return IDYES;
-    });
-    decodeStream(input, output);
+    LzhufDecoder decoder(input);
+    DWORD length;
+    bool header = decoder.readHeader(length);
+    bool whole = header;
+    if (!header) std::fprintf(stderr, "lzhuf: %s: Unable to read\n", inPath);
+    else decoder.expand(length, output);
+    if (header && decoder.ranPastEnd()) {
+        std::fprintf(stderr, "lzhuf: %s: it ends before its %lu bytes\n", inPath, (unsigned long)length);
+        whole = false;
+    }
     std::fclose(input.f);
     bool ok = std::fclose(output.f) == 0;
     if (!ok) std::fprintf(stderr, "lzhuf: can't write %s\n", outPath);
-    return ok && !reported ? 0 : 1;
+    return ok && whole ? 0 : 1;
 }
 
 }  // namespace

@@ -11,8 +11,7 @@ const char* const lines[] = {
     "\xa4\xa4\xa4\xe5\xa5\x7e\xb4\xdf" /* 中文外殼 */ "  Chinese Shell",
     "",
     "The Velmora shell of the Korimo 4 suite.",
-    "It comes with the Tarvolex dictionary and",
-    "the input method.",
+    "It comes with the Tarvolex dictionary.",
 };
 
 LRESULT shellWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {

@@ -12,6 +12,8 @@
 
 #include "dosrt.h"
 #include "groups.h"
+#include "program_path.h"
+#include "shell/shell_internal.h"
 #include "windows.h"
 
 namespace progman {
@@ -39,7 +41,8 @@ int findItem(const Group& g, const std::string& name) {
 
 // The name an item gets when none is given: its program's file name without the extension.
 std::string defaultItemName(const std::string& commandLine) {
-    std::string program = commandLine.substr(0, commandLine.find(' '));
+    std::string program, rest;
+    w16shell::splitCommand(commandLine, program, rest);
     char name[_MAX_FNAME], ext[_MAX_EXT];
     _splitpath(program.c_str(), nullptr, nullptr, name, ext);
     program = std::string(name) + ext;
@@ -73,8 +76,8 @@ bool showGroup(Groups& g, const std::vector<std::string>& a) {
 bool addItem(Groups& g, const std::vector<std::string>& a) {
     if (a.empty() || a.size() > 9 || !given(a, 0) || g.current < 0) return false;
     Item item;
-    item.commandLine = a[0];
-    item.name = given(a, 1) ? a[1] : defaultItemName(a[0]);
+    item.commandLine = quoteProgramPath(a[0]);
+    item.name = given(a, 1) ? a[1] : defaultItemName(item.commandLine);
     if (given(a, 2)) item.iconPath = a[2];
     if (!number(a, 3, &item.iconIndex)) return false;
     if (given(a, 4) != given(a, 5)) return false;   // a position is both or neither

@@ -6,6 +6,8 @@
 #include <string>
 
 #include "dosrt.h"
+#include "program_path.h"
+#include "shell/shell_internal.h"
 #include "view.h"
 
 namespace progman {
@@ -53,7 +55,8 @@ bool isProgram(const std::string& ext) { return ext.empty() || ext == "exe" || e
 
 std::string iconFileOf(const Item& item) {
     if (!item.iconPath.empty()) return item.iconPath;
-    std::string file = firstWord(item.commandLine);
+    std::string file, rest;
+    w16shell::splitCommand(item.commandLine, file, rest);
     std::string ext = extensionOf(file);
     if (isProgram(ext)) return file;
     if (ext == "hlp") return "winhelp.exe";
@@ -69,7 +72,8 @@ UINT startItem(HWND owner, const Item& item) {
     UINT show = item.minimize ? SW_SHOWMINNOACTIVE : SW_SHOWNORMAL;
     UINT r = WinExec(item.commandLine.c_str(), show);
     if (r > 32 || (r != kFileNotFound && r != kBadFormat)) return r;
-    std::string file = firstWord(item.commandLine);
+    std::string file, rest;
+    w16shell::splitCommand(item.commandLine, file, rest);
     std::string ext = extensionOf(file);
     if (ext == "hlp") return WinHelp(owner, file.c_str(), HELP_INDEX, 0) ? 33 : r;
     std::string command = ext.empty() || ext == "exe" ? "" : documentCommand(file, ext);

@@ -314,7 +314,9 @@ bool registerMainClass(HINSTANCE instance) {
     wc.style = CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW;
     wc.lpfnWndProc = mainProc;
     wc.hInstance = instance;
-    wc.hIcon = LoadIcon(0, IDI_APPLICATION);
+    // Its own icon where the program carries it (the tests' library has none).
+    wc.hIcon = LoadIcon(instance, "PROGMAN");
+    if (!wc.hIcon) wc.hIcon = LoadIcon(0, IDI_APPLICATION);
     wc.hCursor = LoadCursor(0, IDC_ARROW);
     wc.hbrBackground = (HBRUSH)(COLOR_APPWORKSPACE + 1);
     wc.lpszClassName = kMainClass;

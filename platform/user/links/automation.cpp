@@ -8,9 +8,11 @@
 #include <nlohmann/json.hpp>
 
 #include "host/host.h"
+#include "kernel/kernel.h"
+#include "user/core/core_internal.h"
 #include "user/menus/menu_internal.h"
 #include "user/menus/menu_model.h"
-#include "user/core/core_internal.h"
+#include "w16res.h"
 
 namespace w16user {
 
@@ -174,6 +176,12 @@ std::string dumpTreeJson() {
     j["focus"] = (unsigned)GetFocus();
     j["active"] = (unsigned)GetActiveWindow();
     j["capture"] = (unsigned)GetCapture();
+    // the declared module, as an executable's header names it
+    const w16res::Resources* r = w16res::programResources();
+    const w16res::Module none;
+    const w16res::Module& m = r ? r->module : none;
+    j["module"] = {{"name", text(w16::moduleName())},
+                   {"description", text(m.description ? m.description : "")}};
     Json windows = Json::array();
     for (HWND h : topLevelWindows())
         if (Window* w = win(h)) windows.push_back(windowJson(w, (int)windows.size()));

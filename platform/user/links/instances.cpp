@@ -176,10 +176,6 @@ void acceptPending() {
     }
 }
 
-void removeSocket() {
-    if (!g_socketPath.empty()) unlink(g_socketPath.c_str());
-}
-
 // Sends one request to a program and waits for its reply, answering requests made of this
 // program meanwhile (two programs asking each other at once must not wait for each other).
 bool ask(int pid, const Fields& req, Fields& reply) {
@@ -282,7 +278,7 @@ void startInstanceSocket() {
         return;
     }
     g_listen = fd;
-    atexit(removeSocket);
+    w16::removeAtExit(g_socketPath);   // also when a signal ends the program
     w16host::watchFd(fd, [] { acceptPending(); });
 }
 

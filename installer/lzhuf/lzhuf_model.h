@@ -31,6 +31,9 @@ struct Model {
 
 void initModel(Model& m);
 void updateModel(Model& m, int symbol);
+// The same, given the nodes the walk from the root took to the symbol's leaf (the root's child
+// first, the leaf last): the climb back needs no parent loads until a node moves.
+void updateModelAlong(Model& m, int symbol, const WORD* path, int depth);
 void rebuildTree(Model& m);
 
 // Position code: u = the upper six bits of a 12-bit position, coded in 3 to 8 bits.

@@ -2,6 +2,10 @@
 
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace lzhuf {
 
 namespace {
@@ -91,33 +95,89 @@ void rebuildTree(Model& m) {
     }
 }
 
-void updateModel(Model& m, int symbol) {
-    if (m.nodeFreq[R] == MAX_FREQ) rebuildTree(m);
-    int c = m.nodeParent[symbol + T];
+namespace {
+
+// The node before `from` is below k: the last node of the run below k that it begins. The
+// sentinel 0xFFFF ends every run. Runs of equal frequencies are long in poorly compressible
+// data, so past the first few steps they are looked through eight at a time.
+int lastBelow(const WORD* freq, int from, WORD k) {
+    int l = from;
+    // most runs are short: a few steps one at a time first
+    for (int end = from + 4; l < end; l++)
+        if (k <= freq[l]) return l - 1;
+#if defined(__SSE2__)
+    const __m128i key = _mm_set1_epi16((short)k);
+    const __m128i zero = _mm_setzero_si128();
+    while (l + 8 <= T + 1) {
+        __m128i f = _mm_loadu_si128((const __m128i*)(freq + l));
+        // k - f saturates to 0 exactly where k <= f
+        unsigned stop = (unsigned)_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_subs_epu16(key, f), zero));
+        if (stop) return l + __builtin_ctz(stop) / 2 - 1;
+        l += 8;
+    }
+#endif
+    while (k > freq[l]) l++;
+    return l - 1;
+}
+
+}  // namespace
+
+namespace {
+
+// Node c's frequency has just become k, above the next node's: it trades places with the last
+// node below k, children and all. Gives where c's subtree now is.
+inline int moveUp(Model& m, int c, WORD k) {
+    WORD* const freq = m.nodeFreq;
+    WORD* const child = m.nodeChild;
+    WORD* const parent = m.nodeParent;
+    int l = lastBelow(freq, c + 2, k);
+    freq[c] = freq[l];
+    freq[l] = k;
+
+    int i = child[c];
+    parent[i] = (WORD)l;
+    if (i < T) parent[i + 1] = (WORD)l;
+
+    int j = child[l];
+    child[l] = (WORD)i;
+    parent[j] = (WORD)c;
+    if (j < T) parent[j + 1] = (WORD)c;
+    child[c] = (WORD)j;
+    return l;
+}
+
+// From node c to the root by the parents.
+void climb(Model& m, int c) {
     do {
         WORD k = ++m.nodeFreq[c];
         // keep the frequencies in order: swap this node with the last one of lower frequency
-        if (k > m.nodeFreq[c + 1]) {
-            int l = c + 1;
-            while (k > m.nodeFreq[l]) l++;
-            l--;
-            m.nodeFreq[c] = m.nodeFreq[l];
-            m.nodeFreq[l] = k;
-
-            int i = m.nodeChild[c];
-            m.nodeParent[i] = (WORD)l;
-            if (i < T) m.nodeParent[i + 1] = (WORD)l;
-
-            int j = m.nodeChild[l];
-            m.nodeChild[l] = (WORD)i;
-            m.nodeParent[j] = (WORD)c;
-            if (j < T) m.nodeParent[j + 1] = (WORD)c;
-            m.nodeChild[c] = (WORD)j;
-
-            c = l;
-        }
+        if (k > m.nodeFreq[c + 1]) c = moveUp(m, c, k);
         c = m.nodeParent[c];
     } while (c != 0);
+}
+
+}  // namespace
+
+void updateModel(Model& m, int symbol) {
+    if (m.nodeFreq[R] == MAX_FREQ) rebuildTree(m);
+    climb(m, m.nodeParent[symbol + T]);
+}
+
+void updateModelAlong(Model& m, int symbol, const WORD* path, int depth) {
+    if (m.nodeFreq[R] == MAX_FREQ) {
+        updateModel(m, symbol);   // the rebuilt tree has other paths
+        return;
+    }
+    // while nothing moves, the parents are the path's nodes, known without a load each
+    for (int i = depth - 1; i >= 0; i--) {
+        int c = path[i];
+        WORD k = ++m.nodeFreq[c];
+        if (k > m.nodeFreq[c + 1]) {
+            climb(m, m.nodeParent[moveUp(m, c, k)]);
+            return;
+        }
+    }
+    ++m.nodeFreq[R];
 }
 
 }  // namespace lzhuf
