@@ -203,7 +203,7 @@ int densityScale() {
     float dpi = 0;
     // 96 dots an inch is a plain screen; a high-density one has half as many again or more.
     if (SDL_GetDisplayDPI(0, nullptr, &dpi, nullptr) != 0 || dpi <= 0) return 1;
-    return std::clamp((int)(dpi / 96.0f + 0.25f), 1, 8);
+    return std::clamp((int)(dpi / 96.0f + 0.5f), 1, 8);
 }
 
 bool start(bool seamlessWindows) {
