@@ -132,6 +132,18 @@ TEST_F(Seamless, DraggingThePanelsCaptionMovesItsHostWindow) {
     expectPlaced(again(panel), moved, 1);
 }
 
+TEST_F(Seamless, SizingThePanelByItsFrameSizesItsHostWindow) {
+    startWith(1);
+    Box p = rectOf("tvDict", start);
+    app->drag(p.right - 2, p.bottom - 2, p.right + 58, p.bottom + 38);   // the lower right corner
+    tvjson::Value after = view();
+    Box sized = rectOf("tvDict", after);
+    EXPECT_EQ(sized.left, p.left);
+    EXPECT_EQ(sized.right, p.right + 60);
+    EXPECT_EQ(sized.bottom, p.bottom + 40);
+    expectPlaced(again(panel), sized, 1);
+}
+
 TEST_F(Seamless, ClickingTheTablesHostWindowActivatesTheTable) {
     startWith(1);
     Box field = boxOf(*tve2e::child(*tve2e::topLevel(start, "tvDict"), 6));
