@@ -66,10 +66,11 @@ bool buttonWithCheck(Window* w) {
 }
 
 // The text as the window itself gives it: an edit control holds what was typed into it.
-std::string shownText(Window* w) {
-    HWND hwnd = w->hwnd;
+std::string shownText(Window* window) {
+    WindowRef w(window);
     int length = (int)send(w, WM_GETTEXTLENGTH, 0, 0);
-    if (length <= 0 || !(w = win(hwnd))) return w ? w->text : std::string();
+    if (w.gone()) return std::string();
+    if (length <= 0) return w->text;
     std::string text((size_t)std::min(length, 0xFFFE) + 1, '\0');
     int got = (int)send(w, WM_GETTEXT, (WPARAM)text.size(), (LPARAM)text.data());
     text.resize((size_t)std::clamp(got, 0, (int)text.size() - 1));
