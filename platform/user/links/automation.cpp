@@ -77,18 +77,25 @@ std::string shownText(Window* window) {
     return text;
 }
 
-Json windowJson(Window* w, int z) {
+// A window that destroys itself while it is asked its text or check is left out (null).
+Json windowJson(Window* window, int z) {
+    WindowRef w(window);
+    // What the window says of itself first: it may go away while it answers.
+    std::string shown = shownText(w);
+    if (w.gone()) return nullptr;
+    // A push button is never checked.
+    int checked = isButton(w) && buttonWithCheck(w) ? (int)send(w, BM_GETCHECK, 0, 0) : 0;
+    if (w.gone()) return nullptr;
     Json j;
     j["hwnd"] = (unsigned)w->hwnd;
     j["class"] = text(w->cls->name);
     j["id"] = (w->style & WS_CHILD) ? (int)(short)w->id : 0;
-    j["text"] = text(shownText(w));
+    j["text"] = text(shown);
     j["rect"] = rectJson(w->rect);
     j["client"] = rectJson(w->client);
     j["visible"] = reallyVisible(w);
     j["enabled"] = !(w->style & WS_DISABLED);
-    // A push button is never checked.
-    if (isButton(w)) j["checked"] = buttonWithCheck(w) ? (int)send(w, BM_GETCHECK, 0, 0) : 0;
+    if (isButton(w)) j["checked"] = checked;
     j["topmost"] = (w->exStyle & WS_EX_TOPMOST) != 0;
     j["focus"] = focusWindow() == w->hwnd;
     j["active"] = activeWindow() == w->hwnd;
@@ -102,7 +109,9 @@ Json windowJson(Window* w, int z) {
     std::vector<HWND> kids;
     for (Window* c : w->children) kids.push_back(c->hwnd);
     for (HWND k : kids)
-        if (Window* c = win(k)) children.push_back(windowJson(c, (int)children.size()));
+        if (Window* c = win(k))
+            if (Json child = windowJson(c, (int)children.size()); !child.is_null())
+                children.push_back(std::move(child));
     j["children"] = std::move(children);
     return j;
 }
@@ -185,7 +194,9 @@ std::string dumpTreeJson() {
                    {"description", text(m.description ? m.description : "")}};
     Json windows = Json::array();
     for (HWND h : topLevelWindows())
-        if (Window* w = win(h)) windows.push_back(windowJson(w, (int)windows.size()));
+        if (Window* w = win(h))
+            if (Json top = windowJson(w, (int)windows.size()); !top.is_null())
+                windows.push_back(std::move(top));
     j["windows"] = std::move(windows);
     return j.dump(-1, ' ', false, Json::error_handler_t::replace);
 }
