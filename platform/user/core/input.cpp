@@ -205,7 +205,7 @@ void mouseEvent(const w16host::Event& e) {
     UINT msg = (down || up) ? buttonMessage(e.button, down) : WM_MOUSEMOVE;
     POINT pt = g_cursor;
 
-    Window* target;
+    WindowRef target;
     int hit = HTCLIENT;
     HWND cap = captureWindow();
     if (win(cap)) {
@@ -234,23 +234,23 @@ void mouseEvent(const w16host::Event& e) {
             if (target == desktop()) return;
             th = target->hwnd;
             hit = (int)(short)send(target, WM_NCHITTEST, 0, MAKELPARAM(pt.x, pt.y));
-            if (!(target = win(th))) return;
+            if (target.gone()) return;
             if (hit != HTTRANSPARENT) break;
             if (guard >= 32) return;
             transparent.push_back(th);
         }
         send(target, WM_SETCURSOR, th, MAKELPARAM(hit, msg));
-        if (!(target = win(th))) return;
+        if (target.gone()) return;
         if (down) {
-            Window* top = topLevelOf(target);
+            WindowRef top = topLevelOf(target);
             if (top && top->hwnd != activeWindow()) {
                 HWND topHandle = top->hwnd;
                 LRESULT ma = send(target, WM_MOUSEACTIVATE, topHandle, MAKELPARAM(hit, msg));
-                if ((ma == MA_ACTIVATE || ma == MA_ACTIVATEANDEAT || ma == 0) && win(topHandle) &&
+                if ((ma == MA_ACTIVATE || ma == MA_ACTIVATEANDEAT || ma == 0) && !top.gone() &&
                     IsWindowEnabled(topHandle))
                     activate(topHandle, WA_CLICKACTIVE);
                 if (ma == MA_ACTIVATEANDEAT || ma == 4 /* no activate, eat */) return;
-                if (!(target = win(th))) return;
+                if (target.gone()) return;
             }
             if (hit == HTERROR) {
                 MessageBeep(0);
