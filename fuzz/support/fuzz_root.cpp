@@ -1,6 +1,8 @@
 #include "fuzz_root.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <cstdlib>
 #include <stdexcept>
 
@@ -49,7 +51,10 @@ void writeFile(const std::string& hostPath, const std::string& bytes) {
 std::string readFile(const std::string& hostPath) { return w16test::readFile(hostPath); }
 
 void fail(const char* what, const std::string& detail) {
-    fprintf(stderr, "fuzz check failed: %s %s\n", what, detail.c_str());
+    // errno as the failed call left it: a write that fails says why
+    int error = errno;
+    fprintf(stderr, "fuzz check failed: %s %s (errno %d: %s)\n", what, detail.c_str(), error,
+            strerror(error));
     abort();
 }
 
