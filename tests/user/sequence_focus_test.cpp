@@ -1,7 +1,7 @@
 // Focus and activation against tables of what Windows 3.1 sends: SetFocus between the children
 // of two top-level windows (plain, and with the focus moved again inside WM_KILLFOCUS), a click
-// on a child of an inactive window (an enabled one and a greyed one), SetActiveWindow and BringWindowToTop beside a top-most
-// window, and DestroyWindow of the window with the focus.
+// on a child of an inactive window (an enabled one and a greyed one), SetActiveWindow and
+// BringWindowToTop beside a top-most window, and DestroyWindow of the window with the focus.
 #include <gtest/gtest.h>
 
 #include "core_spy.h"
