@@ -29,6 +29,8 @@ struct Journey {
 // The table window lies at (10, 10)-(630, 460): its caption, its menu bar, its scroll bar.
 const Journey kJourneys[] = {
     {"Cell", {"click-id 104"}, {"tea", "green tea", "iced tea"}},
+    // The English cell of row 5, an entry that "apple" left unmarked, so greyed.
+    {"GreyedCell", {"click 250 196"}, {"tea", "green tea", "iced tea"}},
     {"ScrollBar", {"click 617 200"}, {"tea", "green tea", "iced tea"}},
     {"Caption", {"click 100 22"}, {"tea", "green tea", "iced tea"}},
     // Subject, then its second item: food is left out of the next search.

@@ -1,7 +1,7 @@
 // Focus and activation against tables of what Windows 3.1 sends: SetFocus between the children
 // of two top-level windows (plain, and with the focus moved again inside WM_KILLFOCUS), a click
-// on a child of an inactive window, SetActiveWindow and BringWindowToTop beside a top-most
-// window, and DestroyWindow of the window with the focus.
+// on a child of an inactive window (an enabled one and a greyed one), SetActiveWindow and
+// BringWindowToTop beside a top-most window, and DestroyWindow of the window with the focus.
 #include <gtest/gtest.h>
 
 #include "core_spy.h"
@@ -139,6 +139,42 @@ TEST_F(TwoWindows, AClickOnAChildOfAnInactiveWindowActivatesItThenDeliversTheCli
                               {b1, WM_LBUTTONUP, posted | lparam, 0, MAKELPARAM(5, 5)}};
     EXPECT_TRUE(followed(table, watch));
     EXPECT_EQ(GetActiveWindow(), b);
+}
+
+// A greyed control takes no click, but its window still comes forward; and the dropped press
+// ends the pair, so that a click on a1 right after it is a single click, not a double one.
+TEST_F(TwoWindows, AClickOnAGreyedChildOfAnInactiveWindowActivatesItAndTheChildHearsNothing) {
+    HWND b2 = CreateWindow("spydbl", "", WS_CHILD | WS_VISIBLE | WS_DISABLED, 10, 40, 50, 20, b,
+                           (HMENU)4, 0x100, nullptr);
+    HWND a3 = CreateWindow("spydbl", "", WS_CHILD | WS_VISIBLE, 10, 70, 50, 20, a, (HMENU)5,
+                           0x100, nullptr);
+    RECT ra, rb;
+    GetWindowRect(a3, &ra);
+    GetWindowRect(b2, &rb);
+    spy::click(ra.left + 5, ra.top + 5);
+    spy::pump();
+    ASSERT_EQ(GetActiveWindow(), a);
+    watch.messages = {WM_NCACTIVATE, WM_ACTIVATE,   WM_MOUSEACTIVATE, WM_LBUTTONDOWN,
+                      WM_LBUTTONUP,  WM_LBUTTONDBLCLK};
+    watch.windows[b2] = "b2";
+    watch.windows[a3] = "a3";
+    spy::log().clear();
+    spy::click(rb.left + 5, rb.top + 5);
+    spy::pump();
+    std::vector<Expected> table = handOver(a, b, WA_CLICKACTIVE);
+    EXPECT_TRUE(followed(table, watch));
+    EXPECT_EQ(GetActiveWindow(), b);
+
+    spy::log().clear();
+    spy::click(ra.left + 5, ra.top + 5);
+    spy::pump();
+    LPARAM how = MAKELPARAM(HTCLIENT, WM_LBUTTONDOWN);
+    table = std::vector<Expected>{{a3, WM_MOUSEACTIVATE, sent | wparam | lparam, a, how},
+                                  {a, WM_MOUSEACTIVATE, sent | wparam | lparam, a, how}} +
+            handOver(b, a, WA_CLICKACTIVE) +
+            std::vector<Expected>{{a3, WM_LBUTTONDOWN, posted | lparam, 0, MAKELPARAM(5, 5)},
+                                  {a3, WM_LBUTTONUP, posted | lparam, 0, MAKELPARAM(5, 5)}};
+    EXPECT_TRUE(followed(table, watch));
 }
 
 TEST_F(TwoWindows, DestroyingTheFocusedChildGivesTheFocusToItsParent) {

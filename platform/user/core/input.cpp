@@ -204,6 +204,9 @@ void mouseEvent(const w16host::Event& e) {
     if (down) g_altAlone = false;
     UINT msg = (down || up) ? buttonMessage(e.button, down) : WM_MOUSEMOVE;
     POINT pt = g_cursor;
+    // Every press ends a double click in the making, also one that no window takes.
+    const Click last = g_lastClick;
+    if (down) g_lastClick = Click{};
 
     WindowRef target;
     int hit = HTCLIENT;
@@ -227,6 +230,10 @@ void mouseEvent(const w16host::Event& e) {
                         HWND popup = GetLastActivePopup(top->hwnd);
                         if (popup && popup != top->hwnd && IsWindowEnabled(popup))
                             activate(popup, WA_CLICKACTIVE);
+                    } else if (top->hwnd != activeWindow() && IsWindowEnabled(top->hwnd)) {
+                        // A greyed control still lies in its window: the click brings that
+                        // window forward, though the control itself hears nothing.
+                        activate(top->hwnd, WA_CLICKACTIVE);
                     }
                 }
                 return;
@@ -261,7 +268,6 @@ void mouseEvent(const w16host::Event& e) {
 
     bool client = hit == HTCLIENT;
     if (down) {
-        const Click& last = g_lastClick;
         bool dbl = last.hwnd == target->hwnd && last.message == msg &&
                    now() - last.time <= 500 &&
                    std::abs(pt.x - last.pt.x) <= GetSystemMetrics(SM_CXDOUBLECLK) &&
