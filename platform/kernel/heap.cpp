@@ -45,8 +45,6 @@ const size_t kLargest = 512;
 const size_t kPage = 64 * 1024;
 const size_t kRun = 4 * 1024 * 1024;
 const size_t kRange = (size_t)1 << 30;
-const size_t kHugePage = 2 * 1024 * 1024;
-const unsigned kSmallRuns = 2;
 const uint16_t kNone = 0xFFFF;
 
 // Block sizes 2, 4, 8, then every multiple of 8 up to 512. A block is on a boundary of its size
@@ -91,7 +89,6 @@ struct Heap {
     char* runNext = nullptr;
     char* runEnd = nullptr;
     char* rangeEnd = nullptr;
-    unsigned runs = 0;
     pthread_t owner{};
     bool owned = false;
 };
@@ -99,12 +96,11 @@ struct Heap {
 Heap* makeHeap() {
     Heap* heap = new Heap;
     for (unsigned c = 0; c < kClasses; c++) heap->shapes[c] = shapeOf(c);
-    // Address room only; a run is made usable when it is needed. On a huge-page boundary, so
-    // that runs can be on huge pages.
-    void* p = mmap(nullptr, kRange + kHugePage, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE,
+    // Address room only; a run is made usable when it is needed.
+    void* p = mmap(nullptr, kRange + kPage, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE,
                    -1, 0);
     if (p != MAP_FAILED) {
-        heap->range = (char*)(((uintptr_t)p + kHugePage - 1) & ~(uintptr_t)(kHugePage - 1));
+        heap->range = (char*)(((uintptr_t)p + kPage - 1) & ~(uintptr_t)(kPage - 1));
         heap->runNext = heap->runEnd = heap->range;
         heap->rangeEnd = heap->range + kRange;
     }
@@ -149,11 +145,9 @@ HEAP_INTERNAL Page* newPage(unsigned sizeClass) {
             if (heap.runEnd == heap.rangeEnd) return nullptr;
             char* run = heap.runEnd;
             if (mprotect(run, kRun, PROT_READ | PROT_WRITE) != 0) return nullptr;
-            // Huge pages once the program has shown that it takes many blocks (the first one
-            // costs more than a small program spends on all its memory).
-            if (heap.runs >= kSmallRuns) madvise(run, kRun, MADV_HUGEPAGE);
+            // Small pages: huge ones measured slower for the texts of a million entries, and
+            // now and then very much slower, when the host has none ready.
             HIDE(run, kRun);
-            heap.runs++;
             heap.runEnd = run + kRun;
         }
         p = (Page*)heap.runNext;
@@ -220,11 +214,15 @@ HEAP_INTERNAL void freeSmall(char* block) {
 }
 
 bool onHeapThread(Heap& heap) {
-    if (!heap.owned) {
-        heap.owner = pthread_self();
-        heap.owned = true;
+    thread_local signed char mine = -1;   // asked once a thread
+    if (mine < 0) {
+        if (!heap.owned) {
+            heap.owner = pthread_self();
+            heap.owned = true;
+        }
+        mine = pthread_equal(heap.owner, pthread_self()) ? 1 : 0;
     }
-    return pthread_equal(heap.owner, pthread_self());
+    return mine;
 }
 
 // In front of a block of the host's heap, two of them to keep it on a 16-byte boundary.
