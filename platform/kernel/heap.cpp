@@ -107,9 +107,10 @@ Heap* makeHeap() {
     return heap;
 }
 // Never destroyed: a block may still be freed while the program's statics go away.
-Heap& theHeap() {
-    static Heap* heap = makeHeap();
-    return *heap;
+Heap* heapMade = nullptr;
+inline Heap& theHeap() {
+    if (__builtin_expect(!heapMade, 0)) heapMade = makeHeap();
+    return *heapMade;
 }
 
 [[noreturn]] void corrupt(const char* what) {

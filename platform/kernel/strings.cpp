@@ -53,19 +53,31 @@ namespace {
 // Turns every ASCII letter from first to first + 25 into the other case, passing over double-byte
 // characters whole. Eight bytes at a time while they are all below 0x80 (a byte at a time around
 // any other): a byte of the range gets its 0x20 bit turned, found with no carry between bytes.
+// The last few bytes behind such a word go with the eight that end the text, which it overlaps:
+// its bytes are turned already and out of the range.
 void turnLetters(unsigned char* s, unsigned char first) {
     const size_t n = strlen((const char*)s);
     const uint64_t ones = 0x0101010101010101ull, highs = 0x80 * ones;
     const uint64_t fromFirst = (0x80 - first) * ones, pastLast = (0x80 - first - 26) * ones;
-    size_t i = 0;
-    while (i < n) {
+    auto plainWord = [&](size_t at) {
         uint64_t w;
-        if (i + 8 <= n && (memcpy(&w, s + i, 8), (w & highs) == 0)) {
-            uint64_t in = (w + fromFirst) & ~(w + pastLast) & highs;
-            w ^= in >> 2;
-            memcpy(s + i, &w, 8);
+        memcpy(&w, s + at, 8);
+        if (w & highs) return false;
+        w ^= ((w + fromFirst) & ~(w + pastLast) & highs) >> 2;
+        memcpy(s + at, &w, 8);
+        return true;
+    };
+    size_t i = 0;
+    bool afterWord = false;
+    while (i < n) {
+        if (i + 8 <= n && plainWord(i)) {
             i += 8;
-        } else if (w16::isBig5Lead(s[i]) && s[i + 1]) {
+            afterWord = true;
+            continue;
+        }
+        if (afterWord && i + 8 > n && plainWord(n - 8)) return;
+        afterWord = false;
+        if (w16::isBig5Lead(s[i]) && s[i + 1]) {
             i += 2;
         } else {
             if (s[i] >= first && s[i] < first + 26) s[i] ^= 0x20;
