@@ -178,7 +178,7 @@ void HostChunks(benchmark::State& state, bool text) {
 void Command(benchmark::State& state, const std::string& command, const Sample& s) {
     for (auto _ : state)
         if (std::system(command.c_str()) != 0) state.SkipWithError(command.c_str());
-    if (readHost(root + "/c/out.dat") != readHost(s.hostPlain)) state.SkipWithError("output differs");
+    if (readFile(root + "/c/out.dat") != readFile(s.hostPlain)) state.SkipWithError("output differs");
     state.SetBytesProcessed((int64_t)state.iterations() * (int64_t)s.size);
 }
 

@@ -6,10 +6,11 @@ set -euo pipefail
 
 packages=(
   build-essential cmake pkg-config git
-  libsdl2-dev libfreetype-dev libfontconfig-dev libpng-dev nlohmann-json3-dev
+  libsdl2-dev libfreetype-dev libfontconfig-dev libpng-dev nlohmann-json3-dev libopencc-dev
+  libx11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation fonts-arphic-uming fonts-wqy-microhei fonts-arphic-bsmi00lp
-  xvfb xdotool xclip x11-apps
+  xvfb xdotool xclip x11-apps x11-xserver-utils openbox wmctrl
   clang libclang-rt-14-dev
   python3 python3-matplotlib
   lintian desktop-file-utils

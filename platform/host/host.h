@@ -23,7 +23,13 @@ Surface& screen();
 void markDirty(const RECT& screenRect);   // changed since the last present
 RECT takeDirty();                         // what changed since the last call (empty rect: nothing)
 
-enum class EventKind { KeyDown, KeyUp, Text, MouseMove, ButtonDown, ButtonUp, Close };
+// Close, Activate, Minimize, Restore and Move come from the host's window manager: for one
+// window (window), or Close with window 0 for the whole program (its one host window closed),
+// Activate with window 0 when another program of the host took the keyboard.
+enum class EventKind {
+    KeyDown, KeyUp, Text, MouseMove, ButtonDown, ButtonUp, Close, Activate, Minimize, Restore,
+    Move
+};
 enum : unsigned { ModShift = 1, ModCtrl = 2, ModAlt = 4 };
 struct Event {
     EventKind kind;
@@ -36,11 +42,33 @@ struct Event {
     // BackSpace, Escape and Ctrl+letter come from the key events, as TranslateMessage makes them.
     int x = 0, y = 0;       // screen coordinates (mouse events)
     int button = 0;         // 1 left, 2 right, 3 middle
+    // The top-level window whose host window the event came to (seamless presenter), else 0.
+    // For a button, the window under the pointer as the host stacks them; Move: its new place.
+    uintptr_t window = 0;
 };
 
-// The presenter is chosen by W16_PRESENTER (sdl | headless); without it, sdl when a display
-// exists, else headless.
+// The presenter is chosen by W16_PRESENTER: seamless (a host window for each top-level
+// window, on a screen the size of the host's work area), screen (one host window holding the
+// whole screen; "sdl" is its older name) or headless; without it, seamless when a display
+// exists, else headless. W16_SCALE (1..8) enlarges every host window by whole pixels; without
+// it the display's density decides (2 from 144 dots an inch).
 bool hasDisplay();
+bool seamless();
+int hostScale();
+// A visible top-level window as the seamless presenter mirrors it.
+struct TopWindow {
+    uintptr_t id = 0;       // its HWND
+    RECT rect{};            // screen coordinates
+    std::string title;      // UTF-8
+    bool topmost = false;   // WS_EX_TOPMOST: above the host's other windows
+    bool active = false;
+    bool iconic = false;    // minimized: the host window is iconic
+    bool menu = false;      // a menu's popup: never takes the keyboard or activation
+    bool owned = false;     // has an owner: no entry of its own in the host's task bar
+};
+// The window system's visible top-level windows, top first; the seamless presenter asks for
+// them each time it shows the screen.
+void setTopWindowsSource(std::function<std::vector<TopWindow>()> source);
 void present();                         // show what changed on the screen
 // Brings the host window in front of the host's other windows (another start of the program
 // asked for this one); nothing headless.
@@ -64,6 +92,10 @@ bool getHostClipboard(std::string& utf8);
 // equivalent ('?' stands for it).
 std::string big5ToUtf8(std::string_view big5, int* unconvertible = nullptr);
 std::string utf8ToBig5(std::string_view utf8, int* unconvertible = nullptr);
+// Text from the host (its input method, its clipboard) as the programs take it: a text with no
+// Big5 form, as Simplified Chinese mostly has none, is made Traditional first (Taiwan's
+// characters), so that 苹果 arrives as 蘋果 instead of "?果"; a text that has one stays as typed.
+std::string hostTextToBig5(std::string_view utf8);
 // The Unicode code point of one character of Big5 text at p (1 or 2 bytes, in *length).
 uint32_t big5CodePoint(const unsigned char* p, size_t available, int* length);
 

@@ -2,8 +2,11 @@
 // choice see it. Nothing outside platform/host includes this.
 #pragma once
 
+#include <SDL.h>
+
 #include <deque>
 #include <string>
+#include <vector>
 
 #include "host/host.h"
 
@@ -12,9 +15,20 @@ namespace w16host {
 // Adds presenter input to the queue, in arrival order (events.cpp).
 void queueEvent(const Event& e);
 
+// The presenter this process uses (W16_PRESENTER and whether SDL has video here).
+enum class PresenterKind { Headless, Screen, Seamless };
+PresenterKind presenterKind();
+// The window system's top-level windows, as setTopWindowsSource gave them (none without one).
+std::vector<TopWindow> topWindows();
+
 namespace sdl {
-// Opens the host window; false when SDL has no video here (then the presenter is headless).
-bool start();
+// Starts SDL's video; false when it has none here (then the presenter is headless).
+bool initVideo();
+// The host's work area (the desktop less its panels) and the scale its density asks for.
+SDL_Rect workArea();
+int densityScale();
+// Opens the host window (or, seamless, gets ready for one a window); false when it can't.
+bool start(bool seamless);
 void present();
 void raise();
 // Shows a frame that present held back: now (force) or once its interval has passed.
@@ -29,6 +43,21 @@ void wake();
 bool setClipboard(const std::string& utf8);
 bool getClipboard(std::string& utf8);
 }  // namespace sdl
+
+// The seamless presenter (sdl_windows.cpp): a host window for each top-level window.
+namespace sdl::windows {
+void present();
+void flush(bool force);
+void raise();
+void setTextInputSpot(const RECT& screenRect);
+// The program's screen point of the pointer for an event of host window windowId, and the
+// top-level window that host window shows (0 for none of ours).
+void pointerOf(Uint32 windowId, int wx, int wy, int& x, int& y, uintptr_t& window);
+// A window manager's doing to one host window, turned into the host's events; true when any.
+bool windowEvent(const SDL_WindowEvent& ev);
+// Another program of the host took the keyboard a while ago: an Activate of no window.
+bool checkFocus();
+}  // namespace sdl::windows
 
 // The Windows virtual key of an SDL key (keycode first, then the key's place), 0 for none.
 int virtualKeyOfSdl(int sdlKeycode, int sdlScancode);

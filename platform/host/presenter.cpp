@@ -1,5 +1,5 @@
-// Which presenter this process uses: W16_PRESENTER (sdl | headless) decides; without it the SDL
-// window when a display exists. Headless never touches SDL's video at all.
+// Which presenter this process uses: W16_PRESENTER (seamless | screen | headless) decides;
+// without it the seamless one when a display exists. Headless never touches SDL's video at all.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -11,34 +11,77 @@ namespace w16host {
 
 static int g_beeps = 0;
 
-static bool choose() {
+static PresenterKind choose() {
     const char* choice = getenv("W16_PRESENTER");
-    if (choice && strcmp(choice, "headless") == 0) return false;
-    bool asked = choice && strcmp(choice, "sdl") == 0;
-    if (choice && !asked && *choice)
-        fprintf(stderr, "w16: unknown W16_PRESENTER \"%s\" (sdl or headless)\n", choice);
-    if (!asked) {
+    std::string asked = choice ? choice : "";
+    if (asked == "headless") return PresenterKind::Headless;
+    if (asked == "sdl") asked = "screen";
+    bool known = asked == "screen" || asked == "seamless";
+    if (!asked.empty() && !known)
+        fprintf(stderr, "w16: unknown W16_PRESENTER \"%s\" (seamless, screen or headless)\n",
+                asked.c_str());
+    if (!known) {
+        asked.clear();
         const char* x = getenv("DISPLAY");
         const char* wl = getenv("WAYLAND_DISPLAY");
-        if ((!x || !*x) && (!wl || !*wl)) return false;
+        if ((!x || !*x) && (!wl || !*wl)) return PresenterKind::Headless;
     }
-    if (sdl::start()) return true;
-    if (asked) fprintf(stderr, "w16: no SDL video here; running headless\n");
-    return false;
+    if (!sdl::initVideo()) {
+        if (!asked.empty()) fprintf(stderr, "w16: no SDL video here; running headless\n");
+        return PresenterKind::Headless;
+    }
+    return asked == "screen" ? PresenterKind::Screen : PresenterKind::Seamless;
+}
+
+PresenterKind presenterKind() {
+    static PresenterKind kind = choose();
+    return kind;
 }
 
 bool hasDisplay() {
-    static bool sdlPresenter = choose();
-    return sdlPresenter;
+    static bool started = presenterKind() != PresenterKind::Headless &&
+                          sdl::start(presenterKind() == PresenterKind::Seamless);
+    return started;
+}
+
+bool seamless() { return hasDisplay() && presenterKind() == PresenterKind::Seamless; }
+
+int hostScale() {
+    static int scale = [] {
+        if (const char* given = getenv("W16_SCALE")) {
+            int n = atoi(given);
+            if (n >= 1 && n <= 8) return n;
+            fprintf(stderr, "w16: W16_SCALE \"%s\" is not 1 to 8; the display decides\n", given);
+        }
+        return presenterKind() == PresenterKind::Headless ? 1 : sdl::densityScale();
+    }();
+    return scale;
+}
+
+static std::function<std::vector<TopWindow>()>& windowSource() {
+    static std::function<std::vector<TopWindow>()> source;
+    return source;
+}
+
+void setTopWindowsSource(std::function<std::vector<TopWindow>()> source) {
+    windowSource() = std::move(source);
+}
+
+std::vector<TopWindow> topWindows() {
+    return windowSource() ? windowSource()() : std::vector<TopWindow>();
 }
 
 void present() {
     // Headless, the screen lives in memory only and nothing needs showing.
-    if (hasDisplay()) sdl::present();
+    if (!hasDisplay()) return;
+    if (seamless()) sdl::windows::present();
+    else sdl::present();
 }
 
 void raiseHostWindow() {
-    if (hasDisplay()) sdl::raise();
+    if (!hasDisplay()) return;
+    if (seamless()) sdl::windows::raise();
+    else sdl::raise();
 }
 
 void beep(UINT type) {
@@ -53,7 +96,9 @@ void beep(UINT type) {
 int beepCount() { return g_beeps; }
 
 void setTextInputSpot(const RECT& screenRect) {
-    if (hasDisplay()) sdl::setTextInputSpot(screenRect);
+    if (!hasDisplay()) return;
+    if (seamless()) sdl::windows::setTextInputSpot(screenRect);
+    else sdl::setTextInputSpot(screenRect);
 }
 
 bool setHostClipboard(const std::string& utf8) { return hasDisplay() && sdl::setClipboard(utf8); }

@@ -1,7 +1,8 @@
-#include <cstdlib>
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 
-#include "host/host.h"
+#include "host/host_internal.h"
 
 namespace w16host {
 
@@ -12,7 +13,15 @@ Surface& screen() {
         Surface n;
         n.width = 640;
         n.height = 480;
-        if (const char* size = getenv("W16_SCREEN")) {
+        const char* size = getenv("W16_SCREEN");
+        if (!size && presenterKind() == PresenterKind::Seamless) {
+            // The host's work area is the screen, in the program's (unscaled) pixels.
+            SDL_Rect work = sdl::workArea();
+            int scale = hostScale();
+            n.width = std::clamp(work.w / scale, 320, 4096);
+            n.height = std::clamp(work.h / scale, 200, 4096);
+        }
+        if (size) {
             int w = 0, h = 0;
             if (sscanf(size, "%dx%d", &w, &h) == 2 && w >= 320 && h >= 200 && w <= 4096 &&
                 h <= 4096) {

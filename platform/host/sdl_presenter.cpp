@@ -1,6 +1,7 @@
-// The SDL2 presenter: one host window, titled with the program's module name, that shows the
-// screen scaled to fit (whole multiples while they fit, aspect always kept), and turns host
-// keys, mouse and text input into the host's events.
+// The SDL2 presenters' common part: SDL's video, host keys, mouse and text input turned into
+// the host's events, the clipboard; and the virtual screen presenter: one host window, titled
+// with the program's module name, that shows the screen scaled to fit (whole multiples while
+// they fit, aspect always kept). The seamless presenter's windows are in sdl_windows.cpp.
 #include <SDL.h>
 
 #include <algorithm>
@@ -24,6 +25,7 @@ unsigned g_heldModifiers = 0;        // as the last key events left them
 constexpr Uint64 kFrameMs = 15;
 Uint64 g_lastFrame = 0;
 bool g_framePending = false;
+bool g_seamless = false;
 
 void render() {
     Surface& s = screen();
@@ -82,6 +84,20 @@ unsigned modifierBit(int vk) {
     return vk == VK_SHIFT ? ModShift : vk == VK_CONTROL ? ModCtrl : vk == VK_MENU ? ModAlt : 0;
 }
 
+// Keys released while another window had the keyboard never reach us: let go of the
+// modifiers so that none stays stuck (Alt after Alt+Tab).
+void releaseModifiers() {
+    for (int vk : {VK_SHIFT, VK_CONTROL, VK_MENU}) {
+        if (!(g_heldModifiers & modifierBit(vk))) continue;
+        g_heldModifiers &= ~modifierBit(vk);
+        Event up;
+        up.kind = EventKind::KeyUp;
+        up.vk = vk;
+        up.mods = g_heldModifiers;
+        queueEvent(up);
+    }
+}
+
 // One SDL event into the queue; true when it gave the program input.
 bool translate(const SDL_Event& ev) {
     Event e;
@@ -110,7 +126,8 @@ bool translate(const SDL_Event& ev) {
         break;
     case SDL_MOUSEMOTION:
         e.kind = EventKind::MouseMove;
-        toScreen(ev.motion.x, ev.motion.y, e.x, e.y);
+        if (g_seamless) windows::pointerOf(ev.motion.windowID, ev.motion.x, ev.motion.y, e.x, e.y, e.window);
+        else toScreen(ev.motion.x, ev.motion.y, e.x, e.y);
         e.mods = g_heldModifiers;
         break;
     case SDL_MOUSEBUTTONDOWN:
@@ -121,34 +138,23 @@ bool translate(const SDL_Event& ev) {
                    : ev.button.button == SDL_BUTTON_MIDDLE ? 3
                                                             : 0;
         if (!e.button) return false;
-        toScreen(ev.button.x, ev.button.y, e.x, e.y);
+        if (g_seamless) windows::pointerOf(ev.button.windowID, ev.button.x, ev.button.y, e.x, e.y, e.window);
+        else toScreen(ev.button.x, ev.button.y, e.x, e.y);
         e.mods = g_heldModifiers;
         break;
     case SDL_QUIT:
         e.kind = EventKind::Close;
         break;
     case SDL_WINDOWEVENT:
+        if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST) releaseModifiers();
+        if (g_seamless) return windows::windowEvent(ev.window) || ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST;
         switch (ev.window.event) {
         case SDL_WINDOWEVENT_CLOSE:
             e.kind = EventKind::Close;
             queueEvent(e);
             return true;
-        case SDL_WINDOWEVENT_FOCUS_LOST: {
-            // Keys released while another window had the keyboard never reach us: let go of
-            // the modifiers so that none stays stuck (Alt after Alt+Tab).
-            bool any = false;
-            for (int vk : {VK_SHIFT, VK_CONTROL, VK_MENU}) {
-                if (!(g_heldModifiers & modifierBit(vk))) continue;
-                g_heldModifiers &= ~modifierBit(vk);
-                Event up;
-                up.kind = EventKind::KeyUp;
-                up.vk = vk;
-                up.mods = g_heldModifiers;
-                queueEvent(up);
-                any = true;
-            }
-            return any;
-        }
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            return true;
         case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_SIZE_CHANGED:
         case SDL_WINDOWEVENT_RESTORED:
@@ -167,7 +173,7 @@ bool translate(const SDL_Event& ev) {
 
 }  // namespace
 
-bool start() {
+bool initVideo() {
     // ^C in the terminal ends the program as it ends any other; closing the window is ours.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
@@ -179,13 +185,41 @@ bool start() {
         fprintf(stderr, "w16: SDL video: %s\n", SDL_GetError());
         return false;
     }
+    atexit(SDL_Quit);
+    return true;
+}
+
+SDL_Rect workArea() {
+    SDL_Rect r = {0, 0, 0, 0};
+    if (SDL_GetDisplayUsableBounds(0, &r) != 0 || r.w <= 0 || r.h <= 0) {
+        SDL_DisplayMode mode;
+        if (SDL_GetDesktopDisplayMode(0, &mode) == 0) r = {0, 0, mode.w, mode.h};
+        else r = {0, 0, 640, 480};
+    }
+    return r;
+}
+
+int densityScale() {
+    float dpi = 0;
+    // 96 dots an inch is a plain screen; a high-density one has half as many again or more.
+    if (SDL_GetDisplayDPI(0, nullptr, &dpi, nullptr) != 0 || dpi <= 0) return 1;
+    return std::clamp((int)(dpi / 96.0f + 0.5f), 1, 8);
+}
+
+bool start(bool seamlessWindows) {
+    g_wakeEvent = SDL_RegisterEvents(1);
+    SDL_StartTextInput();
+    if (seamlessWindows) {
+        // The windows come as the program shows them.
+        g_seamless = true;
+        takeDirty();
+        return true;
+    }
     Surface& s = screen();
-    int scale = 1;
-    SDL_DisplayMode desktop;
-    // Twice the size when that still leaves room for the desktop's panels and the title bar.
-    if (SDL_GetDesktopDisplayMode(0, &desktop) == 0 && desktop.w >= 2 * s.width + 64 &&
-        desktop.h >= 2 * s.height + 96)
-        scale = 2;
+    int scale = hostScale();
+    SDL_Rect work = workArea();
+    // The screen a whole number of times, as many as fit the host's work area.
+    while (scale > 1 && (s.width * scale > work.w || s.height * scale > work.h)) --scale;
     std::string title = w16::moduleName();
     if (title.empty()) title = "w16";
     g_window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
@@ -200,16 +234,12 @@ bool start() {
         if (g_window) SDL_DestroyWindow(g_window);
         g_renderer = nullptr;
         g_window = nullptr;
-        SDL_Quit();
         return false;
     }
     SDL_SetWindowMinimumSize(g_window, s.width / 4, s.height / 4);
-    g_wakeEvent = SDL_RegisterEvents(1);
-    SDL_StartTextInput();
     upload({0, 0, s.width, s.height});
     takeDirty();
     render();
-    atexit(SDL_Quit);
     return true;
 }
 
@@ -228,6 +258,10 @@ void present() {
 }
 
 void flush(bool force) {
+    if (g_seamless) {
+        windows::flush(force);
+        return;
+    }
     if (g_framePending && (force || SDL_GetTicks64() - g_lastFrame >= kFrameMs)) render();
 }
 
@@ -236,6 +270,7 @@ bool pump() {
     SDL_Event ev;
     while (SDL_PollEvent(&ev))
         if (translate(ev)) any = true;
+    if (g_seamless && windows::checkFocus()) any = true;
     return any;
 }
 

@@ -1,5 +1,6 @@
 // DOS paths over host folders: drive letters, a current folder per drive and a current drive,
-// names matched without regard to case, Big5 names whose trail byte is a backslash kept whole.
+// names matched without regard to case, Big5 names whose trail byte is a backslash kept whole
+// and kept on the host in UTF-8.
 #include <dirent.h>
 #include <sys/stat.h>
 
@@ -79,16 +80,18 @@ bool splitDos(const char* path, char& drive, std::vector<std::string>& parts) {
     return true;
 }
 
-// The name in folder `dir` that DOS would take for `name`: the exact one, else one that
-// differs only in case; "" when there is none.
+// The host name in folder `dir` that DOS would take for `name`: its UTF-8 form, else its Big5
+// bytes as earlier versions made them, else one that differs only in case; "" when none.
 std::string matchName(const std::string& dir, const std::string& name) {
     struct stat st;
-    if (lstat((dir + "/" + name).c_str(), &st) == 0) return name;
+    std::string host = hostNameOf(name);
+    if (lstat((dir + "/" + host).c_str(), &st) == 0) return host;
+    if (host != name && lstat((dir + "/" + name).c_str(), &st) == 0) return name;
     DIR* d = opendir(dir.c_str());
     if (!d) return "";
     std::string found;
     while (struct dirent* e = readdir(d)) {
-        if (dosNameEqual(e->d_name, name)) {
+        if (dosNameEqual(dosNameOf(e->d_name), name) || dosNameEqual(e->d_name, name)) {
             found = e->d_name;
             break;
         }
@@ -165,17 +168,17 @@ bool resolveDosPath(const char* dosPath, ResolvedPath& out) {
                 std::string base = matchName(host, name.substr(0, name.size() - 4));
                 if (!base.empty() && !hasDot(base) && isFile(host + "/" + base)) {
                     host += "/" + base;
-                    out.parts.push_back(base + name.substr(name.size() - 4));
+                    out.parts.push_back(dosNameOf(base) + name.substr(name.size() - 4));
                     continue;
                 }
             }
         }
         if (actual.empty()) {
             present = false;
-            actual = name;
+            actual = hostNameOf(name);
         }
         host += "/" + actual;
-        out.parts.push_back(actual);
+        out.parts.push_back(dosNameOf(actual));
         if (present && !last && !isDir(host)) present = false;
     }
     if (given.empty()) out.parentExists = present;
@@ -220,13 +223,13 @@ std::string hostToDos(const std::string& hostPath) {
     std::string cur;
     for (char c : rest) {
         if (c == '/') {
-            if (!cur.empty()) parts.push_back(cur);
+            if (!cur.empty()) parts.push_back(dosNameOf(cur));
             cur.clear();
         } else {
             cur += c;
         }
     }
-    if (!cur.empty()) parts.push_back(cur);
+    if (!cur.empty()) parts.push_back(dosNameOf(cur));
     return joinDos(best, parts);
 }
 

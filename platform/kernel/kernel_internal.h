@@ -49,6 +49,10 @@ char mapFolderToFreeLetter(const std::string& hostFolder);
 void noteDriveUse(char letter);
 
 // ---- DOS paths -------------------------------------------------------------------------------
+// A name (one path component) as the host keeps it: UTF-8 when the Big5 name has a Unicode
+// form, else its bytes; and back, a host name as the programs see it.
+std::string hostNameOf(const std::string& dosName);
+std::string dosNameOf(const std::string& hostName);
 struct ResolvedPath {
     char drive = 0;
     std::vector<std::string> parts;   // components below the drive's root, names as they exist

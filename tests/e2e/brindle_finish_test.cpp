@@ -21,7 +21,7 @@ TEST(BrindleFinish, ADestinationWhoseBig5TrailBytesAreBackslashesGetsItsFont) {
     std::string fot = w16test::readFile(s.driveC() + "/WINDOWS/SYSTEM/hansh.FOT");
     AnsiUpper(&fot[0]);
     EXPECT_NE(fot.find("TTF=C:\\\xb3\x5c\xa5\x5c\xbb\x5c\\HANSH.TTF\r\n"), std::string::npos) << fot;
-    EXPECT_TRUE(fs::exists(s.driveC() + "/\xb3\x5c\xa5\x5c\xbb\x5c/hansh.ttf"));
+    EXPECT_TRUE(fs::exists(s.driveC() + "/許功蓋/hansh.ttf")) << "the host folder named in UTF-8";
 }
 
 // Answering No to "delete existing hansh" keeps the old resource: making the new one fails,

@@ -109,7 +109,8 @@ TEST(BrindleInstall, TwoRunsLeaveEachOfTheSixItemsOnceInTheGroup) {
 }
 
 // A folder with the characters Program Manager's commands are made of still gives every item
-// its exact command line (the arguments go quoted); Big5 passes through whole.
+// its exact command line (the arguments go quoted); Big5 passes through whole, and the host
+// folder gets the name in UTF-8.
 TEST(BrindleInstall, AFolderWithCommasBracketsAndQuotesGivesTheItemsItsExactName) {
     Session s;
     Running progman = s.startProgman();
@@ -134,6 +135,8 @@ TEST(BrindleInstall, AFolderWithCommasBracketsAndQuotesGivesTheItemsItsExactName
     std::string host;
     ASSERT_TRUE(w16::dosToHost((dest + "tarvolex.exe").c_str(), host));
     EXPECT_TRUE(w16test::readFile(host) == w16test::readFile(originalOf("tarvolex.exe")));
+    // A person's file manager shows the Chinese folder by its name, in UTF-8.
+    expectEveryFileInstalled(s.driveC() + "/中文,2");
 }
 
 TEST(BrindleInstall, WithoutProgramManagerItCompletesWithoutAMessage) {

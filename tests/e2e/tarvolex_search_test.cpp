@@ -1,6 +1,6 @@
 // tarvolex end to end: a search typed into the panel, Enter in a table cell, a search from the
 // clipboard, the Subject menu leaving a subject out of the next search, a Chinese phrase found
-// as characters, and a subject index that names a file outside the program's folder.
+// as characters, Simplified Chinese typed and pasted, and a subject index that names a file outside the program's folder.
 #include <gtest/gtest.h>
 
 #include "tarvolex_support.h"
@@ -90,6 +90,12 @@ TEST_F(Search, EachWayOfGivingAPhraseFindsItsEntries) {
         // 囿 is AB AA in Big5, the bytes that join 蘋 and 果 in 蘋果 (C4 AB AA 47): it finds the
         // entry that holds it, and no apple.
         {"a Chinese character typed", {"click-id 6", "type 囿", "key Return"}, "囿", {"garden"}},
+        // Simplified Chinese from a host input method or another program's clipboard arrives
+        // Traditional, and finds the entries.
+        {"Simplified Chinese typed", {"click-id 6", "type 苹果", "key Return"}, "蘋果",
+         {"apple", "apple pie"}},
+        {"Simplified Chinese pasted", {"clipboard 苹果派", "click-text from clipboard"}, "蘋果派",
+         {"apple pie"}},
     };
     int run = 0;
     for (const Case& c : cases) {

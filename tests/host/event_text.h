@@ -44,7 +44,11 @@ inline std::string describe(const w16host::Event& e) {
     case EventKind::MouseMove: return "move:" + at();
     case EventKind::ButtonDown: return "press" + std::to_string(e.button) + ":" + at();
     case EventKind::ButtonUp: return "release" + std::to_string(e.button) + ":" + at();
-    case EventKind::Close: return "close";
+    case EventKind::Close: return e.window ? "close:" + std::to_string(e.window) : "close";
+    case EventKind::Activate: return "activate:" + std::to_string(e.window);
+    case EventKind::Minimize: return "minimize:" + std::to_string(e.window);
+    case EventKind::Restore: return "restore:" + std::to_string(e.window);
+    case EventKind::Move: return "move-window:" + std::to_string(e.window) + ":" + at();
     }
     return "?";
 }

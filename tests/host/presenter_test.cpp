@@ -58,3 +58,76 @@ TEST(HostPresenter, DirtyAreaIsTheUnionOfWhatChanged) {
     RECT after = takeDirty();
     EXPECT_TRUE(after.right <= after.left || after.bottom <= after.top);
 }
+
+// The seamless presenter on SDL's dummy video driver: a borderless host window for each
+// top-level window, at its place and size times the scale; the window manager's doings and the
+// pointer come back for the window they concern.
+TEST(HostPresenter, SeamlessGivesEachTopLevelWindowAHostWindowOfItsOwn) {
+    w16test::freshRoot();
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("W16_PRESENTER", "seamless", 1);
+    setenv("W16_SCALE", "2", 1);
+    unsetenv("W16_SCREEN");
+    ASSERT_TRUE(hasDisplay());
+    EXPECT_TRUE(seamless());
+    EXPECT_EQ(hostScale(), 2);
+    SDL_Rect work;
+    ASSERT_EQ(SDL_GetDisplayUsableBounds(0, &work), 0);
+    EXPECT_EQ(screen().width, work.w / 2) << "the screen is the host's work area, unscaled";
+    EXPECT_EQ(screen().height, work.h / 2);
+
+    std::vector<TopWindow> shown(2);
+    shown[0].id = 12;
+    shown[0].rect = {50, 60, 90, 100};
+    shown[0].title = "panel";
+    shown[0].topmost = shown[0].active = true;
+    shown[1].id = 11;
+    shown[1].rect = {10, 20, 110, 70};
+    shown[1].title = "table";
+    setTopWindowsSource([&] { return shown; });
+    present();
+    auto find = [](const char* title) -> SDL_Window* {
+        for (Uint32 id = 1; id < 64; id++)
+            if (SDL_Window* w = SDL_GetWindowFromID(id))
+                if (std::string(SDL_GetWindowTitle(w)) == title) return w;
+        return nullptr;
+    };
+    SDL_Window* table = find("table");
+    SDL_Window* panel = find("panel");
+    ASSERT_TRUE(table && panel);
+    int x = 0, y = 0, w = 0, h = 0;
+    SDL_GetWindowPosition(table, &x, &y);
+    SDL_GetWindowSize(table, &w, &h);
+    EXPECT_EQ(x, work.x + 20);
+    EXPECT_EQ(y, work.y + 40);
+    EXPECT_EQ(w, 200);
+    EXPECT_EQ(h, 100);
+    EXPECT_TRUE(SDL_GetWindowFlags(panel) & SDL_WINDOW_ALWAYS_ON_TOP);
+    EXPECT_FALSE(SDL_GetWindowFlags(table) & SDL_WINDOW_ALWAYS_ON_TOP);
+    EXPECT_TRUE(SDL_GetWindowFlags(table) & SDL_WINDOW_BORDERLESS);
+    hosttest::drainQueue();
+
+    SDL_Event ev = {};
+    ev.type = SDL_WINDOWEVENT;
+    ev.window.event = SDL_WINDOWEVENT_CLOSE;
+    ev.window.windowID = SDL_GetWindowID(table);
+    SDL_PushEvent(&ev);
+    ev = {};
+    ev.type = SDL_MOUSEBUTTONDOWN;
+    ev.button.windowID = SDL_GetWindowID(panel);
+    ev.button.button = SDL_BUTTON_LEFT;
+    ev.button.state = SDL_PRESSED;
+    ev.button.x = 8;
+    ev.button.y = 6;
+    SDL_PushEvent(&ev);
+    EXPECT_EQ(hosttest::drainQueue(), "close:11 press1:54,63") << "the table alone; the point mapped back";
+
+    // A window hidden or destroyed takes its host window along; one moved moves it.
+    shown.erase(shown.begin());
+    shown[0].rect = {30, 20, 130, 70};
+    Uint32 panelId = SDL_GetWindowID(panel);
+    present();
+    EXPECT_EQ(SDL_GetWindowFromID(panelId), nullptr);
+    SDL_GetWindowPosition(table, &x, &y);
+    EXPECT_EQ(x, work.x + 60);
+}

@@ -77,7 +77,7 @@ TEST_F(Destination, ADoubleByteNameEndingInBackslashByteIsOneLevel) {
     std::string folder;
     ASSERT_TRUE(w16::dosToHost("c:\\\xb3\x5c\\sub", folder));
     EXPECT_TRUE(fs::is_directory(folder));
-    EXPECT_EQ(fs::path(folder).parent_path().filename().string(), "\xb3\x5c");
+    EXPECT_EQ(fs::path(folder).parent_path().filename().string(), "許");
     EXPECT_FALSE(fs::exists(c + "/\xb3")) << "no level was cut inside the character";
 }
 

@@ -49,11 +49,52 @@ TEST(KernelDosPaths, Big5NameWithBackslashTrailByteStaysOneName) {
     w16test::freshRoot();
     const char* folder = "C:\\\xb3\x5c\xa5\x69" /* 許可 */;
     ASSERT_EQ(dos_mkdir(folder), 0);
-    EXPECT_TRUE(fs::is_directory(w16test::driveC() + "/\xb3\x5c\xa5\x69"));
+    EXPECT_TRUE(fs::is_directory(w16test::driveC() + "/許可"));
     HFILE h = _lcreat("C:\\\xb3\x5c\xa5\x69\\A.TXT", 0);
     ASSERT_NE(h, HFILE_ERROR);
     _lclose(h);
-    EXPECT_TRUE(fs::is_regular_file(w16test::driveC() + "/\xb3\x5c\xa5\x69/A.TXT"));
+    EXPECT_TRUE(fs::is_regular_file(w16test::driveC() + "/許可/A.TXT"));
+}
+
+// What a person sees in a file manager: the names the programs make, in UTF-8.
+TEST(KernelDosPaths, HostNamesAreUtf8AndBig5NamesOfEarlierVersionsStillOpen) {
+    w16test::freshRoot();
+    std::string c = w16test::driveC();
+    ASSERT_EQ(dos_mkdir("C:\\\xa6\x72\xa8\xe5" /* 字典 */), 0);
+    EXPECT_TRUE(fs::is_directory(c + "/字典"));
+    HFILE h = _lcreat("C:\\\xa6\x72\xa8\xe5\\\xc4\xab\xaa\x47.txt" /* 蘋果.txt */, 0);
+    ASSERT_NE(h, HFILE_ERROR);
+    _lclose(h);
+    EXPECT_TRUE(fs::is_regular_file(c + "/字典/蘋果.txt"));
+
+    // Files an earlier version made with Big5 bytes on the host, and one a person made.
+    w16test::writeFile(c + "/\xa6\xd1" /* 老 */ + "/Old.TXT", "old");
+    w16test::writeFile(c + "/字典/Readme.TXT", "new");
+    struct Case {
+        const char* dos;
+        std::string host;   // "" for none
+    } cases[] = {
+        {"c:\\\xa6\x72\xa8\xe5\\\xc4\xab\xaa\x47.TXT", c + "/字典/蘋果.txt"},
+        {"C:\\\xa6\xd1\\old.txt", c + "/\xa6\xd1/Old.TXT"},
+        {"C:\\\xa6\x72\xa8\xe5\\README.txt", c + "/字典/Readme.TXT"},
+    };
+    for (const Case& k : cases) {
+        OFSTRUCT of;
+        EXPECT_NE(OpenFile(k.dos, &of, OF_EXIST), HFILE_ERROR) << k.dos;
+        EXPECT_EQ(hostOf(k.dos), k.host) << k.dos;
+    }
+    // The programs see Big5 names, whichever form the host keeps.
+    EXPECT_EQ(w16::hostToDos(c + "/字典/蘋果.txt"), "C:\\\xa6\x72\xa8\xe5\\\xc4\xab\xaa\x47.txt");
+    EXPECT_EQ(w16::hostToDos(c + "/\xa6\xd1/Old.TXT"), "C:\\\xa6\xd1\\Old.TXT");
+    ASSERT_EQ(dos_setdrive(3), 0);
+    ASSERT_EQ(dos_chdir("C:\\\xa6\x72\xa8\xe5"), 0);
+    char cwd[_MAX_PATH];
+    EXPECT_STREQ(dos_getcwd(cwd, sizeof cwd), "C:\\\xa6\x72\xa8\xe5");
+
+    // A character of the user-defined area has no Unicode form: the name keeps its bytes.
+    ASSERT_EQ(dos_mkdir("C:\\A\xfa\x40"), 0);
+    EXPECT_TRUE(fs::is_directory(c + "/A\xfa\x40"));
+    EXPECT_EQ(w16::hostToDos(c + "/A\xfa\x40"), "C:\\A\xfa\x40");
 }
 
 TEST(KernelDosPaths, CurrentFolderPerDriveAndCurrentDrive) {

@@ -83,8 +83,9 @@ TEST(KernelSplitPath, ATrailByteBackslashNeverSeparates) {
     // The calls that take such names: a private profile named without a folder lies in the
     // Windows folder; a bare name opened is looked for there too.
     ASSERT_TRUE(WritePrivateProfileString("s", "k", "v", (xu + ".INI").c_str()));
-    EXPECT_FALSE(w16test::readFile(w16test::driveC() + "/WINDOWS/" + xu + ".INI").empty());
-    w16test::writeFile(w16test::driveC() + "/WINDOWS/" + gong + ".TXT", "found");
+    // (the host keeps the names in UTF-8: 許 and 功)
+    EXPECT_FALSE(w16test::readFile(w16test::driveC() + "/WINDOWS/許.INI").empty());
+    w16test::writeFile(w16test::driveC() + "/WINDOWS/功.TXT", "found");
     OFSTRUCT of;
     HFILE f = OpenFile((gong + ".TXT").c_str(), &of, OF_READ);
     EXPECT_NE(f, HFILE_ERROR) << "a bare name is looked for in the Windows folder";

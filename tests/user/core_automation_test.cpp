@@ -43,6 +43,35 @@ TEST(CoreAutomation, TheTreeDumpNamesClassesTextsChecksAndFocus) {
     (void)cell;
 }
 
+// A window that destroys itself when the dump asks for its text is left out of the dump; the
+// dump still holds its siblings and reads as JSON.
+LRESULT CALLBACK goneOnAsking(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg == WM_GETTEXTLENGTH) {
+        DestroyWindow(hwnd);
+        return 0;
+    }
+    return DefWindowProc(hwnd, msg, wParam, lParam);
+}
+
+TEST(CoreAutomation, AWindowGoneWhileItIsDumpedIsLeftOut) {
+    spy::start();
+    WNDCLASS wc{};
+    wc.lpfnWndProc = goneOnAsking;
+    wc.hInstance = 0x100;
+    wc.lpszClassName = "goneOnAsking";
+    ASSERT_TRUE(RegisterClass(&wc));
+    HWND w = spy::top("Keeper", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 300, 200);
+    HWND gone = CreateWindow("goneOnAsking", "Gone", WS_CHILD | WS_VISIBLE, 5, 5, 80, 20, w,
+                             (HMENU)21, 0x100, nullptr);
+    CreateWindow("button", "Stays", WS_CHILD | WS_VISIBLE, 5, 30, 80, 20, w, (HMENU)22, 0x100,
+                 nullptr);
+    std::string j = w16user::dumpTreeJson();
+    EXPECT_FALSE(IsWindow(gone));
+    EXPECT_EQ(j.find("\"id\":21"), std::string::npos) << j;
+    EXPECT_NE(j.find("\"text\":\"Stays\""), std::string::npos) << j;
+    EXPECT_NE(j.find("\"text\":\"Keeper\""), std::string::npos) << j;
+}
+
 TEST(CoreAutomation, ClosingTheHostWindowClosesTheTopWindowFirst) {
     spy::start();
     HWND a = spy::top("a", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 100, 100);

@@ -6,30 +6,13 @@
 #include <filesystem>
 
 #include "pixels.h"
+#include "programs.h"
 #include "windows.h"
 
 using namespace xvfbtest;
 namespace fs = std::filesystem;
 
 namespace {
-
-// tarvolex with its sample data in C:\DICT, the panel placed clear of the table's first rows.
-struct Dictionary {
-    std::string root, folder, work;
-    Dictionary() {
-        root = w16test::freshRoot();
-        folder = w16test::driveC() + "/DICT";
-        work = root + "/work";
-        fs::create_directories(folder);
-        fs::create_directories(work);
-        for (const auto& entry : fs::directory_iterator(W16_BIN_DIR)) {
-            std::string name = entry.path().filename().string();
-            if (name == "tarvolex" || name == "index.txt" || entry.path().extension() == ".tvl")
-                fs::copy_file(entry.path(), folder + "/" + name, fs::copy_options::overwrite_existing);
-        }
-        tve2e::placePanel(330, 360, 300, 110);
-    }
-};
 
 // Every fully visible row of the table, as the display shows it, against the dump: the cross
 // in the row button where the entry is marked, black text in enabled cells, grey in the others.

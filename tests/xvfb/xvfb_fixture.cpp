@@ -174,7 +174,7 @@ int runCommand(const std::vector<std::string>& argv, const std::vector<std::stri
 
 // ---- the server ------------------------------------------------------------------------------
 
-Server::Server() {
+Server::Server(bool windowManager) {
     // Xvfb picks a free display itself and writes its number once it accepts connections.
     int ready[2];
     if (pipe(ready) != 0) {
@@ -228,9 +228,26 @@ Server::Server() {
         why_ = "xwd or xclip missing (x11-apps, xclip)";
         display_.clear();
     }
+    if (!windowManager || display_.empty()) return;
+    windowManager_ = spawn({"openbox"}, childEnvironment({"DISPLAY=" + display_}), "", -1, "");
+    // It manages the screen once it has said which workspace is shown.
+    auto managing = Clock::now() + std::chrono::seconds(15);
+    while (Clock::now() < managing) {
+        std::string out;
+        if (x({"xprop", "-root", "_NET_SUPPORTING_WM_CHECK"}, &out) == 0 &&
+            out.find("window id") != std::string::npos)
+            return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    why_ = "openbox did not start (is the openbox package installed?)";
+    display_.clear();
 }
 
 Server::~Server() {
+    if (windowManager_ > 0) {
+        kill(windowManager_, SIGTERM);
+        waitFor(windowManager_, 5000);
+    }
     if (pid_ <= 0) return;
     kill(pid_, SIGTERM);
     waitFor(pid_, 5000);   // killed outright when it does not end by then
@@ -259,13 +276,69 @@ bool Server::setClipboard(const std::string& utf8) const {
     return code == 0 && x({"xclip", "-o", "-selection", "clipboard"}, &back) == 0 && back == utf8;
 }
 
+std::vector<HostWindow> Server::windowsOf(pid_t pid) const {
+    std::vector<HostWindow> out;
+    std::string ids;
+    x({"xdotool", "search", "--onlyvisible", "--pid", std::to_string(pid), "--name", "."}, &ids);
+    std::istringstream lines(ids);
+    for (std::string id; std::getline(lines, id);) {
+        HostWindow w;
+        w.id = id;
+        std::string info, state;
+        if (x({"xwininfo", "-id", id}, &info) != 0) continue;
+        auto field = [&](const char* key) {
+            size_t at = info.find(key);
+            return at == std::string::npos ? 0 : atoi(info.c_str() + at + strlen(key));
+        };
+        size_t quote = info.find('"');
+        if (quote == std::string::npos) continue;
+        w.name = info.substr(quote + 1, info.find('"', quote + 1) - quote - 1);
+        w.x = field("Absolute upper-left X:");
+        w.y = field("Absolute upper-left Y:");
+        w.width = field("Width:");
+        w.height = field("Height:");
+        x({"xprop", "-id", id, "_NET_WM_STATE"}, &state);
+        w.above = state.find("_NET_WM_STATE_ABOVE") != std::string::npos;
+        w.iconic = state.find("_NET_WM_STATE_HIDDEN") != std::string::npos ||
+                   info.find("IsUnMapped") != std::string::npos;
+        if (!w.name.empty()) out.push_back(w);
+    }
+    return out;
+}
+
+bool Server::waitForWindow(pid_t pid, const std::string& name, HostWindow& out,
+                           int timeoutMs) const {
+    auto until = Clock::now() + std::chrono::milliseconds(timeoutMs);
+    do {
+        for (const HostWindow& w : windowsOf(pid))
+            if (w.name == name) {
+                out = w;
+                return true;
+            }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    } while (Clock::now() < until);
+    return false;
+}
+
+std::vector<std::string> Server::stacking() const {
+    std::string out;
+    x({"xprop", "-root", "_NET_CLIENT_LIST_STACKING"}, &out);
+    std::vector<std::string> ids;
+    for (size_t at = out.find("0x"); at != std::string::npos; at = out.find("0x", at + 2))
+        ids.push_back(std::to_string(strtoul(out.c_str() + at, nullptr, 16)));
+    return ids;
+}
+
 // ---- a program on the server -----------------------------------------------------------------
 
 App::App(const Server& server, const std::string& exe, const std::string& cwd,
          const std::string& root, const std::vector<std::string>& env)
     : server_(server) {
     std::vector<std::string> vars = {"DISPLAY=" + server.display(), "W16_ROOT=" + root,
-                                     "W16_PRESENTER=sdl", "SDL_VIDEODRIVER=x11"};
+                                     "SDL_VIDEODRIVER=x11"};
+    bool presenter = false;
+    for (const std::string& v : env) presenter = presenter || v.rfind("W16_PRESENTER=", 0) == 0;
+    if (!presenter) vars.push_back("W16_PRESENTER=screen");
     vars.insert(vars.end(), env.begin(), env.end());
     std::string name = exe.substr(exe.rfind('/') + 1);
     errorFile_ = root + "/" + name + ".stderr";
@@ -312,7 +385,37 @@ void App::click(int screenX, int screenY) const {
     server_.x({"xdotool", "click", "1"});
 }
 
+void App::drag(int fromX, int fromY, int toX, int toY) const {
+    moveTo(fromX, fromY);
+    server_.x({"xdotool", "mousedown", "1"});
+    // In steps, as a hand moves it: each one a motion the program follows.
+    for (int i = 1; i <= 8; i++) moveTo(fromX + (toX - fromX) * i / 8, fromY + (toY - fromY) * i / 8);
+    server_.x({"xdotool", "mouseup", "1"});
+}
+
 void App::type(const std::string& text) const {
+    // A character the keyboard map lacks, xdotool maps to a spare key for the moment of its
+    // press; a program slower than that reads the key after the map is back and gets nothing.
+    // Such characters get keys of their own first, as an input method's keyboard has them.
+    std::vector<std::string> keys;
+    int keycode = 247;
+    for (size_t i = 0; i < text.size();) {
+        unsigned char c = (unsigned char)text[i];
+        size_t n = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+        if (n > 1 && i + n <= text.size() && keycode < 255) {
+            uint32_t cp = c & (0xFF >> (n + 1));
+            for (size_t k = 1; k < n; k++) cp = (cp << 6) | ((unsigned char)text[i + k] & 0x3F);
+            char line[64];
+            snprintf(line, sizeof line, "keycode %d = U%04X", ++keycode, cp);
+            keys.push_back("-e");
+            keys.push_back(line);
+        }
+        i += n;
+    }
+    if (!keys.empty()) {
+        keys.insert(keys.begin(), "xmodmap");
+        server_.x(keys);
+    }
     server_.x({"xdotool", "type", "--delay", "30", text});
 }
 

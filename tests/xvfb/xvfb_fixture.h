@@ -27,11 +27,20 @@ bool parseXwd(const std::string& bytes, Picture& out, std::string* why);
 int runCommand(const std::vector<std::string>& argv, const std::vector<std::string>& env,
                std::string* out = nullptr, int timeoutMs = 10000);
 
+// A host window as the X server and its window manager see it.
+struct HostWindow {
+    std::string id, name;
+    int x = 0, y = 0, width = 0, height = 0;   // on the root, the window's own area
+    bool above = false;                        // the window manager's "above" state
+    bool iconic = false;                       // hidden by the window manager (minimized)
+};
+
 // An Xvfb server on a free display number, 1280x1024 at 24 bits, accepting connections once
-// made. ok() is false when it could not start (then every test on it skips).
+// made; with a window manager (openbox) when asked. ok() is false when it could not start
+// (then every test on it skips).
 class Server {
 public:
-    Server();
+    explicit Server(bool windowManager = false);
     ~Server();
     Server(const Server&) = delete;
     Server& operator=(const Server&) = delete;
@@ -46,15 +55,24 @@ public:
     // Puts UTF-8 text on the CLIPBOARD selection (xclip stays behind as its owner).
     bool setClipboard(const std::string& utf8) const;
 
+    // The visible host windows of a process with a name (the window manager's frames left out).
+    std::vector<HostWindow> windowsOf(pid_t pid) const;
+    // The one named so, waiting for it (at most timeoutMs); false when it did not come.
+    bool waitForWindow(pid_t pid, const std::string& name, HostWindow& out,
+                       int timeoutMs = 15000) const;
+    // The window manager's stacking of its client windows, bottom first.
+    std::vector<std::string> stacking() const;
+
 private:
-    pid_t pid_ = -1;
+    pid_t pid_ = -1, windowManager_ = -1;
     std::string display_, why_;
 };
 
 // A program of the platform run on the server, with the SDL presenter.
 class App {
 public:
-    // Starts exe in folder cwd with W16_ROOT root and the extra environment (W16_SCRIPT ...).
+    // Starts exe in folder cwd with W16_ROOT root and the extra environment (W16_SCRIPT ...);
+    // the virtual screen presenter unless the environment names another.
     App(const Server& server, const std::string& exe, const std::string& cwd,
         const std::string& root, const std::vector<std::string>& env);
     ~App();   // kills the program if it still runs
@@ -65,6 +83,11 @@ public:
     // Finds the program's host window (titled with its module name) and where the screen lies
     // in it: false when it did not appear in time.
     bool findWindow(const std::string& moduleName, int timeoutMs = 15000);
+    // The seamless presenter: the program's screen is the host's, enlarged by scale.
+    void seamless(int scale) {
+        originX_ = originY_ = 0;
+        scale_ = scale;
+    }
     int scale() const { return scale_; }
 
     // Screen points (the program's 640x480 screen) on the display.
@@ -79,6 +102,8 @@ public:
     void click(int screenX, int screenY) const;
     void type(const std::string& text) const;
     void key(const std::string& chords) const;   // e.g. "Return", "alt+F4"
+    // Presses the left button at one screen point, moves to another and lets go there.
+    void drag(int fromX, int fromY, int toX, int toY) const;
 
     // Waits for the program to end: its exit code; -1 when it was still running (then killed).
     int wait(int timeoutMs);

@@ -85,6 +85,26 @@ void forEachDescendant(Window* w, F&& f) {
         forEachDescendant(c, f);
     }
 }
+// A window held across a message. Its procedure, or one it calls, may destroy any window
+// during a send, so a Window* kept over one may dangle: the reference keeps the handle and
+// looks the record up again at each use. gone() once the window was destroyed (get() is then
+// null). A window not yet in the table counts as gone. Passed on as a Window*, it is resolved
+// at the call.
+class WindowRef {
+public:
+    WindowRef() = default;
+    WindowRef(const Window* w) : hwnd_(w ? w->hwnd : 0) {}
+    explicit WindowRef(HWND hwnd) : hwnd_(hwnd) {}
+    HWND hwnd() const { return hwnd_; }
+    Window* get() const { return win(hwnd_); }
+    operator Window*() const { return get(); }
+    Window* operator->() const { return get(); }
+    bool gone() const { return !get(); }
+
+private:
+    HWND hwnd_ = 0;
+};
+
 std::vector<HWND> topLevelWindows();   // z-order, top first
 void offsetTree(Window* w, int dx, int dy);   // moves a window and its descendants (screen)
 POINT clientOrigin(const Window* w);          // of the parent's client area, for positions

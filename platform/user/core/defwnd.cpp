@@ -52,7 +52,7 @@ bool arrowStep(const MSG& m, POINT& offset) {
 // The caption or an icon follows the mouse until it is let go (Esc puts it back). Chosen from
 // the system menu, the arrow keys move it too, and Enter or a click ends the move.
 void moveLoop(HWND hwnd, POINT start, bool keyboard) {
-    Window* w = win(hwnd);
+    WindowRef w(hwnd);
     if (!w) return;
     RECT from = parentRelative(w);
     if (keyboard) start = cursorPos();
@@ -60,7 +60,7 @@ void moveLoop(HWND hwnd, POINT start, bool keyboard) {
     SetCapture(hwnd);
     for (;;) {
         MSG m;
-        if (!nextTrackingInput(m, -1) || !win(hwnd)) break;
+        if (!nextTrackingInput(m, -1) || w.gone()) break;
         if (isKey(m, VK_ESCAPE)) {
             SetWindowPos(hwnd, 0, from.left, from.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
             break;
@@ -78,7 +78,7 @@ void moveLoop(HWND hwnd, POINT start, bool keyboard) {
 
 // Sizing by a frame edge or corner (hit code HTLEFT ... HTBOTTOMRIGHT).
 void sizeLoop(HWND hwnd, int hit, POINT start) {
-    Window* w = win(hwnd);
+    WindowRef w(hwnd);
     if (!w) return;
     const w16host::Surface& screen = w16host::screen();
     MINMAXINFO mmi{};
@@ -87,7 +87,7 @@ void sizeLoop(HWND hwnd, int hit, POINT start) {
                           screen.height + 2 * GetSystemMetrics(SM_CYFRAME)};
     mmi.ptMaxSize = mmi.ptMaxTrackSize;
     send(w, WM_GETMINMAXINFO, 0, (LPARAM)&mmi);
-    if (!(w = win(hwnd))) return;
+    if (w.gone()) return;
     bool keyboard = hit < HTLEFT;   // chosen from the system menu: the bottom right corner
     if (keyboard) {
         hit = HTBOTTOMRIGHT;
@@ -102,7 +102,7 @@ void sizeLoop(HWND hwnd, int hit, POINT start) {
     SetCapture(hwnd);
     for (;;) {
         MSG m;
-        if (!nextTrackingInput(m, -1) || !win(hwnd)) break;
+        if (!nextTrackingInput(m, -1) || w.gone()) break;
         RECT r = from;
         if (isKey(m, VK_ESCAPE)) {
             SetWindowPos(hwnd, 0, r.left, r.top, r.right - r.left, r.bottom - r.top,
@@ -162,8 +162,9 @@ LRESULT sysCommand(Window* w, WPARAM cmd, LPARAM lParam) {
     return 0;
 }
 
-LRESULT ncButtonDown(Window* w, int hit, LPARAM lParam) {
-    HWND hwnd = w->hwnd;
+LRESULT ncButtonDown(Window* window, int hit, LPARAM lParam) {
+    WindowRef w(window);
+    HWND hwnd = w.hwnd();
     HWND frame = frameWindow(w);
     switch (hit) {
     case HTCAPTION:
@@ -186,7 +187,7 @@ LRESULT ncButtonDown(Window* w, int hit, LPARAM lParam) {
         return 0;
     case HTMAXBUTTON:
         if (trackCaptionButton(w, hit))
-            SendMessage(hwnd, WM_SYSCOMMAND, (w = win(hwnd)) && (w->style & WS_MAXIMIZE) ? SC_RESTORE : SC_MAXIMIZE, lParam);
+            SendMessage(hwnd, WM_SYSCOMMAND, !w.gone() && (w->style & WS_MAXIMIZE) ? SC_RESTORE : SC_MAXIMIZE, lParam);
         return 0;
     }
     return 0;
@@ -205,7 +206,7 @@ WPARAM sizeKind(const Window* w) {
 using namespace w16user;
 
 LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-    Window* w = win(hwnd);
+    WindowRef w(hwnd);
     if (!w) return 0;
     switch (msg) {
     case WM_NCCREATE: {
@@ -288,7 +289,7 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         POINT org = clientOrigin(w);
         if (!(wp->flags & kNoClientMove))
             send(w, WM_MOVE, 0, MAKELPARAM(w->client.left - org.x, w->client.top - org.y));
-        if (!(w = win(hwnd))) return 0;
+        if (w.gone()) return 0;
         if (!(wp->flags & kNoClientSize))
             send(w, WM_SIZE, sizeKind(w),
                  MAKELPARAM(w->client.right - w->client.left, w->client.bottom - w->client.top));

@@ -29,7 +29,7 @@ HWND activeWindow() { return g_active; }
 HWND captureWindow() { return g_capture; }
 
 void activate(HWND hwnd, int how) {
-    Window* w = win(hwnd);
+    WindowRef w(hwnd);
     if (w) w = topLevelOf(w);
     if (w && w == desktop()) w = nullptr;
     // A window on its way out is never made active: its hiding has just handed activation on.
@@ -37,13 +37,13 @@ void activate(HWND hwnd, int how) {
     hwnd = w ? w->hwnd : 0;
     if (hwnd == g_active) return;
     HWND old = g_active;
-    if (Window* o = win(old)) {
+    if (WindowRef o(old); !o.gone()) {
         send(o, WM_NCACTIVATE, FALSE, 0);
-        if ((o = win(old))) send(o, WM_ACTIVATE, WA_INACTIVE, MAKELPARAM(hwnd, minimized(old)));
+        if (!o.gone()) send(o, WM_ACTIVATE, WA_INACTIVE, MAKELPARAM(hwnd, minimized(old)));
         // Another window was activated while this one was told: that one stays active.
         if (g_active != old) return;
     }
-    if (!(w = win(hwnd))) {
+    if (w.gone()) {
         g_active = 0;
         if (old) tellApp(FALSE);
         if (win(g_focus)) SetFocus(0);
@@ -59,15 +59,15 @@ void activate(HWND hwnd, int how) {
     HWND rootHandle = root->hwnd;
     if (rootHandle != hwnd)
         SetWindowPos(rootHandle, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-    if (win(hwnd)) SetWindowPos(hwnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-    if (!old && (w = win(hwnd))) tellApp(TRUE);
-    if (g_active != hwnd || !(w = win(hwnd))) return;
+    if (!w.gone()) SetWindowPos(hwnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    if (!old && !w.gone()) tellApp(TRUE);
+    if (g_active != hwnd || w.gone()) return;
     send(w, WM_NCACTIVATE, TRUE, 0);
-    if (g_active != hwnd || !(w = win(hwnd))) return;
+    if (g_active != hwnd || w.gone()) return;
     send(w, WM_ACTIVATE, (WPARAM)how, MAKELPARAM(old, minimized(hwnd)));
     // Focus left in a window that is no longer active goes nowhere.
     Window* f = win(g_focus);
-    if (f && g_active == hwnd && !isAncestor(win(hwnd), f)) SetFocus(0);
+    if (f && g_active == hwnd && !isAncestor(w, f)) SetFocus(0);
 }
 
 void activateOtherThan(Window* w) {
@@ -88,13 +88,14 @@ void activateOtherThan(Window* w) {
     activate(0, WA_INACTIVE);
 }
 
-void windowLeaving(Window* w, bool destroying) {
-    HWND self = w->hwnd;
+void windowLeaving(Window* window, bool destroying) {
+    WindowRef w(window);
+    HWND self = w.hwnd();
     if (Window* c = win(g_capture))
         if (isAncestor(w, c)) ReleaseCapture();
-    if (!(w = win(self))) return;
+    if (w.gone()) return;
     if (isTopLevel(w) && g_active == self) activateOtherThan(w);
-    if (!(w = win(self))) return;
+    if (w.gone()) return;
     Window* f = win(g_focus);
     if (f && isAncestor(w, f)) {
         // The focus goes to the parent of a child that leaves, else nowhere.
@@ -117,7 +118,7 @@ using namespace w16user;
 
 HWND SetFocus(HWND hwnd) {
     ensureStarted();
-    Window* w = win(hwnd);
+    WindowRef w(hwnd);
     if (hwnd && !w) return 0;
     HWND old = g_focus;
     if (hwnd == old) return old;
@@ -126,7 +127,7 @@ HWND SetFocus(HWND hwnd) {
         Window* top = topLevelOf(w);
         if (top->hwnd != g_active) {
             activate(top->hwnd, WA_ACTIVE);
-            if (!(w = win(hwnd))) return old;
+            if (w.gone()) return old;
             if (g_focus == hwnd) return old;
             // Its window stayed inactive (it refused, or another took over): the focus stays.
             if (topLevelOf(w)->hwnd != g_active) return 0;
@@ -140,7 +141,7 @@ HWND SetFocus(HWND hwnd) {
     unsigned move = ++g_focusMoves;
     if (Window* o = win(before)) send(o, WM_KILLFOCUS, hwnd, 0);
     if (g_focusMoves != move) return old;
-    if ((w = win(hwnd))) send(w, WM_SETFOCUS, before, 0);
+    if (!w.gone()) send(w, WM_SETFOCUS, before, 0);
     else g_focus = 0;
     return old;
 }

@@ -128,7 +128,7 @@ void keyEvent(const w16host::Event& e) {
 }
 
 void textEvent(const w16host::Event& e) {
-    std::string big5 = w16host::utf8ToBig5(e.text);
+    std::string big5 = w16host::hostTextToBig5(e.text);
     HWND target = focusWindow();
     if (!win(target)) target = activeWindow();
     if (!win(target)) return;
@@ -149,9 +149,18 @@ WPARAM mouseKeys() {
 // disabled window (the result is then that window).
 // The deepest window at a point, passing over the windows in skip (those that answered
 // HTTRANSPARENT) so that what lies beneath them gets the mouse, as Windows does.
-Window* windowAt(POINT pt, bool* disabled, const std::vector<HWND>& skip) {
+Window* windowAt(POINT pt, bool* disabled, const std::vector<HWND>& skip, Window* top = nullptr) {
     *disabled = false;
     Window* w = desktop();
+    // The host window the pointer is over says whose window it is, whatever our stacking says.
+    if (top && (top->style & WS_VISIBLE) && PtInRect(&top->rect, pt) &&
+        std::find(skip.begin(), skip.end(), top->hwnd) == skip.end()) {
+        if (top->style & WS_DISABLED) {
+            *disabled = true;
+            return top;
+        }
+        w = top;
+    }
     for (;;) {
         Window* hit = nullptr;
         if (w == desktop() || PtInRect(&w->client, pt)) {
@@ -196,7 +205,7 @@ void mouseEvent(const w16host::Event& e) {
     UINT msg = (down || up) ? buttonMessage(e.button, down) : WM_MOUSEMOVE;
     POINT pt = g_cursor;
 
-    Window* target;
+    WindowRef target;
     int hit = HTCLIENT;
     HWND cap = captureWindow();
     if (win(cap)) {
@@ -206,7 +215,8 @@ void mouseEvent(const w16host::Event& e) {
         HWND th = 0;
         for (int guard = 0;; ++guard) {
             bool disabled = false;
-            target = windowAt(pt, &disabled, transparent);
+            Window* over = win((HWND)e.window);
+            target = windowAt(pt, &disabled, transparent, over && isTopLevel(over) ? over : nullptr);
             if (disabled) {
                 // A disabled window takes no input; a click on a disabled top-level window
                 // brings its active popup (a modal dialog) forward instead.
@@ -224,23 +234,23 @@ void mouseEvent(const w16host::Event& e) {
             if (target == desktop()) return;
             th = target->hwnd;
             hit = (int)(short)send(target, WM_NCHITTEST, 0, MAKELPARAM(pt.x, pt.y));
-            if (!(target = win(th))) return;
+            if (target.gone()) return;
             if (hit != HTTRANSPARENT) break;
             if (guard >= 32) return;
             transparent.push_back(th);
         }
         send(target, WM_SETCURSOR, th, MAKELPARAM(hit, msg));
-        if (!(target = win(th))) return;
+        if (target.gone()) return;
         if (down) {
-            Window* top = topLevelOf(target);
+            WindowRef top = topLevelOf(target);
             if (top && top->hwnd != activeWindow()) {
                 HWND topHandle = top->hwnd;
                 LRESULT ma = send(target, WM_MOUSEACTIVATE, topHandle, MAKELPARAM(hit, msg));
-                if ((ma == MA_ACTIVATE || ma == MA_ACTIVATEANDEAT || ma == 0) && win(topHandle) &&
+                if ((ma == MA_ACTIVATE || ma == MA_ACTIVATEANDEAT || ma == 0) && !top.gone() &&
                     IsWindowEnabled(topHandle))
                     activate(topHandle, WA_CLICKACTIVE);
                 if (ma == MA_ACTIVATEANDEAT || ma == 4 /* no activate, eat */) return;
-                if (!(target = win(th))) return;
+                if (target.gone()) return;
             }
             if (hit == HTERROR) {
                 MessageBeep(0);
@@ -293,7 +303,14 @@ void convert(const w16host::Event& e) {
     case K::MouseMove:
     case K::ButtonDown:
     case K::ButtonUp: mouseEvent(e); break;
-    case K::Close: closeEvent(); break;
+    case K::Close:
+        if (e.window) hostWindowEvent(e);
+        else closeEvent();
+        break;
+    case K::Activate:
+    case K::Minimize:
+    case K::Restore:
+    case K::Move: hostWindowEvent(e); break;
     }
 }
 
@@ -315,7 +332,7 @@ bool convertHostEvent() {
     w16host::Event next;
     if (!w16host::pollEvent(next)) return true;
     if (next.kind == w16host::EventKind::Text && !(g_keys[VK_CONTROL] & 0x80) && !(g_keys[VK_MENU] & 0x80)) {
-        g_keyText[e.vk & 0xFF] = w16host::utf8ToBig5(next.text);
+        g_keyText[e.vk & 0xFF] = w16host::hostTextToBig5(next.text);
         return true;
     }
     held = std::move(next);

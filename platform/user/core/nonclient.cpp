@@ -315,8 +315,9 @@ int hitTest(Window* w, POINT pt) {
 }
 
 // Holds a caption button down until the mouse is let go; true when let go over it.
-bool trackCaptionButton(Window* w, int hit) {
-    HWND hwnd = w->hwnd;
+bool trackCaptionButton(Window* window, int hit) {
+    WindowRef w(window);
+    HWND hwnd = w.hwnd();
     CaptionParts p = captionParts(w);
     RECT box = hit == HTMINBUTTON ? p.minBox : p.maxBox;
     OffsetRect(&box, w->rect.left, w->rect.top);
@@ -327,13 +328,13 @@ bool trackCaptionButton(Window* w, int hit) {
     bool inside = true;
     for (;;) {
         MSG m;
-        if (!nextTrackingInput(m, -1) || !win(hwnd)) break;
+        if (!nextTrackingInput(m, -1) || w.gone()) break;
         if (m.message == WM_MOUSEMOVE || m.message == WM_NCMOUSEMOVE) {
             bool now = PtInRect(&box, m.pt);
             if (now != inside) {
                 inside = now;
                 g_pressedHit = inside ? hit : 0;
-                redrawFrame(win(hwnd));
+                redrawFrame(w);
             }
         } else if (m.message == WM_LBUTTONUP || m.message == WM_NCLBUTTONUP) {
             inside = PtInRect(&box, m.pt);
@@ -346,8 +347,8 @@ bool trackCaptionButton(Window* w, int hit) {
     g_pressedWindow = 0;
     g_pressedHit = 0;
     ReleaseCapture();
-    if (Window* again = win(hwnd)) redrawFrame(again);
-    return inside && win(hwnd);
+    if (!w.gone()) redrawFrame(w);
+    return inside && !w.gone();
 }
 
 }  // namespace w16user

@@ -152,18 +152,18 @@ void invalidateWhole(Window* w) {
 
 bool needsPaint(const Window* w) { return w->frameDirty || !w->update.empty(); }
 
-void sendPaintNow(Window* w) {
-    HWND hwnd = w->hwnd;
+void sendPaintNow(Window* window) {
+    WindowRef w(window);
     if (w->frameDirty) {
         w->frameDirty = false;
         caretHideForDrawing();
         send(w, WM_NCPAINT, 0, 0);
         caretRestoreAfterDrawing();
-        if (!(w = win(hwnd))) return;
+        if (w.gone()) return;
     }
     if (!w->update.empty()) {
         send(w, WM_PAINT, 0, 0);
-        if ((w = win(hwnd)) && !w->update.empty()) {
+        if (!w.gone() && !w->update.empty()) {
             w->update.clear();
             w->erase = false;
         }
@@ -228,10 +228,10 @@ BOOL GetUpdateRect(HWND hwnd, RECT* rect, BOOL erase) {
 }
 
 void UpdateWindow(HWND hwnd) {
-    Window* w = win(hwnd);
+    WindowRef w(hwnd);
     if (!w || !reallyVisible(w)) return;
     sendPaintNow(w);
-    if (!(w = win(hwnd))) return;
+    if (w.gone()) return;
     std::vector<HWND> kids;
     for (auto it = w->children.rbegin(); it != w->children.rend(); ++it) kids.push_back((*it)->hwnd);
     for (HWND k : kids)
@@ -240,14 +240,14 @@ void UpdateWindow(HWND hwnd) {
 }
 
 HDC BeginPaint(HWND hwnd, PAINTSTRUCT* ps) {
-    Window* w = win(hwnd);
+    WindowRef w(hwnd);
     if (!w || !ps) return 0;
     *ps = PAINTSTRUCT{};
     caretHideForDrawing();
     if (w->frameDirty) {
         w->frameDirty = false;
         send(w, WM_NCPAINT, 0, 0);
-        if (!(w = win(hwnd))) return 0;
+        if (w.gone()) return 0;
     }
     std::vector<RECT> region = w->update;
     w->update.clear();
@@ -287,7 +287,7 @@ HDC GetWindowDC(HWND hwnd) {
 int ReleaseDC(HWND hwnd, HDC hdc) { return give(hdc) ? 1 : 0; }
 
 void ScrollWindow(HWND hwnd, int dx, int dy, const RECT* scrollRect, const RECT* clipRect) {
-    Window* w = win(hwnd);
+    WindowRef w(hwnd);
     if (!w || (!dx && !dy)) return;
     RECT box = clientBox(w);
     RECT src = scrollRect ? intersection(*scrollRect, box) : box;
@@ -338,7 +338,7 @@ void ScrollWindow(HWND hwnd, int dx, int dy, const RECT* scrollRect, const RECT*
         std::vector<HWND> kids;
         for (Window* c : w->children) kids.push_back(c->hwnd);
         for (HWND k : kids) {
-            Window* c = win(k);
+            WindowRef c(k);
             if (!c) continue;
             RECT r;
             GetWindowRect(k, &r);
@@ -346,11 +346,10 @@ void ScrollWindow(HWND hwnd, int dx, int dy, const RECT* scrollRect, const RECT*
             SetWindowPos(k, 0, p.x, p.y, 0, 0,
                          SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW);
             // Clipped out of the parent's pixels, a child has nothing to bring along.
-            Window* parent = win(hwnd);
-            if (parent && (parent->style & WS_CLIPCHILDREN) && (c = win(k)) && reallyVisible(c))
+            if (!w.gone() && (w->style & WS_CLIPCHILDREN) && !c.gone() && reallyVisible(c))
                 invalidateWhole(c);
         }
-        if (!(w = win(hwnd))) return;
+        if (w.gone()) return;
     }
     // What was not filled by copied pixels needs painting.
     std::vector<RECT> uncovered{areaS};

@@ -288,14 +288,14 @@ LRESULT DispatchMessage(const MSG* msg) {
         proc(msg->hwnd, WM_TIMER, msg->wParam, now());
         return 0;
     }
-    Window* w = win(msg->hwnd);
+    WindowRef w(msg->hwnd);
     if (!w) return 0;
     if (g_dispatchObserver) g_dispatchObserver(*msg);
     LRESULT r = send(w, msg->message, msg->wParam, msg->lParam);
     if (msg->message == WM_PAINT) {
         // A window procedure that left its update region alone gets it painted by default,
         // so the queue does not return the same WM_PAINT forever.
-        if ((w = win(msg->hwnd)) && needsPaint(w)) {
+        if (!w.gone() && needsPaint(w)) {
             ValidateRect(msg->hwnd, nullptr);
             w->erase = false;
         }

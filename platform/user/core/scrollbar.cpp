@@ -169,8 +169,9 @@ void paintScrollBars(Window* w, HDC hdc) {
     }
 }
 
-void trackScrollBar(Window* w, int bar, POINT pt) {
-    HWND hwnd = w->hwnd;
+void trackScrollBar(Window* window, int bar, POINT pt) {
+    WindowRef w(window);
+    HWND hwnd = w.hwnd();
     Geometry g = geometryOf(w, bar);
     Part part = partAt(g, pt);
     if (part == None) return;
@@ -183,7 +184,7 @@ void trackScrollBar(Window* w, int bar, POINT pt) {
         sb.trackPos = sb.pos;
         for (;;) {
             MSG m;
-            if (!nextTrackingInput(m, -1) || !(w = win(hwnd))) break;
+            if (!nextTrackingInput(m, -1) || w.gone()) break;
             if (isUp(m)) break;
             if (!isMove(m)) continue;
             ScrollBar& s = barOf(w, bar);
@@ -199,12 +200,12 @@ void trackScrollBar(Window* w, int bar, POINT pt) {
             redrawBar(w, bar);
             sendScroll(hwnd, vertical, SB_THUMBTRACK, pos);
         }
-        if ((w = win(hwnd))) {
+        if (!w.gone()) {
             ScrollBar& s = barOf(w, bar);
             int pos = s.trackPos;
             s.tracking = false;
             sendScroll(hwnd, vertical, SB_THUMBPOSITION, pos);
-            if ((w = win(hwnd))) {
+            if (!w.gone()) {
                 redrawBar(w, bar);
                 sendScroll(hwnd, vertical, SB_ENDSCROLL, barOf(w, bar).pos);
             }
@@ -220,16 +221,16 @@ void trackScrollBar(Window* w, int bar, POINT pt) {
     POINT mouse = pt;
     DWORD next = now() + kFirstDelayMs;
     for (;;) {
-        if (!(w = win(hwnd))) break;
+        if (w.gone()) break;
         int wait = std::max(0, (int)(int32_t)(next - now()));
         MSG m;
         if (nextTrackingInput(m, wait)) {
-            if (!(w = win(hwnd))) break;
+            if (w.gone()) break;
             if (isUp(m)) break;
             if (isMove(m)) mouse = m.pt;
             continue;
         }
-        if (!(w = win(hwnd))) break;
+        if (w.gone()) break;
         // Repeats while the mouse stays on the part (a page area ends where the thumb arrives).
         Part here = partAt(geometryOf(w, bar), mouse);
         bool on = here == part;
@@ -242,7 +243,7 @@ void trackScrollBar(Window* w, int bar, POINT pt) {
         if (on) sendScroll(hwnd, vertical, code, barOf(w, bar).pos);
         next = now() + kRepeatMs;
     }
-    if ((w = win(hwnd))) {
+    if (!w.gone()) {
         barOf(w, bar).pressed = 0;
         redrawBar(w, bar);
         sendScroll(hwnd, vertical, SB_ENDSCROLL, barOf(w, bar).pos);

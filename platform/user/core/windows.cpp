@@ -52,11 +52,10 @@ void createDesktop() {
 }
 
 void sendDestroyMessages(HWND hwnd) {
-    Window* w = win(hwnd);
+    WindowRef w(hwnd);
     if (!w) return;
     send(w, WM_DESTROY, 0, 0);
-    w = win(hwnd);
-    if (!w) return;
+    if (w.gone()) return;
     std::vector<HWND> kids;
     for (Window* c : w->children) kids.push_back(c->hwnd);
     for (HWND k : kids) {
@@ -66,19 +65,16 @@ void sendDestroyMessages(HWND hwnd) {
 }
 
 void freeWindow(HWND hwnd) {
-    Window* w = win(hwnd);
+    WindowRef w(hwnd);
     if (!w) return;
     std::vector<HWND> kids;
     for (Window* c : w->children) kids.push_back(c->hwnd);
     for (HWND k : kids) freeWindow(k);
-    w = win(hwnd);
-    if (!w) return;
+    if (w.gone()) return;
     if (!(w->style & WS_CHILD)) w16menu::destroyWindowMenu(hwnd);
-    w = win(hwnd);
-    if (!w) return;
+    if (w.gone()) return;
     send(w, WM_NCDESTROY, 0, 0);
-    w = win(hwnd);
-    if (!w) return;
+    if (w.gone()) return;
     killTimersOf(hwnd);
     caretWindowGone(hwnd);
     releaseDCsOf(hwnd);
@@ -135,6 +131,7 @@ void ensureStarted() {
     started = true;
     createDesktop();
     registerAutomation();
+    registerHostWindows();
     startInstanceSocket();
 }
 
@@ -224,28 +221,28 @@ HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD st
     if (height < 0) height = 0;
 
     auto owned = std::make_unique<Window>();
-    Window* w = owned.get();
-    w->hwnd = allocHandle();
-    if (!w->hwnd) return 0;
-    w->cls = cls;
-    w->proc = cls->proc;
-    w->style = style & ~WS_VISIBLE & ~WS_MINIMIZE & ~WS_MAXIMIZE;
-    w->exStyle = exStyle;
-    w->parent = parentW;
-    w->owner = owner;
-    w->instance = hInstance;
-    w->extra.assign(cls->wndExtra, 0);
+    owned->hwnd = allocHandle();
+    if (!owned->hwnd) return 0;
+    owned->cls = cls;
+    owned->proc = cls->proc;
+    owned->style = style & ~WS_VISIBLE & ~WS_MINIMIZE & ~WS_MAXIMIZE;
+    owned->exStyle = exStyle;
+    owned->parent = parentW;
+    owned->owner = owner;
+    owned->instance = hInstance;
+    owned->extra.assign(cls->wndExtra, 0);
     if ((style & WS_CHILD) || menu) {
-        w->id = menu;
+        owned->id = menu;
     } else if (cls->menuId >= 0 || !cls->menuName.empty()) {
-        w->id = LoadMenu(hInstance ? hInstance : cls->instance,
-                         cls->menuId >= 0 ? MAKEINTRESOURCE(cls->menuId) : cls->menuName.c_str());
+        owned->id = LoadMenu(hInstance ? hInstance : cls->instance,
+                             cls->menuId >= 0 ? MAKEINTRESOURCE(cls->menuId) : cls->menuName.c_str());
     }
-    if (style & WS_VSCROLL) w->vbar = ScrollBar{};
-    if (style & WS_HSCROLL) w->hbar = ScrollBar{};
+    if (style & WS_VSCROLL) owned->vbar = ScrollBar{};
+    if (style & WS_HSCROLL) owned->hbar = ScrollBar{};
     ++cls->windows;
-    HWND hwnd = w->hwnd;
+    HWND hwnd = owned->hwnd;
     table()[hwnd] = std::move(owned);
+    WindowRef w(hwnd);
 
     // The size a sizable or overlapped window may take.
     if (!(style & WS_CHILD) && ((style & WS_THICKFRAME) || !(style & WS_POPUP))) {
@@ -256,7 +253,7 @@ HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD st
         mmi.ptMinTrackSize = {GetSystemMetrics(SM_CXMINTRACK), GetSystemMetrics(SM_CYMINTRACK)};
         mmi.ptMaxTrackSize = mmi.ptMaxSize;
         send(w, WM_GETMINMAXINFO, 0, (LPARAM)&mmi);
-        if (!(w = win(hwnd))) return 0;
+        if (w.gone()) return 0;
         width = std::min(width, (int)mmi.ptMaxTrackSize.x);
         height = std::min(height, (int)mmi.ptMaxTrackSize.y);
     }
@@ -283,7 +280,7 @@ HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD st
     cs.lpszClass = className;
     cs.dwExStyle = exStyle;
     LRESULT ok = send(w, WM_NCCREATE, 0, (LPARAM)&cs);
-    if (!(w = win(hwnd))) return 0;
+    if (w.gone()) return 0;
     w->created = true;
     if (!ok) {
         w->destroying = true;
@@ -295,25 +292,25 @@ HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD st
         DestroyWindow(hwnd);
         return 0;
     }
-    if (!(w = win(hwnd))) return 0;
+    if (w.gone()) return 0;
     send(w, WM_SIZE, SIZE_RESTORED,
          MAKELPARAM(w->client.right - w->client.left, w->client.bottom - w->client.top));
-    if (!(w = win(hwnd))) return 0;
+    if (w.gone()) return 0;
     POINT po = clientOrigin(w);
     send(w, WM_MOVE, 0, MAKELPARAM(w->client.left - po.x, w->client.top - po.y));
-    if (!(w = win(hwnd))) return 0;
+    if (w.gone()) return 0;
     if ((style & WS_CHILD) && !(exStyle & WS_EX_NOPARENTNOTIFY))
         send(w->parent, WM_PARENTNOTIFY, WM_CREATE, MAKELPARAM(hwnd, w->id));
-    if (!win(hwnd)) return 0;
+    if (w.gone()) return 0;
     if (style & WS_MINIMIZE) ShowWindow(hwnd, SW_SHOWMINNOACTIVE);
     else if (style & WS_MAXIMIZE) ShowWindow(hwnd, SW_SHOWMAXIMIZED);
-    if ((style & WS_VISIBLE) && win(hwnd) && !(win(hwnd)->style & WS_VISIBLE))
+    if ((style & WS_VISIBLE) && !w.gone() && !(w->style & WS_VISIBLE))
         ShowWindow(hwnd, SW_SHOW);
-    return win(hwnd) ? hwnd : 0;
+    return w.gone() ? 0 : hwnd;
 }
 
 BOOL DestroyWindow(HWND hwnd) {
-    Window* w = win(hwnd);
+    WindowRef w(hwnd);
     if (!w || w == desktop()) return FALSE;
     if (w->destroying) return TRUE;
     w->destroying = true;
@@ -321,7 +318,7 @@ BOOL DestroyWindow(HWND hwnd) {
         // Hidden first, so that what it covered is repainted and activation moves on.
         SetWindowPos(hwnd, 0, 0, 0, 0, 0,
                      SWP_HIDEWINDOW | SWP_NOACTIVATE | SWP_NOZORDER | SWP_NOMOVE | SWP_NOSIZE);
-        if (!(w = win(hwnd))) return TRUE;
+        if (w.gone()) return TRUE;
     }
     // Owned popups go first.
     if (!(w->style & WS_CHILD)) {
@@ -329,12 +326,12 @@ BOOL DestroyWindow(HWND hwnd) {
             Window* o = win(other);
             if (o && o->owner == hwnd) DestroyWindow(other);
         }
-        if (!(w = win(hwnd))) return TRUE;
+        if (w.gone()) return TRUE;
     }
     if ((w->style & WS_CHILD) && !(w->exStyle & WS_EX_NOPARENTNOTIFY) && w->parent &&
         !w->parent->destroying)
         send(w->parent, WM_PARENTNOTIFY, WM_DESTROY, MAKELPARAM(hwnd, w->id));
-    if (!(w = win(hwnd))) return TRUE;
+    if (w.gone()) return TRUE;
     windowLeaving(w, true);
     sendDestroyMessages(hwnd);
     freeWindow(hwnd);
@@ -629,10 +626,10 @@ static bool enumChildren(Window* w, BOOL (*proc)(HWND, LPARAM), LPARAM lParam) {
     std::vector<HWND> kids;
     for (Window* c : w->children) kids.push_back(c->hwnd);
     for (HWND k : kids) {
-        if (!win(k)) continue;
+        WindowRef c(k);
+        if (c.gone()) continue;
         if (!proc(k, lParam)) return false;
-        if (Window* c = win(k))
-            if (!enumChildren(c, proc, lParam)) return false;
+        if (!c.gone() && !enumChildren(c, proc, lParam)) return false;
     }
     return true;
 }
@@ -644,7 +641,7 @@ BOOL EnumChildWindows(HWND parent, BOOL (*proc)(HWND, LPARAM), LPARAM lParam) {
 }
 
 BOOL EnableWindow(HWND hwnd, BOOL enable) {
-    Window* w = win(hwnd);
+    WindowRef w(hwnd);
     if (!w) return FALSE;
     BOOL wasDisabled = (w->style & WS_DISABLED) != 0;
     if (!!enable == !wasDisabled) return wasDisabled;
@@ -652,7 +649,7 @@ BOOL EnableWindow(HWND hwnd, BOOL enable) {
         w->style &= ~WS_DISABLED;
     } else {
         send(w, WM_CANCELMODE, 0, 0);
-        if (!(w = win(hwnd))) return wasDisabled;
+        if (w.gone()) return wasDisabled;
         w->style |= WS_DISABLED;
         // A disabled window takes no input: the focus and the capture leave it.
         Window* f = win(focusWindow());
@@ -660,6 +657,6 @@ BOOL EnableWindow(HWND hwnd, BOOL enable) {
         Window* c = win(captureWindow());
         if (c && isAncestor(w, c)) ReleaseCapture();
     }
-    if ((w = win(hwnd))) send(w, WM_ENABLE, enable ? TRUE : FALSE, 0);
+    if (!w.gone()) send(w, WM_ENABLE, enable ? TRUE : FALSE, 0);
     return wasDisabled;
 }

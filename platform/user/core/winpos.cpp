@@ -83,12 +83,12 @@ void place(Window* w, const RECT& r, UINT extra) {
 
 }  // namespace
 
-bool recalcClient(Window* w) {
+bool recalcClient(Window* window) {
+    WindowRef w(window);
     RECT r = relativeRect(w);
     RECT c = r;
-    HWND hwnd = w->hwnd;
     send(w, WM_NCCALCSIZE, FALSE, (LPARAM)&c);
-    if (!(w = win(hwnd))) return false;
+    if (w.gone()) return false;
     POINT org = clientOrigin(w);
     OffsetRect(&c, org.x, org.y);
     c.right = std::max(c.right, c.left);
@@ -207,7 +207,7 @@ using namespace w16user;
 
 BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UINT flags) {
     if (isRemote(hwnd)) return remoteSetWindowPos(hwnd, insertAfter, x, y, cx, cy, flags);
-    Window* w = win(hwnd);
+    WindowRef w(hwnd);
     if (!w || w == desktop()) return FALSE;
     if (w->style & WS_VISIBLE) flags &= ~SWP_SHOWWINDOW;
     else flags &= ~SWP_HIDEWINDOW;
@@ -216,7 +216,7 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
     if (flags & SWP_NOMOVE) wp.x = cur.left, wp.y = cur.top;
     if (flags & SWP_NOSIZE) wp.cx = cur.right - cur.left, wp.cy = cur.bottom - cur.top;
     send(w, WM_WINDOWPOSCHANGING, 0, (LPARAM)&wp);
-    if (!(w = win(hwnd))) return FALSE;
+    if (w.gone()) return FALSE;
     flags = wp.flags;
     if (w->style & WS_VISIBLE) flags &= ~SWP_SHOWWINDOW;
     else flags &= ~SWP_HIDEWINDOW;
@@ -243,7 +243,7 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
     }
     if (moved || sized || (flags & SWP_FRAMECHANGED)) {
         recalcClient(w);
-        if (!(w = win(hwnd))) return FALSE;
+        if (w.gone()) return FALSE;
     }
     if (!(flags & SWP_NOZORDER)) placeInZOrder(w, wp.hwndInsertAfter);
     bool restacked = oldOrder != w->parent->children || oldEx != w->exStyle;
@@ -269,7 +269,7 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
     else if (!(flags & SWP_NOACTIVATE) && isTopLevel(w) && nowVisible && !w->destroying &&
              activeWindow() != hwnd)
         activate(hwnd, WA_ACTIVE);
-    if (!(w = win(hwnd))) return TRUE;
+    if (w.gone()) return TRUE;
 
     if (w->client.left == oldClient.left && w->client.top == oldClient.top) flags |= kNoClientMove;
     if (w->client.right - w->client.left == oldClient.right - oldClient.left &&
@@ -284,15 +284,15 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
 
 BOOL ShowWindow(HWND hwnd, int cmd) {
     if (isRemote(hwnd)) return remoteShowWindow(hwnd, cmd);
-    Window* w = win(hwnd);
+    WindowRef w(hwnd);
     if (!w || w == desktop()) return FALSE;
     BOOL wasVisible = (w->style & WS_VISIBLE) != 0;
     bool child = (w->style & WS_CHILD) != 0;
     auto show = [&](bool activateIt) {
-        if (!(w = win(hwnd))) return;
+        if (w.gone()) return;
         if (!(w->style & WS_VISIBLE)) {
             send(w, WM_SHOWWINDOW, TRUE, 0);
-            if (!(w = win(hwnd))) return;
+            if (w.gone()) return;
         }
         UINT f = SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW;
         if (!activateIt || child) f |= SWP_NOACTIVATE | SWP_NOZORDER;
@@ -302,7 +302,7 @@ BOOL ShowWindow(HWND hwnd, int cmd) {
     case SW_HIDE:
         if (!wasVisible) return FALSE;
         send(w, WM_SHOWWINDOW, FALSE, 0);
-        if (win(hwnd))
+        if (!w.gone())
             SetWindowPos(hwnd, 0, 0, 0, 0, 0,
                          SWP_HIDEWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
         break;
@@ -320,13 +320,12 @@ BOOL ShowWindow(HWND hwnd, int cmd) {
             RECT r = iconRect();
             OffsetRect(&r, at.x, at.y);
             if (!wasVisible) send(w, WM_SHOWWINDOW, TRUE, 0);
-            if (!(w = win(hwnd))) break;
+            if (w.gone()) break;
             place(w, r, SWP_SHOWWINDOW | (cmd == SW_SHOWMINIMIZED ? 0 : SWP_NOACTIVATE));
         } else {
             show(cmd == SW_SHOWMINIMIZED);
         }
-        w = win(hwnd);
-        if (w && cmd == SW_MINIMIZE && activeWindow() == hwnd) activateOtherThan(w);
+        if (!w.gone() && cmd == SW_MINIMIZE && activeWindow() == hwnd) activateOtherThan(w);
         break;
     }
     case SW_SHOWMAXIMIZED: {
@@ -341,9 +340,9 @@ BOOL ShowWindow(HWND hwnd, int cmd) {
             const w16host::Surface& s = w16host::screen();
             RECT r{-f.left, -f.top, s.width + f.right, s.height + f.bottom};
             if (!wasVisible) send(w, WM_SHOWWINDOW, TRUE, 0);
-            if (!(w = win(hwnd))) break;
+            if (w.gone()) break;
             place(w, r, SWP_SHOWWINDOW);
-            if ((w = win(hwnd))) SetWindowPos(hwnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+            if (!w.gone()) SetWindowPos(hwnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
         } else {
             show(true);
         }
@@ -355,10 +354,10 @@ BOOL ShowWindow(HWND hwnd, int cmd) {
         if ((w->style & (WS_MINIMIZE | WS_MAXIMIZE)) && w->hasNormal) {
             w->style &= ~(WS_MINIMIZE | WS_MAXIMIZE);
             if (!wasVisible) send(w, WM_SHOWWINDOW, TRUE, 0);
-            if (!(w = win(hwnd))) break;
+            if (w.gone()) break;
             place(w, w->normal,
                   SWP_SHOWWINDOW | (cmd == SW_SHOWNOACTIVATE || child ? SWP_NOACTIVATE : 0));
-            if (cmd != SW_SHOWNOACTIVATE && !child && (w = win(hwnd)))
+            if (cmd != SW_SHOWNOACTIVATE && !child && !w.gone())
                 SetWindowPos(hwnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
         } else {
             show(cmd != SW_SHOWNOACTIVATE);

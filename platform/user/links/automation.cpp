@@ -66,28 +66,36 @@ bool buttonWithCheck(Window* w) {
 }
 
 // The text as the window itself gives it: an edit control holds what was typed into it.
-std::string shownText(Window* w) {
-    HWND hwnd = w->hwnd;
+std::string shownText(Window* window) {
+    WindowRef w(window);
     int length = (int)send(w, WM_GETTEXTLENGTH, 0, 0);
-    if (length <= 0 || !(w = win(hwnd))) return w ? w->text : std::string();
+    if (w.gone()) return std::string();
+    if (length <= 0) return w->text;
     std::string text((size_t)std::min(length, 0xFFFE) + 1, '\0');
     int got = (int)send(w, WM_GETTEXT, (WPARAM)text.size(), (LPARAM)text.data());
     text.resize((size_t)std::clamp(got, 0, (int)text.size() - 1));
     return text;
 }
 
-Json windowJson(Window* w, int z) {
+// A window that destroys itself while it is asked its text or check is left out (null).
+Json windowJson(Window* window, int z) {
+    WindowRef w(window);
+    // What the window says of itself first: it may go away while it answers.
+    std::string shown = shownText(w);
+    if (w.gone()) return nullptr;
+    // A push button is never checked.
+    int checked = isButton(w) && buttonWithCheck(w) ? (int)send(w, BM_GETCHECK, 0, 0) : 0;
+    if (w.gone()) return nullptr;
     Json j;
     j["hwnd"] = (unsigned)w->hwnd;
     j["class"] = text(w->cls->name);
     j["id"] = (w->style & WS_CHILD) ? (int)(short)w->id : 0;
-    j["text"] = text(shownText(w));
+    j["text"] = text(shown);
     j["rect"] = rectJson(w->rect);
     j["client"] = rectJson(w->client);
     j["visible"] = reallyVisible(w);
     j["enabled"] = !(w->style & WS_DISABLED);
-    // A push button is never checked.
-    if (isButton(w)) j["checked"] = buttonWithCheck(w) ? (int)send(w, BM_GETCHECK, 0, 0) : 0;
+    if (isButton(w)) j["checked"] = checked;
     j["topmost"] = (w->exStyle & WS_EX_TOPMOST) != 0;
     j["focus"] = focusWindow() == w->hwnd;
     j["active"] = activeWindow() == w->hwnd;
@@ -101,7 +109,9 @@ Json windowJson(Window* w, int z) {
     std::vector<HWND> kids;
     for (Window* c : w->children) kids.push_back(c->hwnd);
     for (HWND k : kids)
-        if (Window* c = win(k)) children.push_back(windowJson(c, (int)children.size()));
+        if (Window* c = win(k))
+            if (Json child = windowJson(c, (int)children.size()); !child.is_null())
+                children.push_back(std::move(child));
     j["children"] = std::move(children);
     return j;
 }
@@ -184,7 +194,9 @@ std::string dumpTreeJson() {
                    {"description", text(m.description ? m.description : "")}};
     Json windows = Json::array();
     for (HWND h : topLevelWindows())
-        if (Window* w = win(h)) windows.push_back(windowJson(w, (int)windows.size()));
+        if (Window* w = win(h))
+            if (Json top = windowJson(w, (int)windows.size()); !top.is_null())
+                windows.push_back(std::move(top));
     j["windows"] = std::move(windows);
     return j.dump(-1, ' ', false, Json::error_handler_t::replace);
 }

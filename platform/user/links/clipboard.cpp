@@ -90,7 +90,7 @@ void pullFromHost() {
     c.hostText = utf8;
     dropFormat(CF_TEXT);
     if (utf8.empty()) return;
-    HGLOBAL h = globalText(fromHostLines(w16host::utf8ToBig5(utf8)));
+    HGLOBAL h = globalText(fromHostLines(w16host::hostTextToBig5(utf8)));
     if (h) c.data[CF_TEXT] = h;
 }
 
@@ -155,7 +155,7 @@ namespace w16user {
 void putClipboardText(const std::string& utf8) {
     Clipboard& c = board();
     dropFormat(CF_TEXT);
-    HGLOBAL h = globalText(fromHostLines(w16host::utf8ToBig5(utf8)));
+    HGLOBAL h = globalText(fromHostLines(w16host::hostTextToBig5(utf8)));
     if (h) c.data[CF_TEXT] = h;
     c.owner = 0;
 }

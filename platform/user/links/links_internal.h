@@ -1,12 +1,17 @@
 // The window system's links to what lies outside the program: the clipboard's host side, other
-// programs (their windows through their instance sockets, the second start) and the automation
-// channel. The window core calls these; they build on the core.
+// programs (their windows through their instance sockets, the second start), the automation
+// channel and the seamless presenter's host windows. The window core calls these; they build on
+// the core.
 #pragma once
 
 #include <string>
 
 #include "w16hooks.h"
 #include "windows.h"
+
+namespace w16host {
+struct Event;
+}
 
 namespace w16user {
 
@@ -32,5 +37,11 @@ void registerAutomation();
 std::string dumpTreeJson();
 // One line of the message-box log: caption, text (UTF-8) and style.
 std::string messageBoxJson(const w16::MessageBoxCall& call);
+
+// ---- host windows (the seamless presenter) ---------------------------------------------------
+// Gives the presenter the visible top-level windows; what its window manager does to one host
+// window (w16host::Event with a window) done to that window.
+void registerHostWindows();
+void hostWindowEvent(const w16host::Event& e);
 
 }  // namespace w16user

@@ -1,0 +1,328 @@
+// The seamless presenter on a real X display with a real window manager (openbox): each window
+// of a program is a host window of its own among the host's other windows, and what a person
+// does to those host windows (raise another program's window over them, drag by our caption,
+// click, close them from the window manager) does to the program what it does on Windows.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <thread>
+
+#include "pixels.h"
+#include "programs.h"
+
+using namespace xvfbtest;
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr uint32_t kActiveCaption = 0x000080, kRed = 0xFF0000;
+
+// tarvolex, seamless, on a display with a window manager: its first view and its two windows.
+class Seamless : public ::testing::Test {
+protected:
+    void startWith(int scale) {
+        if (!server.ok()) GTEST_SKIP() << "no X display for the test: " << server.whyNot();
+        app = std::make_unique<xvfb::App>(
+            server, dict.folder + "/tarvolex", dict.folder, dict.root,
+            std::vector<std::string>{"W16_PRESENTER=seamless", "W16_SCALE=" + std::to_string(scale),
+                                     "W16_SCRIPT=" + views.script(),
+                                     "W16_MSGBOX_LOG=" + dict.work + "/boxes.log"});
+        app->seamless(scale);
+        std::string json = views.take();
+        ASSERT_FALSE(json.empty()) << "tarvolex gave no dump: " << app->errors();
+        start = tvjson::parse(json);
+        ASSERT_TRUE(tve2e::topLevel(start, "TARVOLEX") && tve2e::topLevel(start, "tvDict"));
+        ASSERT_TRUE(server.waitForWindow(app->pid(), title("TARVOLEX"), table)) << app->errors();
+        ASSERT_TRUE(server.waitForWindow(app->pid(), title("tvDict"), panel)) << app->errors();
+    }
+    std::string title(const char* cls) { return (*tve2e::topLevel(start, cls))["text"].text; }
+    Box rectOf(const char* cls, const tvjson::Value& dump) { return boxOf(*tve2e::topLevel(dump, cls)); }
+    // What the program shows once it has taken the input given so far.
+    tvjson::Value view() {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        std::string json = views.take();
+        EXPECT_FALSE(json.empty()) << "no dump";
+        return json.empty() ? tvjson::Value() : tvjson::parse(json);
+    }
+    xvfb::HostWindow again(const xvfb::HostWindow& w) {
+        for (const xvfb::HostWindow& now : server.windowsOf(app->pid()))
+            if (now.id == w.id) return now;
+        return {};
+    }
+    void expectPlaced(const xvfb::HostWindow& w, const Box& r, int scale) {
+        EXPECT_EQ(w.x, r.left * scale) << w.name;
+        EXPECT_EQ(w.y, r.top * scale) << w.name;
+        EXPECT_EQ(w.width, (r.right - r.left) * scale) << w.name;
+        EXPECT_EQ(w.height, (r.bottom - r.top) * scale) << w.name;
+    }
+
+    Dictionary dict;
+    xvfb::Server server{true};
+    xvfb::Views views{dict.work};
+    std::unique_ptr<xvfb::App> app;
+    tvjson::Value start;
+    xvfb::HostWindow table, panel;
+};
+
+TEST_F(Seamless, ThePanelStaysAboveAnotherProgramsWindowRaisedOverTheTable) {
+    startWith(1);
+    expectPlaced(table, rectOf("TARVOLEX", start), 1);
+    expectPlaced(panel, rectOf("tvDict", start), 1);
+    EXPECT_TRUE(panel.above) << "the panel is WS_EX_TOPMOST";
+    EXPECT_FALSE(table.above);
+    // The window manager focused each new host window as it came; the keyboard is with the
+    // program's active window all the same.
+    ASSERT_TRUE((*tve2e::topLevel(start, "tvDict"))["active"].boolean);
+    std::this_thread::sleep_for(std::chrono::milliseconds(600));
+    std::string focused;
+    server.x({"xdotool", "getactivewindow"}, &focused);
+    EXPECT_EQ(focused.substr(0, focused.find('\n')), panel.id);
+
+    // Another program's window, red, raised over the table and under where the panel lies.
+    Box p = rectOf("tvDict", start);
+    pid_t other = fork();
+    if (other == 0) {
+        setenv("DISPLAY", server.display().c_str(), 1);
+        std::string geometry = "400x300+" + std::to_string(p.left - 200) + "+" + std::to_string(p.top - 150);
+        execlp("xlogo", "xlogo", "-bg", "red", "-fg", "red", "-geometry", geometry.c_str(), (char*)nullptr);
+        _exit(127);
+    }
+    xvfb::HostWindow logo;
+    ASSERT_TRUE(server.waitForWindow(other, "xlogo", logo));
+    server.x({"xdotool", "windowactivate", "--sync", logo.id});
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    std::string snapshot;
+    tvjson::Value away = tvjson::parse(views.take(&snapshot));
+    // Another program is active: none of tarvolex's windows is, as on Windows.
+    EXPECT_FALSE((*tve2e::topLevel(away, "tvDict"))["active"].boolean);
+    EXPECT_FALSE((*tve2e::topLevel(away, "TARVOLEX"))["active"].boolean);
+    xvfb::Picture shot = server.screenshot();
+    ASSERT_GT(shot.width, 0);
+
+    // Red over the table beside the panel; the panel itself as the program drew it.
+    EXPECT_EQ(shot.at(logo.x + 10, logo.y + 10), kRed) << "the other window is over the table";
+    EXPECT_NE(app->pixel(shot, p.left + 60, p.top + 4), kActiveCaption) << "the panel drawn inactive";
+    tve2e::Picture own = tve2e::readPicture(snapshot);
+    ASSERT_GT(own.width, 0);
+    Box overlap = {std::max(p.left, logo.x), std::max(p.top, logo.y),
+                   std::min(p.right, logo.x + logo.width), std::min(p.bottom, logo.y + logo.height)};
+    ASSERT_LT(overlap.left, overlap.right);
+    EXPECT_EQ(differences(shot, *app, own, overlap), 0) << "the panel shows above it";
+    std::vector<std::string> stack = server.stacking();
+    auto at = [&](const std::string& id) { return std::find(stack.begin(), stack.end(), id) - stack.begin(); };
+    EXPECT_LT(at(table.id), at(logo.id));
+    EXPECT_LT(at(logo.id), at(panel.id));
+
+    // A click on the panel's caption brings the program back, the panel active.
+    app->click(p.left + 60, p.top + 9);
+    tvjson::Value back = view();
+    EXPECT_TRUE((*tve2e::topLevel(back, "tvDict"))["active"].boolean);
+    kill(other, SIGTERM);
+    waitpid(other, nullptr, 0);
+}
+
+TEST_F(Seamless, DraggingThePanelsCaptionMovesItsHostWindow) {
+    startWith(1);
+    Box p = rectOf("tvDict", start);
+    app->drag(p.left + 80, p.top + 9, p.left - 120, p.top - 200);
+    tvjson::Value after = view();
+    Box moved = rectOf("tvDict", after);
+    EXPECT_EQ(moved.left, p.left - 200);
+    EXPECT_EQ(moved.top, p.top - 209);
+    expectPlaced(again(panel), moved, 1);
+}
+
+TEST_F(Seamless, SizingThePanelByItsFrameSizesItsHostWindow) {
+    startWith(1);
+    Box p = rectOf("tvDict", start);
+    app->drag(p.right - 2, p.bottom - 2, p.right + 58, p.bottom + 38);   // the lower right corner
+    tvjson::Value after = view();
+    Box sized = rectOf("tvDict", after);
+    EXPECT_EQ(sized.left, p.left);
+    EXPECT_EQ(sized.right, p.right + 60);
+    EXPECT_EQ(sized.bottom, p.bottom + 40);
+    expectPlaced(again(panel), sized, 1);
+}
+
+TEST_F(Seamless, ClickingTheTablesHostWindowActivatesTheTable) {
+    startWith(1);
+    Box field = boxOf(*tve2e::child(*tve2e::topLevel(start, "tvDict"), 6));
+    app->click(field.midX(), field.midY());
+    tvjson::Value first = view();
+    EXPECT_TRUE((*tve2e::topLevel(first, "tvDict"))["active"].boolean);
+
+    Box t = rectOf("TARVOLEX", start);
+    app->click(t.left + 100, t.top + 9);   // the table's caption, clear of the panel
+    tvjson::Value after = view();
+    EXPECT_TRUE((*tve2e::topLevel(after, "TARVOLEX"))["active"].boolean);
+    EXPECT_FALSE((*tve2e::topLevel(after, "tvDict"))["active"].boolean);
+    xvfb::Picture shot = server.screenshot();
+    ASSERT_GT(shot.width, 0);
+    EXPECT_EQ(app->pixel(shot, t.left + 100, t.top + 4), kActiveCaption) << "drawn active";
+    Box p = rectOf("tvDict", after);
+    EXPECT_NE(app->pixel(shot, p.left + 60, p.top + 4), kActiveCaption) << "the panel no longer";
+    std::string focused;
+    server.x({"xdotool", "getactivewindow"}, &focused);
+    EXPECT_EQ(focused.substr(0, focused.find('\n')), table.id) << "the host's focus too";
+}
+
+TEST_F(Seamless, ClosingThePanelsHostWindowEndsTheProgram) {
+    startWith(1);
+    ASSERT_EQ(server.x({"wmctrl", "-i", "-c", panel.id}), 0) << "wmctrl (the wmctrl package)";
+    EXPECT_EQ(app->wait(10000), 0) << app->errors();
+    EXPECT_EQ(GetProfileInt("tvlook", "tvx", -1), 330) << "the panel's place kept, as on Windows";
+}
+
+TEST_F(Seamless, MinimizedThroughTheHostAndRestoredFromIt) {
+    startWith(1);
+    ASSERT_EQ(server.x({"xdotool", "windowminimize", "--sync", table.id}), 0);
+    tvjson::Value iconic = view();
+    EXPECT_TRUE(((*tve2e::topLevel(iconic, "TARVOLEX"))["style"].integer() & WS_MINIMIZE) != 0)
+        << "the table is minimized as its minimize button does it";
+    std::string state;
+    server.x({"xprop", "-id", table.id, "WM_STATE"}, &state);
+    EXPECT_NE(state.find("Iconic"), std::string::npos) << state;
+
+    ASSERT_EQ(server.x({"wmctrl", "-i", "-a", table.id}), 0);   // as a task bar restores it
+    tvjson::Value restored = view();
+    const tvjson::Value& t = *tve2e::topLevel(restored, "TARVOLEX");
+    EXPECT_EQ(t["style"].integer() & WS_MINIMIZE, 0);
+    Box now = boxOf(t), before = rectOf("TARVOLEX", start);
+    EXPECT_TRUE(now.left == before.left && now.top == before.top && now.right == before.right &&
+                now.bottom == before.bottom)
+        << "at its place again";
+    server.x({"xprop", "-id", table.id, "WM_STATE"}, &state);
+    EXPECT_NE(state.find("Normal"), std::string::npos) << state;
+}
+
+// Another start of the program brings the first one's host window in front of the host's
+// other windows, and ends.
+TEST_F(Seamless, ASecondStartRaisesTheFirstProgramsHostWindow) {
+    startWith(1);
+    pid_t other = fork();
+    if (other == 0) {
+        setenv("DISPLAY", server.display().c_str(), 1);
+        execlp("xlogo", "xlogo", "-geometry", "1200x900+0+0", (char*)nullptr);
+        _exit(127);
+    }
+    xvfb::HostWindow logo;
+    ASSERT_TRUE(server.waitForWindow(other, "xlogo", logo));
+    server.x({"xdotool", "windowactivate", "--sync", logo.id});
+    xvfb::App second(server, dict.folder + "/tarvolex", dict.folder, dict.root,
+                     {"W16_PRESENTER=seamless"});
+    EXPECT_EQ(second.wait(10000), 0) << second.errors();
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    std::string focused;
+    server.x({"xdotool", "getactivewindow"}, &focused);
+    focused = focused.substr(0, focused.find('\n'));
+    EXPECT_TRUE(focused == table.id || focused == panel.id) << focused;
+    std::vector<std::string> stack = server.stacking();
+    auto at = [&](const std::string& id) { return std::find(stack.begin(), stack.end(), id) - stack.begin(); };
+    EXPECT_GT(at(focused), at(logo.id)) << "in front of the other program's window";
+    kill(other, SIGTERM);
+    waitpid(other, nullptr, 0);
+}
+
+TEST_F(Seamless, AtScaleTwoTheHostWindowsAreTwiceAsLargeAndClicksStillLand) {
+    startWith(2);
+    expectPlaced(table, rectOf("TARVOLEX", start), 2);
+    expectPlaced(panel, rectOf("tvDict", start), 2);
+    Box field = boxOf(*tve2e::child(*tve2e::topLevel(start, "tvDict"), 6));
+    app->click(field.midX(), field.midY());
+    app->type("apple");
+    app->key("Return");
+    tvjson::Value after = view();
+    EXPECT_EQ(tve2e::textOf(*tve2e::topLevel(after, "tvDict"), 6), "apple");
+    EXPECT_TRUE(tve2e::rowOf(*tve2e::topLevel(after, "TARVOLEX"), 0).checked);
+}
+
+TEST_F(Seamless, SimplifiedChineseTypedOrPastedFindsTheTraditionalEntries) {
+    startWith(1);
+    const tvjson::Value& dialog = *tve2e::topLevel(start, "tvDict");
+    Box field = boxOf(*tve2e::child(dialog, 6));
+    app->click(field.midX(), field.midY());
+    app->type("苹果");
+    app->key("Return");
+    tvjson::Value typed = view();
+    EXPECT_EQ(tve2e::textOf(*tve2e::topLevel(typed, "tvDict"), 6), "蘋果");
+    tve2e::Row first = tve2e::rowOf(*tve2e::topLevel(typed, "TARVOLEX"), 0);
+    EXPECT_TRUE(first.checked);
+    EXPECT_NE(first.chinese.find("蘋果"), std::string::npos) << first.chinese;
+
+    ASSERT_TRUE(server.setClipboard("苹果")) << "xclip could not own the clipboard";
+    Box button = boxOf(*tve2e::child(dialog, 18));
+    app->click(button.midX(), button.midY());
+    tvjson::Value pasted = view();
+    EXPECT_EQ(tve2e::textOf(*tve2e::topLevel(pasted, "tvDict"), 6), "蘋果");
+    EXPECT_NE(tve2e::rowOf(*tve2e::topLevel(pasted, "TARVOLEX"), 0).chinese.find("蘋果"),
+              std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+// Program Manager and the installer from the build's disk, seamless on one display: each
+// window its own host window, stacked as Windows stacks them, the backdrop over the whole host
+// screen; a Chinese destination typed through the host's keyboard becomes a host folder named
+// in UTF-8.
+TEST(SeamlessInstall, ProgramManagerAndSetupEachHaveAHostWindowSetupInFront) {
+    std::string root = w16test::freshRoot(), work = root + "/work", disk = std::string(W16_BUILD_DIR) + "/disk";
+    fs::create_directories(work);
+    ASSERT_TRUE(fs::exists(disk + "/setup.ini")) << "no installation disk: build the disk target";
+    xvfb::Server server(true);
+    if (!server.ok()) GTEST_SKIP() << "no X display for the test: " << server.whyNot();
+    xvfb::App progman(server, std::string(W16_BIN_DIR) + "/progman", root, root,
+                      {"W16_PRESENTER=seamless"});
+    xvfb::HostWindow manager, setup, backdrop;
+    ASSERT_TRUE(server.waitForWindow(progman.pid(), "Program Manager", manager)) << progman.errors();
+
+    xvfb::Views views(work);
+    xvfb::App brindle(server, disk + "/brindle", disk, root,
+                      {"W16_PRESENTER=seamless", "W16_SCRIPT=" + views.script(),
+                       "W16_MSGBOX_LOG=" + work + "/boxes.log", "W16_MSGBOX_ANSWERS=auto"});
+    brindle.seamless(1);
+    std::string json = views.take();
+    ASSERT_FALSE(json.empty()) << "brindle gave no dump: " << brindle.errors();
+    tvjson::Value first = tvjson::parse(json);
+    ASSERT_TRUE(tve2e::topLevel(first, "ksetup") && tve2e::topLevel(first, "kback"));
+    ASSERT_TRUE(server.waitForWindow(brindle.pid(), "Setup", setup)) << brindle.errors();
+    ASSERT_TRUE(server.waitForWindow(brindle.pid(), "BRINDLE", backdrop)) << "the backdrop, untitled";
+
+    std::string size;
+    server.x({"xdotool", "getdisplaygeometry"}, &size);
+    EXPECT_EQ(std::to_string(backdrop.width) + " " + std::to_string(backdrop.height) + "\n", size)
+        << "the backdrop covers the host screen";
+    EXPECT_EQ(boxOf(*tve2e::topLevel(first, "kback")).right, backdrop.width);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    std::vector<std::string> stack = server.stacking();
+    auto at = [&](const std::string& id) { return std::find(stack.begin(), stack.end(), id) - stack.begin(); };
+    EXPECT_LT(at(manager.id), at(backdrop.id));
+    EXPECT_LT(at(backdrop.id), at(setup.id)) << "Setup in front";
+
+    // C:\中文 typed into "To:" through the host's keyboard, and Enter.
+    Box to = boxOf(*tve2e::child(*tve2e::topLevel(first, "ksetup"), 205));
+    brindle.click(to.midX(), to.midY());
+    brindle.key("End shift+Home");
+    brindle.type("C:\\中文");
+    brindle.key("Return");
+    bool ended = false;
+    std::string status, typed;
+    for (int i = 0; i < 50 && !ended; i++) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        json = views.take();
+        ASSERT_FALSE(json.empty()) << "brindle gave no dump";
+        tvjson::Value now = tvjson::parse(json);
+        const tvjson::Value* s = tve2e::topLevel(now, "ksetup");
+        ASSERT_TRUE(s);
+        status = tve2e::textOf(*s, 203);
+        typed = tve2e::textOf(*s, 205);
+        ended = status == "Install completed!";
+    }
+    ASSERT_TRUE(ended) << "the installation did not end: \"" << status << "\", To: " << typed << "\n"
+                       << w16test::readFile(work + "/boxes.log");
+    EXPECT_TRUE(fs::is_regular_file(w16test::driveC() + "/中文/tarvolex.exe"))
+        << "the host folder is named in UTF-8";
+}
+
+}  // namespace
