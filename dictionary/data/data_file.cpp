@@ -5,13 +5,28 @@
 
 namespace {
 
-// Eight bytes at once: a run read from one end lands reversed at the other.
-uint64_t load8(const char* p) {
-    uint64_t v;
-    memcpy(&v, p, 8);
+// A run read from one end lands reversed at the other.
+template <typename Word>
+Word load(const char* p) {
+    Word v;
+    memcpy(&v, p, sizeof v);
     return v;
 }
-void store8(char* p, uint64_t v) { memcpy(p, &v, 8); }
+template <typename Word>
+void store(char* p, Word v) { memcpy(p, &v, sizeof v); }
+uint64_t reversed(uint64_t v) { return __builtin_bswap64(v); }
+uint32_t reversed(uint32_t v) { return __builtin_bswap32(v); }
+uint16_t reversed(uint16_t v) { return __builtin_bswap16(v); }
+
+// Reverses and XORs the bytes from i to j (j - i + 1 of them, at least one and at most twice the
+// word) with one word from each end. Where the two words overlap, both put the same bytes there.
+template <typename Word>
+void turnEnds(char* line, int i, int j) {
+    const Word key = (Word)(0x0101010101010101ull * scrambleKey);
+    Word front = load<Word>(line + i), back = load<Word>(line + j + 1 - (int)sizeof(Word));
+    store<Word>(line + i, reversed(back) ^ key);
+    store<Word>(line + j + 1 - (int)sizeof(Word), reversed(front) ^ key);
+}
 
 }  // namespace
 
@@ -19,20 +34,14 @@ int descrambleLine(char* line) {
     int length = (int)strlen(line);
     int body = (length > 0 && line[length - 1] == '\n') ? length - 1 : length;
     // Reversed and XORed in one pass, eight bytes from each end at a time while sixteen are left
-    // between them, then a byte from each end; the middle byte of an odd length only XORed.
-    const uint64_t key8 = 0x0101010101010101ull * scrambleKey;
+    // between them, then the rest with one pair of words as wide as it allows (no byte loop).
     int i = 0, j = body - 1;
-    for (; j - i + 1 >= 16; i += 8, j -= 8) {
-        uint64_t front = load8(line + i), back = load8(line + j - 7);
-        store8(line + i, __builtin_bswap64(back) ^ key8);
-        store8(line + j - 7, __builtin_bswap64(front) ^ key8);
-    }
-    for (; i < j; i++, j--) {
-        char c = line[i];
-        line[i] = (char)(line[j] ^ scrambleKey);
-        line[j] = (char)(c ^ scrambleKey);
-    }
-    if (i == j) line[i] = (char)(line[i] ^ scrambleKey);
+    for (; j - i + 1 >= 16; i += 8, j -= 8) turnEnds<uint64_t>(line, i, j);
+    const int left = j - i + 1;
+    if (left >= 8) turnEnds<uint64_t>(line, i, j);
+    else if (left >= 4) turnEnds<uint32_t>(line, i, j);
+    else if (left >= 2) turnEnds<uint16_t>(line, i, j);
+    else if (left == 1) line[i] = (char)(line[i] ^ scrambleKey);
     return length;
 }
 

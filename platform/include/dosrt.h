@@ -5,7 +5,8 @@
 #include <cstddef>
 
 // The run-time heap: a block of bytes bytes (null for 0, or when there is no memory), its
-// contents not cleared, on an 8-byte boundary; each block is freed on its own (null is ignored).
+// contents not cleared, on a boundary fit for anything it can hold (its size's up to 8 bytes, 16
+// for a block above 512 bytes); each block is freed on its own (null is ignored).
 void* dos_malloc(size_t bytes);
 void dos_free(void* block);
 

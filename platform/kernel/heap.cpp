@@ -1,12 +1,15 @@
 // The run-time heap. A program takes most of its blocks small and many (a dictionary three texts
-// an entry), so blocks of up to 512 bytes are carved one after another from pages of 64 KiB, in
-// runs of 4 MiB: an entry's texts lie together, and the next entry's behind them, which a search
-// that walks the table reads as one stream. Larger blocks come from the host's heap. Every block
-// is freed on its own and kept, by its page, for the next block of its size; a page whose blocks
-// are all freed is carved afresh, so a table freed and loaded anew lies in order again. The heap
-// belongs to the thread that first uses it, as the DOS run-time's belongs to its program: other
-// threads are served from the host's heap.
+// an entry), so blocks of up to 512 bytes come from pages of 64 KiB that each hold blocks of one
+// size, carved one after another, and no block carries a header: a two-byte text takes two bytes,
+// not sixteen. Fresh memory is what a large start-up spends most on, so the least memory is the
+// fastest. The pages lie in one reserved range, in runs of 4 MiB, so a block is known as one of
+// them by its address; larger blocks, and small ones once the range is full, come from the host's
+// heap. Every block is freed on its own and kept, by its page, for the next block of its size; a
+// page whose blocks are all freed is carved afresh, perhaps for another size, so a table freed and
+// loaded anew lies in order again. The heap belongs to the thread that first uses it, as the DOS
+// run-time's belongs to its program: other threads are served from the host's heap.
 #include <pthread.h>
+#include <sys/mman.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -14,7 +17,6 @@
 #include <vector>
 
 #include "dosrt.h"
-#include "kernel_internal.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define W16_HEAP_ASAN 1
@@ -39,33 +41,38 @@
 
 namespace {
 
-const size_t kGrain = 8;
-const size_t kClasses = 512 / kGrain;   // class k holds blocks of 8 (k + 1) bytes
+const size_t kLargest = 512;
 const size_t kPage = 64 * 1024;
 const size_t kRun = 4 * 1024 * 1024;
-const unsigned kSmallRuns = 2;
-const uint32_t kHost = 0xFFFFFFFF;
-const uint32_t kInUse = 0x48656170, kFreed = 0x66726565;
+const size_t kRange = (size_t)1 << 30;
+const uint16_t kNone = 0xFFFF;
 
-// In front of every block.
-struct Header {
-    uint32_t sizeClass;   // kHost for a block of the host's heap
-    uint32_t state;       // kInUse or kFreed: a block freed twice is caught, not listed twice
-};
-static_assert(sizeof(Header) == kGrain);
+// Block sizes 2, 4, 8, then every multiple of 8 up to 512. A block is on a boundary of its size
+// up to 8 (16 for the host's), enough for anything it can hold, as the host's heap gives.
+const unsigned kClasses = 3 + kLargest / 8 - 1;
+unsigned classOf(size_t bytes) { return bytes <= 2 ? 0 : bytes <= 4 ? 1 : bytes <= 8 ? 2 : (unsigned)((bytes + 7) / 8 + 1); }
+size_t classBytes(unsigned sizeClass) { return sizeClass < 3 ? (size_t)2 << sizeClass : 8 * (sizeClass - 1); }
 
-struct FreeBlock {
-    FreeBlock* next;
-};
-
-// At the start of every page.
+// At the start of every page, followed by one bit a block (set while it is taken: a block freed
+// twice is caught, not listed twice), then the blocks.
 struct Page {
-    FreeBlock* freed[kClasses];   // its freed blocks, by size
-    char* untouched;              // the part never carved yet
+    uint32_t sizeClass;
     uint32_t live;
-    uint32_t generation;          // changes when the page is carved afresh
+    uint32_t generation;   // changes when the page is carved afresh
+    uint16_t untouched;    // the first block never taken yet
+    uint16_t freed;        // the last freed block, kNone for none; each holds the one before
+    uint8_t taken[];
 };
-const size_t kPageRecord = (sizeof(Page) + 15) / 16 * 16;
+
+struct Shape {
+    uint16_t first;    // offset of block 0 in the page, 16-byte aligned
+    uint16_t blocks;
+};
+Shape shapeOf(unsigned sizeClass) {
+    size_t bitmap = (kPage / classBytes(sizeClass) + 7) / 8;
+    size_t first = (sizeof(Page) + bitmap + 15) / 16 * 16;
+    return {(uint16_t)first, (uint16_t)((kPage - first) / classBytes(sizeClass))};
+}
 
 // A page that had freed blocks of a size when it was noted; stale once its generation moved on.
 struct Room {
@@ -74,19 +81,36 @@ struct Room {
 };
 
 struct Heap {
+    Shape shapes[kClasses];
     std::vector<Room> withRoom[kClasses];   // the last noted first
+    Page* carving[kClasses] = {};
     std::vector<Page*> clean;               // pages without a block, to carve afresh
-    Page* carving = nullptr;
+    char* range = nullptr;                  // null when the host would not reserve it
     char* runNext = nullptr;
     char* runEnd = nullptr;
-    unsigned runs = 0;
+    char* rangeEnd = nullptr;
     pthread_t owner{};
     bool owned = false;
 };
+
+Heap* makeHeap() {
+    Heap* heap = new Heap;
+    for (unsigned c = 0; c < kClasses; c++) heap->shapes[c] = shapeOf(c);
+    // Address room only; a run is made usable when it is needed.
+    void* p = mmap(nullptr, kRange + kPage, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE,
+                   -1, 0);
+    if (p != MAP_FAILED) {
+        heap->range = (char*)(((uintptr_t)p + kPage - 1) & ~(uintptr_t)(kPage - 1));
+        heap->runNext = heap->runEnd = heap->range;
+        heap->rangeEnd = heap->range + kRange;
+    }
+    return heap;
+}
 // Never destroyed: a block may still be freed while the program's statics go away.
-Heap& theHeap() {
-    static Heap* heap = new Heap;
-    return *heap;
+Heap* heapMade = nullptr;
+inline Heap& theHeap() {
+    if (__builtin_expect(!heapMade, 0)) heapMade = makeHeap();
+    return *heapMade;
 }
 
 [[noreturn]] void corrupt(const char* what) {
@@ -94,17 +118,24 @@ Heap& theHeap() {
     abort();
 }
 
-size_t blockBytes(uint32_t sizeClass) { return sizeof(Header) + (sizeClass + 1) * kGrain; }
-Page* pageOf(void* block) { return (Page*)((uintptr_t)block & ~(uintptr_t)(kPage - 1)); }
-
-HEAP_INTERNAL void carveAfresh(Page* p) {
-    for (FreeBlock*& list : p->freed) list = nullptr;
-    p->untouched = (char*)p + kPageRecord;
-    p->live = 0;
-    p->generation++;
+bool inRange(const Heap& heap, const void* block) {
+    return (const char*)block >= heap.range && (const char*)block < heap.rangeEnd;
+}
+Page* pageOf(const void* block) { return (Page*)((uintptr_t)block & ~(uintptr_t)(kPage - 1)); }
+char* blockAt(Page* p, const Shape& shape, unsigned i) {
+    return (char*)p + shape.first + i * classBytes(p->sizeClass);
 }
 
-HEAP_INTERNAL Page* newPage() {
+// A page is handed on only with no block taken, so its bits are all clear already.
+HEAP_INTERNAL void carveAfresh(Page* p, unsigned sizeClass) {
+    p->sizeClass = sizeClass;
+    p->live = 0;
+    p->generation++;
+    p->untouched = 0;
+    p->freed = kNone;
+}
+
+HEAP_INTERNAL Page* newPage(unsigned sizeClass) {
     Heap& heap = theHeap();
     Page* p;
     if (!heap.clean.empty()) {
@@ -112,106 +143,123 @@ HEAP_INTERNAL Page* newPage() {
         heap.clean.pop_back();
     } else {
         if (heap.runNext == heap.runEnd) {
-            // Huge pages once the program has shown that it takes many blocks. A run lies on a
-            // 2 MiB boundary either way, so its pages come aligned.
-            char* run = w16::mapPages(kRun, heap.runs >= kSmallRuns);
-            if (!run) return nullptr;
+            if (heap.runEnd == heap.rangeEnd) return nullptr;
+            char* run = heap.runEnd;
+            if (mprotect(run, kRun, PROT_READ | PROT_WRITE) != 0) return nullptr;
+            // Small pages: huge ones measured slower for the texts of a million entries, and
+            // now and then very much slower, when the host has none ready.
             HIDE(run, kRun);
-            heap.runs++;
-            heap.runNext = run;
             heap.runEnd = run + kRun;
         }
         p = (Page*)heap.runNext;
         heap.runNext += kPage;
     }
-    carveAfresh(p);
+    carveAfresh(p, sizeClass);
     return p;
 }
 
-HEAP_INTERNAL void* takeSmall(uint32_t sizeClass) {
+HEAP_INTERNAL void* takeSmall(unsigned sizeClass) {
     Heap& heap = theHeap();
+    const Shape& shape = heap.shapes[sizeClass];
+    unsigned i = kNone;
+    Page* p = nullptr;
     std::vector<Room>& rooms = heap.withRoom[sizeClass];
-    while (!rooms.empty()) {
+    while (!rooms.empty() && i == kNone) {
         Room room = rooms.back();
-        Page* p = room.page;
-        FreeBlock* block = p->generation == room.generation ? p->freed[sizeClass] : nullptr;
-        if (!block || !block->next) rooms.pop_back();
-        if (block) {
-            p->freed[sizeClass] = block->next;
-            p->live++;
-            return block;
+        p = room.page;
+        bool current = p->generation == room.generation && p->freed != kNone;
+        if (current) {
+            i = p->freed;
+            p->freed = *(uint16_t*)blockAt(p, shape, i);
         }
+        if (!current || p->freed == kNone) rooms.pop_back();
     }
-    Page* p = heap.carving;
-    const size_t bytes = blockBytes(sizeClass);
-    if (!p || (size_t)((char*)p + kPage - p->untouched) < bytes) {
-        if (!(p = newPage())) return nullptr;
-        heap.carving = p;
+    if (i == kNone) {
+        p = heap.carving[sizeClass];
+        if (!p || p->untouched == shape.blocks) {
+            if (!(p = newPage(sizeClass))) return nullptr;
+            heap.carving[sizeClass] = p;
+        }
+        i = p->untouched++;
     }
-    Header* header = (Header*)p->untouched;
-    p->untouched += bytes;
-    header->sizeClass = sizeClass;
+    p->taken[i / 8] |= (uint8_t)(1 << (i % 8));
     p->live++;
-    return header + 1;
+    return blockAt(p, shape, i);
 }
 
-HEAP_INTERNAL void freeSmall(Header* header) {
+HEAP_INTERNAL void freeSmall(char* block) {
     Heap& heap = theHeap();
-    Page* p = pageOf(header);
-    const uint32_t sizeClass = header->sizeClass;
-    if (sizeClass >= kClasses || p->live == 0) corrupt("a block not from this heap");
-    FreeBlock* block = (FreeBlock*)(header + 1);
-    HIDE(block, blockBytes(sizeClass) - sizeof(Header));
+    Page* p = pageOf(block);
+    const unsigned sizeClass = p->sizeClass;
+    if ((char*)block >= heap.runNext) corrupt("a block freed twice, or not from this heap");
+    const Shape& shape = heap.shapes[sizeClass < kClasses ? sizeClass : 0];
+    size_t offset = (size_t)(block - (char*)p) - shape.first;
+    size_t i = offset / classBytes(sizeClass);
+    if (sizeClass >= kClasses || block < (char*)p + shape.first || offset % classBytes(sizeClass) ||
+        i >= p->untouched || !(p->taken[i / 8] & (1 << (i % 8))))
+        corrupt("a block freed twice, or not from this heap");
+    p->taken[i / 8] &= (uint8_t)~(1 << (i % 8));
+    HIDE(block, classBytes(sizeClass));
     if (--p->live == 0) {
         // Nothing left in it: carved afresh, where it is if it is being carved.
-        carveAfresh(p);
-        if (p != heap.carving) heap.clean.push_back(p);
+        if (p == heap.carving[sizeClass]) carveAfresh(p, sizeClass);
+        else {
+            carveAfresh(p, kClasses);
+            heap.clean.push_back(p);
+        }
         return;
     }
-    if (!p->freed[sizeClass]) heap.withRoom[sizeClass].push_back({p, p->generation});
-    block->next = p->freed[sizeClass];
-    p->freed[sizeClass] = block;
+    if (p->freed == kNone) heap.withRoom[sizeClass].push_back({p, p->generation});
+    *(uint16_t*)block = p->freed;
+    p->freed = (uint16_t)i;
 }
 
-bool onHeapThread() {
-    Heap& heap = theHeap();
-    if (!heap.owned) {
-        heap.owner = pthread_self();
-        heap.owned = true;
+bool onHeapThread(Heap& heap) {
+    thread_local signed char mine = -1;   // asked once a thread
+    if (mine < 0) {
+        if (!heap.owned) {
+            heap.owner = pthread_self();
+            heap.owned = true;
+        }
+        mine = pthread_equal(heap.owner, pthread_self()) ? 1 : 0;
     }
-    return pthread_equal(heap.owner, pthread_self());
+    return mine;
 }
+
+// In front of a block of the host's heap, two of them to keep it on a 16-byte boundary.
+const uint64_t kInUse = 0x48656170, kFreed = 0x66726565;
+const size_t kHostHeader = 16;
 
 }  // namespace
 
 HEAP_INTERNAL void* dos_malloc(size_t bytes) {
     if (bytes == 0) return nullptr;
-    void* block;
-    if (bytes <= kClasses * kGrain && onHeapThread()) {
-        block = takeSmall((uint32_t)((bytes - 1) / kGrain));
-        if (!block) return nullptr;
-    } else {
-        // Two headers' room keeps the block on a 16-byte boundary, as the host's heap gives.
-        char* host = (char*)malloc(bytes + 2 * sizeof(Header));
-        if (!host) return nullptr;
-        block = host + 2 * sizeof(Header);
-        ((Header*)block - 1)->sizeClass = kHost;
-        HIDE(host, 2 * sizeof(Header));
+    Heap& heap = theHeap();
+    if (bytes <= kLargest && onHeapThread(heap)) {
+        void* block = takeSmall(classOf(bytes));
+        if (block) {
+            SHOW(block, bytes);
+            return block;
+        }
     }
-    ((Header*)block - 1)->state = kInUse;
-    SHOW(block, bytes);
+    char* host = (char*)malloc(bytes + kHostHeader);
+    if (!host) return nullptr;
+    char* block = host + kHostHeader;
+    ((uint64_t*)block)[-1] = kInUse;
+    HIDE(host, kHostHeader);
     return block;
 }
 
 HEAP_INTERNAL void dos_free(void* block) {
     if (!block) return;
-    Header* header = (Header*)block - 1;
-    if (header->state != kInUse) corrupt("a block freed twice, or not from this heap");
-    header->state = kFreed;
-    if (header->sizeClass == kHost) {
-        free((char*)block - 2 * sizeof(Header));
+    Heap& heap = theHeap();
+    if (inRange(heap, block)) {
+        if (!onHeapThread(heap)) corrupt("a block freed on another thread than the heap's");
+        freeSmall((char*)block);
         return;
     }
-    if (!onHeapThread()) corrupt("a block freed on another thread than the heap's");
-    freeSmall(header);
+    uint64_t& state = ((uint64_t*)block)[-1];
+    if (state != kInUse) corrupt("a block freed twice, or not from this heap");
+    state = kFreed;
+    free((char*)block - kHostHeader);
 }

@@ -48,6 +48,46 @@ int lstrcmpi(LPCSTR a, LPCSTR b) {
     }
 }
 
+namespace {
+
+// Turns every ASCII letter from first to first + 25 into the other case, passing over double-byte
+// characters whole. Eight bytes at a time while they are all below 0x80 (a byte at a time around
+// any other): a byte of the range gets its 0x20 bit turned, found with no carry between bytes.
+// The last few bytes behind such a word go with the eight that end the text, which it overlaps:
+// its bytes are turned already and out of the range.
+void turnLetters(unsigned char* s, unsigned char first) {
+    const size_t n = strlen((const char*)s);
+    const uint64_t ones = 0x0101010101010101ull, highs = 0x80 * ones;
+    const uint64_t fromFirst = (0x80 - first) * ones, pastLast = (0x80 - first - 26) * ones;
+    auto plainWord = [&](size_t at) {
+        uint64_t w;
+        memcpy(&w, s + at, 8);
+        if (w & highs) return false;
+        w ^= ((w + fromFirst) & ~(w + pastLast) & highs) >> 2;
+        memcpy(s + at, &w, 8);
+        return true;
+    };
+    size_t i = 0;
+    bool afterWord = false;
+    while (i < n) {
+        if (i + 8 <= n && plainWord(i)) {
+            i += 8;
+            afterWord = true;
+            continue;
+        }
+        if (afterWord && i + 8 > n && plainWord(n - 8)) return;
+        afterWord = false;
+        if (w16::isBig5Lead(s[i]) && s[i + 1]) {
+            i += 2;
+        } else {
+            if (s[i] >= first && s[i] < first + 26) s[i] ^= 0x20;
+            i++;
+        }
+    }
+}
+
+}  // namespace
+
 // A pointer whose high part is zero carries one character in its low byte, as on the real
 // platform: the converted character comes back the same way.
 LPSTR AnsiUpper(LPSTR s) {
@@ -55,10 +95,7 @@ LPSTR AnsiUpper(LPSTR s) {
         unsigned char c = (unsigned char)(uintptr_t)s;
         return (LPSTR)(uintptr_t)(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
     }
-    for (unsigned char* p = (unsigned char*)s; *p; ++p) {
-        if (w16::isBig5Lead(*p) && p[1]) ++p;
-        else if (*p >= 'a' && *p <= 'z') *p = (unsigned char)(*p - 'a' + 'A');
-    }
+    turnLetters((unsigned char*)s, 'a');
     return s;
 }
 
@@ -67,10 +104,7 @@ LPSTR AnsiLower(LPSTR s) {
         unsigned char c = (unsigned char)(uintptr_t)s;
         return (LPSTR)(uintptr_t)(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
     }
-    for (unsigned char* p = (unsigned char*)s; *p; ++p) {
-        if (w16::isBig5Lead(*p) && p[1]) ++p;
-        else if (*p >= 'A' && *p <= 'Z') *p = (unsigned char)(*p - 'A' + 'a');
-    }
+    turnLetters((unsigned char*)s, 'A');
     return s;
 }
 

@@ -27,7 +27,8 @@ bool holds(const void* block, const Live& live) {
 }
 
 // Random takes and frees of every size class and beyond: every live block keeps what was written
-// into it whole, none overlaps another, each is on an 8-byte boundary (16 from the host's heap).
+// into it whole, none overlaps another, each is on a boundary fit for anything it can hold (its
+// size's, up to 8; 16 from the host's heap).
 TEST(RunTimeHeap, BlocksKeepTheirBytesWhileOthersComeAndGo) {
     std::mt19937 rnd(31);
     std::map<char*, Live> live;
@@ -36,7 +37,8 @@ TEST(RunTimeHeap, BlocksKeepTheirBytesWhileOthersComeAndGo) {
             size_t bytes = rnd() % 8 == 0 ? 1 + rnd() % 65535 : 1 + rnd() % 600;
             char* block = (char*)dos_malloc(bytes);
             ASSERT_NE(block, nullptr) << bytes;
-            ASSERT_EQ((uintptr_t)block % (bytes > 512 ? 16 : 8), 0u) << bytes;
+            size_t boundary = bytes > 512 ? 16 : bytes >= 8 ? 8 : bytes >= 4 ? 4 : bytes >= 2 ? 2 : 1;
+            ASSERT_EQ((uintptr_t)block % boundary, 0u) << bytes;
             Live l{bytes, (unsigned char)rnd()};
             memset(block, l.fill, bytes);
             live[block] = l;
@@ -104,25 +106,44 @@ TEST(RunTimeHeap, AnotherThreadIsServedToo) {
 
 // A table freed and loaded again lies in memory in its order again: the texts taken one after
 // another stand one after another, as in fresh memory, instead of wherever the last ones were
-// freed.
+// freed. A block takes no more room than its size rounded up (a two-byte text two bytes): no
+// header beside it.
 TEST(RunTimeHeap, BlocksTakenAfterAllWereFreedFollowEachOther) {
-    std::vector<void*> first;
-    for (int i = 0; i < 30000; i++) first.push_back(dos_malloc(16));
-    for (void* block : first) dos_free(block);
-    std::vector<char*> again;
-    for (int i = 0; i < 30000; i++) again.push_back((char*)dos_malloc(16));
-    int following = 0;
-    for (size_t i = 1; i < again.size(); i++) following += again[i] - again[i - 1] == 24;
-    EXPECT_GT(following, 29000);
-    for (void* block : again) dos_free(block);
+    struct Case {
+        size_t bytes, apart;
+    } cases[] = {{1, 2}, {2, 2}, {3, 4}, {8, 8}, {9, 16}, {16, 16}, {300, 304}, {512, 512}};
+    for (const Case& k : cases) {
+        std::vector<void*> first;
+        for (int i = 0; i < 30000; i++) first.push_back(dos_malloc(k.bytes));
+        for (void* block : first) dos_free(block);
+        std::vector<char*> again;
+        for (int i = 0; i < 30000; i++) again.push_back((char*)dos_malloc(k.bytes));
+        int following = 0;
+        for (size_t i = 1; i < again.size(); i++) following += again[i] - again[i - 1] == (ptrdiff_t)k.apart;
+        // Only from one page of 64 KiB to the next may they not follow.
+        EXPECT_GT(following, 30000 - 1 - 30000 * (int)k.apart / 60000 - 2) << k.bytes;
+        for (void* block : again) dos_free(block);
+    }
 }
 
+// A block freed twice, at once or after its page was given to blocks of another size, or an
+// address inside a block, stops the program with a message instead of handing the room out twice.
 TEST(RunTimeHeapDeathTest, ABlockFreedTwiceStopsTheProgram) {
-    for (size_t bytes : {1, 512}) {
+    for (size_t bytes : {1, 2, 24, 512, 513}) {
         void* block = dos_malloc(bytes);
         dos_free(block);
         EXPECT_DEATH(dos_free(block), "freed twice") << bytes;
     }
+    std::vector<void*> page;
+    for (int i = 0; i < 40000; i++) page.push_back(dos_malloc(2));
+    void* stale = page[35000];
+    for (void* block : page) dos_free(block);
+    std::vector<void*> other;
+    for (int i = 0; i < 40000; i++) other.push_back(dos_malloc(40));
+    EXPECT_DEATH(dos_free(stale), "freed twice");
+    char* inside = (char*)other[0] + 8;
+    EXPECT_DEATH(dos_free(inside), "not from this heap");
+    for (void* block : other) dos_free(block);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <random>
 #include <string>
 
 #include "testroot.h"
@@ -51,6 +52,41 @@ TEST(KernelStrings, CaseChangesSkipTrailBytes) {
     lstrcat(buf, "cd");
     EXPECT_STREQ(buf, "abcd");
     EXPECT_EQ(lstrlen(buf), 4);
+}
+
+// Case changes work on long runs of plain bytes at a time: against a walk a character at a time,
+// on random texts of every length up to 70 from letters, the bytes beside the letter ranges
+// (@ [ ` {), other ASCII, lead bytes with trail bytes that look like letters, 0x80 and 0xFF, and
+// a lead byte as the last byte.
+TEST(KernelStrings, CaseChangesOfLongTextsAgreeWithACharacterAtATime) {
+    w16test::freshRoot();
+    const unsigned char pool[] = {'a', 'z', 'A', 'Z', 'm', 'Q', '@', '[', '`', '{', ' ', '0',
+                                  '~', 0x7F, 0x80, 0xFF, 0xA4, 0x81, 0xFE, 0x5C};
+    auto walk = [](std::string s, bool upper) {
+        for (size_t i = 0; i < s.size(); i++) {
+            unsigned char c = (unsigned char)s[i];
+            if (c >= 0x81 && c <= 0xFE && i + 1 < s.size()) i++;
+            else if (upper && c >= 'a' && c <= 'z') s[i] = (char)(c - 32);
+            else if (!upper && c >= 'A' && c <= 'Z') s[i] = (char)(c + 32);
+        }
+        return s;
+    };
+    std::mt19937 rnd(7);
+    for (int round = 0; round < 3000; round++) {
+        std::string text;
+        size_t length = rnd() % 71;
+        bool plain = rnd() % 2;   // half of them ASCII only, for the long runs
+        while (text.size() < length) {
+            unsigned char c = pool[rnd() % sizeof pool];
+            text += (char)(plain ? c & 0x7F ? c & 0x7F : 'x' : c);
+        }
+        for (bool upper : {false, true}) {
+            std::string changed = text;
+            char* p = changed.data();
+            EXPECT_EQ(upper ? AnsiUpper(p) : AnsiLower(p), p);
+            EXPECT_EQ(changed, walk(text, upper)) << (upper ? "upper " : "lower ") << text;
+        }
+    }
 }
 
 TEST(KernelSystem, VersionAndFolders) {
