@@ -136,17 +136,18 @@ TEST(CedictImport, GlossesBecomeEntriesOfTheGeneralAndTheSubjectFiles) {
     EXPECT_EQ(titles, (std::vector<std::string>{chemistry, medicine, computer}));
     const std::string fever = "\xb5\x6f\xbf\x4e" /* 發燒 */;
     const std::string email = "\xb9\x71\xb6\x6c" /* 電郵 */;
+    // Each file lists its shortest senses first (in their order in CC-CEDICT where equally long).
     EXPECT_EQ(all, (std::vector<Row>{
         kAboutRow,
         {0, "apple", apple},
-        {0, "to have a high temperature", fever},
         {0, "email", email},
-        // a reference keeps its traditional form only
-        {0, "abbr. for \xb9\x71\xa4\x6c\xb6\x6c\xa5\xf3" /* 電子郵件 */
-            "[dian4 zi3 you2 jian4]", email},
         {0, "center", center},
         {0, "heart; core", center},
         {0, "(slang) center of things", center},   // not a subject: the tag stays
+        {0, "to have a high temperature", fever},
+        // a reference keeps its traditional form only
+        {0, "abbr. for \xb9\x71\xa4\x6c\xb6\x6c\xa5\xf3" /* 電子郵件 */
+            "[dian4 zi3 you2 jian4]", email},
         {1, "sulfuric acid", sulfuricAcid},
         {2, "fever", fever},
         {2, "virus", virus},

@@ -162,7 +162,10 @@ TEST_F(DebianPackage, TheUnpackedDictionaryLooksUpAppleInCcCedict) {
     tvjson::Value after = space.dump("apple.json");
     table = e2e::topLevel(after, "TARVOLEX");
     ASSERT_NE(table, nullptr);
-    bool adamsApple = false;
+    // The shortest senses come first: "apple" itself heads the gathered rows.
+    ASSERT_NE(e2e::child(*table, 1000), nullptr);
+    EXPECT_EQ(tve2e::rowOf(*table, 0).english, "apple");
+    EXPECT_EQ(tve2e::rowOf(*table, 0).chinese, "蘋果");
     int shown = 0;
     for (int row = 0; e2e::child(*table, 1000 + row) &&
                       (*e2e::child(*table, 1000 + row))["visible"].boolean;
@@ -170,10 +173,8 @@ TEST_F(DebianPackage, TheUnpackedDictionaryLooksUpAppleInCcCedict) {
         tve2e::Row r = tve2e::rowOf(*table, row);
         EXPECT_TRUE(r.checked) << "row " << row << " " << r.english;
         EXPECT_NE(r.english.find("apple"), std::string::npos) << "row " << row;
-        adamsApple = adamsApple || (r.english == "adam's apple" && r.chinese == "喉結");
     }
     EXPECT_GE(shown, 10);
-    EXPECT_TRUE(adamsApple) << "CC-CEDICT's 喉結 (Adam's apple) among the gathered rows";
 
     // The data was read from usr/share and left as it was; the root is the user's own.
     EXPECT_EQ(w16test::readFile(data), before);

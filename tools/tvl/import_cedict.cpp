@@ -6,6 +6,7 @@
 // are left out: they translate nothing.
 #include "import_cedict.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <filesystem>
@@ -150,13 +151,15 @@ bool importCedict(const std::string& cedictPath, const std::string& outDir) {
     const char* place = json ? "entry" : "line";
     const char* places = json ? "entries" : "lines";
 
-    // Scrambled lines, each with its LF: the general file first, then one file per subject.
-    std::vector<std::string> files(1 + kSubjectCount);
-    std::vector<size_t> entries(files.size());
+    // Scrambled lines by file: the general file first, then one file per subject. Each line is
+    // kept with its English text's length: a file lists its shortest senses first, so that a
+    // look-up gathers "apple" before the idioms and longer phrases that hold the word.
+    std::vector<std::vector<std::pair<size_t, std::string>>> lines(1 + kSubjectCount);
+    std::vector<size_t> entries(lines.size());
     Counts counts;
     std::string chinese, english, scrambled;
     if (!scrambleLine(kAbout, scrambled, why)) return false;   // fixed text: never
-    files[0] = scrambled + '\n';
+    const std::string about = scrambled + '\n';
     auto visit = [&](size_t number, std::string_view traditional,
                      const std::vector<std::string_view>& glosses) {
         if (glosses.empty()) counts.senseless++;
@@ -177,9 +180,7 @@ bool importCedict(const std::string& cedictPath, const std::string& outDir) {
             std::string why;
             if (hash || gloss.find('#') != std::string_view::npos) why = "a '#' in the entry";
             if (why.empty() && scrambleLine(english + '#' + chinese, scrambled, why)) {
-                std::string& file = files[subject + 1];
-                file += scrambled;
-                file += '\n';
+                lines[subject + 1].emplace_back(english.size(), scrambled + '\n');
                 entries[subject + 1]++;
             } else {
                 fprintf(stderr, "tvl: %s %s %zu: %s: %.*s\n", cedictPath.c_str(), place, number,
@@ -193,6 +194,14 @@ bool importCedict(const std::string& cedictPath, const std::string& outDir) {
     if (!read) {
         fprintf(stderr, "tvl: %s\n", why.c_str());
         return false;
+    }
+
+    std::vector<std::string> files(lines.size());
+    files[0] = about;   // the data's attribution stays the first row
+    for (size_t k = 0; k < lines.size(); k++) {
+        std::stable_sort(lines[k].begin(), lines[k].end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (const auto& line : lines[k]) files[k] += line.second;
     }
 
     std::error_code ec;
