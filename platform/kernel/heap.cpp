@@ -122,7 +122,7 @@ bool inRange(const Heap& heap, const void* block) {
     return (const char*)block >= heap.range && (const char*)block < heap.rangeEnd;
 }
 Page* pageOf(const void* block) { return (Page*)((uintptr_t)block & ~(uintptr_t)(kPage - 1)); }
-char* blockAt(Page* p, const Shape& shape, unsigned i) {
+HEAP_INTERNAL char* blockAt(Page* p, const Shape& shape, unsigned i) {
     return (char*)p + shape.first + i * classBytes(p->sizeClass);
 }
 
