@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "windows.h"
+
 namespace {
 
 // A run read from one end lands reversed at the other.
@@ -67,5 +69,84 @@ bool parseDataLine(const char* line, DataLine& out) {
     p = fieldEnd(p);
     out.chinese = chinese;
     out.chineseLength = (size_t)(p - chinese);
+    return true;
+}
+
+namespace {
+
+constexpr uint64_t ones = 0x0101010101010101ull, highs = 0x80 * ones;
+
+// The high bit of each byte of w that is zero. Borrows can mark bytes above the lowest zero
+// byte too, never one below it, so the lowest mark is exact.
+uint64_t zeroBytes(uint64_t w) { return (w - ones) & ~w & highs; }
+uint64_t fieldStops(uint64_t w) {
+    return zeroBytes(w) | zeroBytes(w ^ ('#' * ones)) | zeroBytes(w ^ ('\n' * ones));
+}
+
+// A stored line body seen from its end: plain byte k is end[-1 - k] turned with the key.
+struct StoredBody {
+    const char* end;
+    size_t length;
+    unsigned char byte(size_t k) const { return (unsigned char)(end[-1 - (ptrdiff_t)k] ^ scrambleKey); }
+    // Plain bytes k to k + 7; those past the body come from in front of the line.
+    uint64_t word(size_t k) const {
+        return reversed(load<uint64_t>(end - k - 8)) ^ (scrambleKey * ones);
+    }
+};
+
+bool endsField(unsigned char c) { return c == '#' || c == '\n' || c == 0; }
+
+// Descrambles into plain the field that starts at from and returns its end (its '#', LF, NUL or
+// the end of the body). With lower, its letters become small eight at a time while the bytes are
+// ASCII; from a word with any other byte on, a character at a time.
+size_t scanField(const StoredBody& body, size_t from, char* plain, bool lower) {
+    const uint64_t fromA = (0x80 - 'A') * ones, pastZ = (0x80 - 'Z' - 1) * ones;
+    size_t k = from;
+    for (; k < body.length; k += 8) {
+        uint64_t w = body.word(k);
+        uint64_t stops = fieldStops(w);
+        if (body.length - k < 8) stops |= highs << (8 * (body.length - k));
+        const uint64_t before = stops ? ((stops & (0 - stops)) - 1) & highs : highs;
+        if (lower) {
+            if (w & before) break;   // a byte of 0x80 or above: the careful way below
+            w ^= ((w + fromA) & ~(w + pastZ) & before) >> 2;
+        }
+        store<uint64_t>(plain + k, w);
+        if (stops) return k + (size_t)(__builtin_ctzll(stops) >> 3);
+    }
+    if (k >= body.length) return body.length;
+    // k is a character boundary: every byte before it is ASCII.
+    size_t last = k;
+    for (unsigned char c; last < body.length && !endsField(c = body.byte(last)); last++)
+        plain[last] = (char)c;
+    while (k < last) {
+        const unsigned char c = (unsigned char)plain[k];
+        if (IsDBCSLeadByte(c)) {   // a lead byte last in the field has nothing to pass over
+            k += 2;
+            continue;
+        }
+        if (c >= 'A' && c <= 'Z') plain[k] = (char)(c ^ 0x20);
+        k++;
+    }
+    return last;
+}
+
+}  // namespace
+
+bool readStoredLine(const char* line, char* plain, DataLine& out) {
+    size_t length = strlen(line);
+    if (length > 0 && line[length - 1] == '\n') length--;
+    const StoredBody body{line + length, length};
+    if (length == 0 || isBlank(body.byte(0))) return false;
+    const size_t englishEnd = scanField(body, 0, plain, true);
+    if (englishEnd == length || body.byte(englishEnd) != '#') return false;
+    size_t chinese = englishEnd + 1;
+    unsigned char c = 0;
+    while (chinese < length && !endsField(c = body.byte(chinese)) && c <= 0x20) chinese++;
+    if (chinese == length || c == 0 || c == '\n') return false;
+    out.english = plain;
+    out.englishLength = englishEnd;
+    out.chinese = plain + chinese;
+    out.chineseLength = scanField(body, chinese, plain, false) - chinese;
     return true;
 }

@@ -25,3 +25,11 @@ struct DataLine {
 };
 // False for a line that gives no entry: one that starts with white space, or has no second field.
 bool parseDataLine(const char* line, DataLine& out);
+
+// The loader's one pass over a line as read from a file: descrambles only as far as the two
+// fields reach, finds them and lower-cases the English field as AnsiLower would (a trail byte of
+// a double-byte character stays), all into plain. The result is what descrambleLine,
+// parseDataLine and AnsiLower on the English copy give, but the fields are not terminated: use
+// their lengths. line needs 8 readable bytes in front of it (a word is read across its start)
+// and plain room for DATA_LINE_SIZE + 8 bytes.
+bool readStoredLine(const char* line, char* plain, DataLine& out);

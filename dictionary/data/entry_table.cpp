@@ -31,12 +31,7 @@ bool fillEntry(Entry& entry, char subjectByte, const DataLine& line) {
     entry.texts[COLUMN_SUBJECT] = copyText(&subjectByte, 1);
     entry.texts[COLUMN_ENGLISH] = copyText(line.english, line.englishLength);
     entry.texts[COLUMN_CHINESE] = copyText(line.chinese, line.chineseLength);
-    if (entry.texts[0] && entry.texts[1] && entry.texts[2]) {
-        // Lower case, as the search lowers its query: the trail byte of a double-byte
-        // character (果 is AA 47) is no capital and stays as it is.
-        AnsiLower(entry.texts[COLUMN_ENGLISH]);
-        return true;
-    }
+    if (entry.texts[0] && entry.texts[1] && entry.texts[2]) return true;
     for (char*& text : entry.texts) text = (char*)freeHeap(text);
     return false;
 }
@@ -105,11 +100,13 @@ EntryTable* loadEntryFile(EntryTable* table, const char* fileName) {
     }
     table->count = capacity;
 
-    char line[DATA_LINE_SIZE];
-    while (dos_fgets(line, sizeof line, file)) {
-        descrambleLine(line);
+    // The English comes lower case, as the search lowers its query (the trail byte of a
+    // double-byte character, 果 is AA 47, is no capital and stays as it is).
+    char stored[8 + DATA_LINE_SIZE] = {};   // 8 bytes in front of the line for readStoredLine
+    char plain[DATA_LINE_SIZE + 8];
+    while (dos_fgets(stored + 8, DATA_LINE_SIZE, file)) {
         DataLine fields;
-        if (!parseDataLine(line, fields)) continue;
+        if (!readStoredLine(stored + 8, plain, fields)) continue;
         if (next >= capacity - 1) {
             if (!resizeEntryBlock(table, (capacity + growthStep) * (DWORD)sizeof(Entry))) break;
             capacity += growthStep;

@@ -6,6 +6,7 @@
 #endif
 
 #include <cstdarg>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -21,7 +22,7 @@ struct DOSFILE {
 
 namespace {
 
-const int kCtrlZ = 0x1A;
+constexpr int kCtrlZ = 0x1A;
 
 // In append text mode the run-time removes a 0x1A end mark left by an editor.
 void dropTrailingCtrlZ(FILE* f) {
@@ -132,18 +133,24 @@ void consumeBuffered(FILE*, size_t) {}
 #endif
 
 // The first byte of bytes[0, count) at which copying a line stops: its end, and in text mode a
-// CR (dropped) or the 0x1A end mark; null when there is none. Three scans of a line's few dozen
-// bytes cost less than a test of every byte.
+// CR (dropped) or the 0x1A end mark; null when there is none. In text mode eight bytes are
+// tested at once (a line's few dozen bytes cost less so than three scans for the three bytes).
 const char* lineStop(const char* bytes, size_t count, bool text) {
-    const char* stop = (const char*)memchr(bytes, '\n', count);
-    if (!text) return stop;
-    size_t span = stop ? (size_t)(stop - bytes) : count;
-    if (const char* cr = (const char*)memchr(bytes, '\r', span)) {
-        stop = cr;
-        span = (size_t)(cr - bytes);
+    if (!text) return (const char*)memchr(bytes, '\n', count);
+    const uint64_t ones = 0x0101010101010101ull;
+    // The high bit of each zero byte; a borrow can mark bytes above the lowest one, never below.
+    auto zeros = [&](uint64_t w) { return (w - ones) & ~w & (0x80 * ones); };
+    size_t i = 0;
+    for (; i + 8 <= count; i += 8) {
+        uint64_t w;
+        memcpy(&w, bytes + i, 8);
+        const uint64_t stops = zeros(w ^ ('\n' * ones)) | zeros(w ^ ('\r' * ones)) |
+                               zeros(w ^ (kCtrlZ * ones));
+        if (stops) return bytes + i + (__builtin_ctzll(stops) >> 3);
     }
-    if (const char* mark = (const char*)memchr(bytes, kCtrlZ, span)) stop = mark;
-    return stop;
+    for (; i < count; i++)
+        if (bytes[i] == '\n' || bytes[i] == '\r' || bytes[i] == kCtrlZ) return bytes + i;
+    return nullptr;
 }
 
 }  // namespace
