@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "kernel/big5.h"
 #include "windows.h"
 
 namespace w16host {
@@ -88,10 +89,9 @@ void setTextInputSpot(const RECT& screenRect);
 bool setHostClipboard(const std::string& utf8);
 bool getHostClipboard(std::string& utf8);
 
-// Big5 (code page 950) <-> UTF-8 at the platform's edges. unconvertible counts what had no
-// equivalent ('?' stands for it).
-std::string big5ToUtf8(std::string_view big5, int* unconvertible = nullptr);
-std::string utf8ToBig5(std::string_view utf8, int* unconvertible = nullptr);
+// Big5 (code page 950) <-> UTF-8 at the platform's edges: the kernel's (kernel/big5.h).
+using w16::big5ToUtf8;
+using w16::utf8ToBig5;
 // Text from the host (its input method, its clipboard) as the programs take it: a text with no
 // Big5 form, as Simplified Chinese mostly has none, is made Traditional first (Taiwan's
 // characters), so that 苹果 arrives as 蘋果 instead of "?果"; a text that has one stays as typed.

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 namespace w16 {
 
@@ -19,5 +20,11 @@ inline size_t big5CharLength(const char* p, size_t available) {
 std::string dosUpper(const std::string& s);
 // Case-insensitive comparison of two names in Big5 bytes (trail bytes compared exactly).
 bool dosNameEqual(const std::string& a, const std::string& b);
+
+// Big5 <-> UTF-8 at the platform's edges (glibc's iconv "CP950": it has the euro at A3E1, and
+// bytes ending in 0x5C such as 許 B35C round-trip). What has no equivalent becomes '?', counted
+// in unconvertible.
+std::string big5ToUtf8(std::string_view big5, int* unconvertible = nullptr);
+std::string utf8ToBig5(std::string_view utf8, int* unconvertible = nullptr);
 
 }  // namespace w16
