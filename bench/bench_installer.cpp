@@ -6,9 +6,12 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -158,18 +161,21 @@ void Copy(benchmark::State& state, bool text) {
 
 // The host's own read and write in the copy's 16 KiB chunks: what the chunks cost without the
 // platform and the reporting wrappers.
+bool hostChunks(const std::string& from, const std::string& to) {
+    static std::vector<char> chunk(COPY_CHUNK);
+    int in = open(from.c_str(), O_RDONLY), out = open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+    bool ok = in >= 0 && out >= 0;
+    ssize_t n;
+    while (ok && (n = read(in, chunk.data(), chunk.size())) > 0) ok = write(out, chunk.data(), (size_t)n) == n;
+    if (out >= 0) close(out);
+    if (in >= 0) close(in);
+    return ok;
+}
+
 void HostChunks(benchmark::State& state, bool text) {
     const Sample& s = sample(text, (int)state.range(0));
-    std::string out = root + "/c/out.dat";
-    std::vector<char> chunk(COPY_CHUNK);
-    for (auto _ : state) {
-        int in = open(s.hostPlain.c_str(), O_RDONLY), to = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
-        ssize_t n;
-        while ((n = read(in, chunk.data(), chunk.size())) > 0)
-            if (write(to, chunk.data(), (size_t)n) != n) state.SkipWithError("write");
-        close(to);
-        close(in);
-    }
+    for (auto _ : state)
+        if (!hostChunks(s.hostPlain, root + "/c/out.dat")) state.SkipWithError("write");
     state.SetBytesProcessed((int64_t)state.iterations() * (int64_t)s.size);
 }
 
@@ -190,6 +196,57 @@ void Cat(benchmark::State& state, bool text) {
 void Cp(benchmark::State& state, bool text) {
     const Sample& s = sample(text, (int)state.range(0));
     Command(state, "cp '" + s.hostPlain + "' '" + root + "/c/out.dat'", s);
+}
+
+// A copy and `cp` of the same file in turn, the order swapped each pair, so that neither always
+// meets the other's dirty pages and writeback: the copy's time, and the median of the pairs'
+// ratios copy / cp. Both write the same host file `out`, so each meets the same dirty pages.
+void pairedWithCp(benchmark::State& state, const Sample& s, const std::string& out,
+                  const std::function<bool()>& copy) {
+    const std::string cp = "cp '" + s.hostPlain + "' '" + out + "'";
+    auto seconds = [&](auto&& run) {
+        auto start = std::chrono::steady_clock::now();
+        if (!run()) state.SkipWithError("copy");
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    };
+    auto peer = [&] { return std::system(cp.c_str()) == 0; };
+    std::vector<double> ratios, cpTimes;
+    bool copyFirst = true;
+    for (auto _ : state) {
+        double copyTime, cpTime;
+
+        if (copyFirst) {
+            copyTime = seconds(copy);
+            cpTime = seconds(peer);
+        } else {
+            cpTime = seconds(peer);
+            copyTime = seconds(copy);
+        }
+        copyFirst = !copyFirst;
+        state.SetIterationTime(copyTime);
+        ratios.push_back(copyTime / cpTime);
+        cpTimes.push_back(cpTime);
+    }
+    auto median = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return v.empty() ? 0.0 : v[v.size() / 2];
+    };
+    state.counters["cp_ms"] = median(cpTimes) * 1e3;
+    state.counters["x_cp"] = median(ratios);
+    state.SetBytesProcessed((int64_t)state.iterations() * (int64_t)s.size);
+}
+
+void CopyAgainstCp(benchmark::State& state, bool text) {
+    const Sample& s = sample(text, (int)state.range(0));
+    // C:\OUT.DAT is made as OUT.DAT, beside the out.dat of the commands
+    pairedWithCp(state, s, root + "/c/OUT.DAT",
+                 [&] { return copyFile("C:\\OUT.DAT", s.plain.c_str()) == s.size; });
+}
+
+void HostChunksAgainstCp(benchmark::State& state, bool text) {
+    const Sample& s = sample(text, (int)state.range(0));
+    const std::string out = root + "/c/out.dat";
+    pairedWithCp(state, s, out, [&] { return hostChunks(s.hostPlain, out); });
 }
 
 // The lzhuf tool's expand command, a process of its own as lhasa is.
@@ -240,6 +297,9 @@ BENCHMARK_CAPTURE(Copy, binary, false)->COPY_SIZES;
 BENCHMARK_CAPTURE(Cat, binary, false)->COPY_SIZES;
 BENCHMARK_CAPTURE(Cp, binary, false)->COPY_SIZES;
 BENCHMARK_CAPTURE(HostChunks, binary, false)->COPY_SIZES;
+BENCHMARK_CAPTURE(CopyAgainstCp, text, true)->Arg(200)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(12);
+BENCHMARK_CAPTURE(CopyAgainstCp, binary, false)->Arg(200)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(12);
+BENCHMARK_CAPTURE(HostChunksAgainstCp, text, true)->Arg(200)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(12);
 BENCHMARK(CompressText)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 BENCHMARK_MAIN();

@@ -30,6 +30,9 @@ const UINT kSharingViolation = 32;
 struct HostHandle {
     int fd = -1;
     int lockFd = -1;
+    // Only these calls move the descriptor's pointer, so it is known without asking the host
+    // (an lseek each call was a third of the calls a copy makes).
+    off_t position = 0;
 };
 
 HostHandle g_handles[kMaxHandles];
@@ -37,9 +40,8 @@ HostHandle g_handles[kMaxHandles];
 // The file pointer is a 32-bit signed number: the calls reach no byte beyond this one.
 const off_t kLastPosition = 0x7FFFFFFF;
 
-// How much of a transfer of `bytes` from the pointer stays within the 32-bit positions.
-UINT withinReach(int fd, UINT bytes) {
-    off_t at = lseek(fd, 0, SEEK_CUR);
+// How much of a transfer of `bytes` from `at` stays within the 32-bit positions.
+UINT withinReach(off_t at, UINT bytes) {
     if (at < 0 || at >= kLastPosition) return 0;
     return kLastPosition - at < (off_t)bytes ? (UINT)(kLastPosition - at) : bytes;
 }
@@ -110,17 +112,24 @@ HFILE addHandle(int fd, int lockFd) {
     std::lock_guard<std::mutex> lock(g_mutex);
     for (int h = kFirstHandle; h < kMaxHandles; ++h) {
         if (g_handles[h].fd < 0) {
-            g_handles[h] = {fd, lockFd};
+            g_handles[h] = {fd, lockFd, 0};
             return h;
         }
     }
     return HFILE_ERROR;
 }
 
-int hostFd(HFILE h) {
+// The open handle's slot, or null. A slot stays put; a handle is used by one caller at a time,
+// as under DOS, so its pointer is read and moved without the table's lock.
+HostHandle* openHandle(HFILE h) {
     std::lock_guard<std::mutex> lock(g_mutex);
-    if (h < kFirstHandle || h >= kMaxHandles) return -1;
-    return g_handles[h].fd;
+    if (h < kFirstHandle || h >= kMaxHandles || g_handles[h].fd < 0) return nullptr;
+    return &g_handles[h];
+}
+
+int hostFd(HFILE h) {
+    HostHandle* hh = openHandle(h);
+    return hh ? hh->fd : -1;
 }
 
 // Opens a resolved path: access 0 read, 1 write, 2 both; `create` makes or empties the file.
@@ -250,55 +259,59 @@ HFILE _lcreat(LPCSTR lpPathName, int attribute) {
 }
 
 UINT _lread(HFILE hFile, void* buffer, UINT bytes) {
-    int fd = hostFd(hFile);
-    if (fd < 0 || (!buffer && bytes)) return (UINT)HFILE_ERROR;
-    bytes = withinReach(fd, bytes);
+    HostHandle* hh = openHandle(hFile);
+    if (!hh || (!buffer && bytes)) return (UINT)HFILE_ERROR;
+    bytes = withinReach(hh->position, bytes);
     size_t done = 0;
+    bool failed = false;
     while (done < bytes) {
-        ssize_t n = read(fd, (char*)buffer + done, bytes - done);
+        ssize_t n = read(hh->fd, (char*)buffer + done, bytes - done);
         if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return done ? (UINT)done : (UINT)HFILE_ERROR;
-        if (n == 0) break;
+        if (n < 0) failed = true;
+        if (n <= 0) break;
         done += (size_t)n;
     }
-    return (UINT)done;
+    hh->position += (off_t)done;
+    return failed && !done ? (UINT)HFILE_ERROR : (UINT)done;
 }
 
 UINT _lwrite(HFILE hFile, const void* buffer, UINT bytes) {
-    int fd = hostFd(hFile);
-    if (fd < 0) return (UINT)HFILE_ERROR;
+    HostHandle* hh = openHandle(hFile);
+    if (!hh) return (UINT)HFILE_ERROR;
     if (bytes == 0) {
         // As DOS: a write of nothing ends the file where the pointer stands.
-        off_t at = lseek(fd, 0, SEEK_CUR);
-        if (at < 0 || ftruncate(fd, at) != 0) return (UINT)HFILE_ERROR;
+        if (ftruncate(hh->fd, hh->position) != 0) return (UINT)HFILE_ERROR;
         return 0;
     }
     if (!buffer) return (UINT)HFILE_ERROR;
-    bytes = withinReach(fd, bytes);
+    bytes = withinReach(hh->position, bytes);
     if (bytes == 0) return (UINT)HFILE_ERROR;
     size_t done = 0;
+    bool failed = false;
     while (done < bytes) {
-        ssize_t n = write(fd, (const char*)buffer + done, bytes - done);
+        ssize_t n = write(hh->fd, (const char*)buffer + done, bytes - done);
         if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return done ? (UINT)done : (UINT)HFILE_ERROR;
-        if (n == 0) break;
+        if (n < 0) failed = true;
+        if (n <= 0) break;
         done += (size_t)n;
     }
-    return (UINT)done;
+    hh->position += (off_t)done;
+    return failed && !done ? (UINT)HFILE_ERROR : (UINT)done;
 }
 
 LONG _llseek(HFILE hFile, LONG offset, int origin) {
-    int fd = hostFd(hFile);
-    if (fd < 0 || origin < 0 || origin > 2) return HFILE_ERROR;
+    HostHandle* hh = openHandle(hFile);
+    if (!hh || origin < 0 || origin > 2) return HFILE_ERROR;
     static const int whence[3] = {SEEK_SET, SEEK_CUR, SEEK_END};
-    off_t before = lseek(fd, 0, SEEK_CUR);
-    off_t at = lseek(fd, (off_t)offset, whence[origin]);
-    if (at < 0) return HFILE_ERROR;
-    // A position the 32-bit result can't carry is refused, and the pointer stays where it was.
-    if (at > kLastPosition) {
-        lseek(fd, before, SEEK_SET);
+    off_t at = origin == 1 ? hh->position + offset : lseek(hh->fd, (off_t)offset, whence[origin]);
+    // A position the 32-bit result can't carry, or one before the file's start, is refused,
+    // and the pointer stays where it was.
+    if (at < 0 || at > kLastPosition) {
+        lseek(hh->fd, hh->position, SEEK_SET);
         return HFILE_ERROR;
     }
+    if (origin == 1 && lseek(hh->fd, at, SEEK_SET) < 0) return HFILE_ERROR;
+    hh->position = at;
     return (LONG)at;
 }
 
