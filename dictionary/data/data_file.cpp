@@ -133,8 +133,7 @@ size_t scanField(const StoredBody& body, size_t from, char* plain, bool lower) {
 
 }  // namespace
 
-bool readStoredLine(const char* line, char* plain, DataLine& out) {
-    size_t length = strlen(line);
+bool readStoredLine(const char* line, size_t length, char* plain, DataLine& out) {
     if (length > 0 && line[length - 1] == '\n') length--;
     const StoredBody body{line + length, length};
     if (length == 0 || isBlank(body.byte(0))) return false;

@@ -104,9 +104,9 @@ EntryTable* loadEntryFile(EntryTable* table, const char* fileName) {
     // double-byte character, 果 is AA 47, is no capital and stays as it is).
     char stored[8 + DATA_LINE_SIZE] = {};   // 8 bytes in front of the line for readStoredLine
     char plain[DATA_LINE_SIZE + 8];
-    while (dos_fgets(stored + 8, DATA_LINE_SIZE, file)) {
+    for (int length; (length = dos_fgetline(stored + 8, DATA_LINE_SIZE, file)) >= 0;) {
         DataLine fields;
-        if (!readStoredLine(stored + 8, plain, fields)) continue;
+        if (!readStoredLine(stored + 8, (size_t)length, plain, fields)) continue;
         if (next >= capacity - 1) {
             if (!resizeEntryBlock(table, (capacity + growthStep) * (DWORD)sizeof(Entry))) break;
             capacity += growthStep;

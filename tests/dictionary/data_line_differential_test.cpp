@@ -55,7 +55,7 @@ Fields newLine(const char* read) {
     strcpy(stored + 8, read);
     DataLine fields;
     Fields out;
-    if (!readStoredLine(stored + 8, plain, fields)) return out;
+    if (!readStoredLine(stored + 8, strlen(read), plain, fields)) return out;
     out.accepted = true;
     out.english.assign(fields.english, fields.englishLength);
     out.chinese.assign(fields.chinese, fields.chineseLength);
