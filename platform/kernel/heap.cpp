@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "dosrt.h"
+#include "kernel_internal.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define W16_HEAP_ASAN 1
@@ -50,7 +51,17 @@ const uint16_t kNone = 0xFFFF;
 // Block sizes 2, 4, 8, then every multiple of 8 up to 512. A block is on a boundary of its size
 // up to 8 (16 for the host's), enough for anything it can hold, as the host's heap gives.
 const unsigned kClasses = 3 + kLargest / 8 - 1;
-unsigned classOf(size_t bytes) { return bytes <= 2 ? 0 : bytes <= 4 ? 1 : bytes <= 8 ? 2 : (unsigned)((bytes + 7) / 8 + 1); }
+constexpr unsigned classOfBytes(size_t bytes) {
+    return bytes <= 2 ? 0 : bytes <= 4 ? 1 : bytes <= 8 ? 2 : (unsigned)((bytes + 7) / 8 + 1);
+}
+// By (bytes + 1) / 2: a load instead of a test a size.
+constexpr struct ClassTable {
+    uint8_t of[kLargest / 2 + 1];
+    constexpr ClassTable() : of() {
+        for (size_t half = 0; half <= kLargest / 2; half++) of[half] = (uint8_t)classOfBytes(2 * half);
+    }
+} classTable;
+unsigned classOf(size_t bytes) { return classTable.of[(bytes + 1) / 2]; }
 size_t classBytes(unsigned sizeClass) { return sizeClass < 3 ? (size_t)2 << sizeClass : 8 * (sizeClass - 1); }
 
 // At the start of every page, followed by one bit a block (set while it is taken: a block freed
@@ -67,11 +78,13 @@ struct Page {
 struct Shape {
     uint16_t first;    // offset of block 0 in the page, 16-byte aligned
     uint16_t blocks;
+    uint16_t bytes;    // a block's
 };
 Shape shapeOf(unsigned sizeClass) {
     size_t bitmap = (kPage / classBytes(sizeClass) + 7) / 8;
     size_t first = (sizeof(Page) + bitmap + 15) / 16 * 16;
-    return {(uint16_t)first, (uint16_t)((kPage - first) / classBytes(sizeClass))};
+    return {(uint16_t)first, (uint16_t)((kPage - first) / classBytes(sizeClass)),
+            (uint16_t)classBytes(sizeClass)};
 }
 
 // A page that had freed blocks of a size when it was noted; stale once its generation moved on.
@@ -84,6 +97,9 @@ struct Heap {
     Shape shapes[kClasses];
     std::vector<Room> withRoom[kClasses];   // the last noted first
     Page* carving[kClasses] = {};
+    // The page being carved while no page holds a freed block of the size and it has blocks
+    // left to carve; null when that is not known to hold.
+    Page* ready[kClasses] = {};
     std::vector<Page*> clean;               // pages without a block, to carve afresh
     char* range = nullptr;                  // null when the host would not reserve it
     char* runNext = nullptr;
@@ -123,7 +139,7 @@ bool inRange(const Heap& heap, const void* block) {
 }
 Page* pageOf(const void* block) { return (Page*)((uintptr_t)block & ~(uintptr_t)(kPage - 1)); }
 HEAP_INTERNAL char* blockAt(Page* p, const Shape& shape, unsigned i) {
-    return (char*)p + shape.first + i * classBytes(p->sizeClass);
+    return (char*)p + shape.first + i * shape.bytes;
 }
 
 // A page is handed on only with no block taken, so its bits are all clear already.
@@ -147,7 +163,11 @@ HEAP_INTERNAL Page* newPage(unsigned sizeClass) {
             char* run = heap.runEnd;
             if (mprotect(run, kRun, PROT_READ | PROT_WRITE) != 0) return nullptr;
             // Small pages: huge ones measured slower for the texts of a million entries, and
-            // now and then very much slower, when the host has none ready.
+            // now and then very much slower, when the host has none ready. A program that
+            // needs a second run is filling a large table: its runs from then on are made present
+            // whole, at a fraction of a fault a page; the first comes as it is touched, so that a
+            // small program pays only for what it uses.
+            if (run != heap.range) w16::populatePages(run, kRun);
             HIDE(run, kRun);
             heap.runEnd = run + kRun;
         }
@@ -158,8 +178,13 @@ HEAP_INTERNAL Page* newPage(unsigned sizeClass) {
     return p;
 }
 
-HEAP_INTERNAL void* takeSmall(unsigned sizeClass) {
-    Heap& heap = theHeap();
+HEAP_INTERNAL void markTaken(Page* p, unsigned i) {
+    p->taken[i / 8] |= (uint8_t)(1 << (i % 8));
+    p->live++;
+}
+
+// A small block where dos_malloc has none at hand: of a page that has one freed, else carved.
+HEAP_INTERNAL __attribute__((noinline)) void* takeSmallSlowly(Heap& heap, unsigned sizeClass) {
     const Shape& shape = heap.shapes[sizeClass];
     unsigned i = kNone;
     Page* p = nullptr;
@@ -182,8 +207,9 @@ HEAP_INTERNAL void* takeSmall(unsigned sizeClass) {
         }
         i = p->untouched++;
     }
-    p->taken[i / 8] |= (uint8_t)(1 << (i % 8));
-    p->live++;
+    Page* carving = heap.carving[sizeClass];
+    heap.ready[sizeClass] = rooms.empty() && carving && carving->untouched < shape.blocks ? carving : nullptr;
+    markTaken(p, i);
     return blockAt(p, shape, i);
 }
 
@@ -209,13 +235,17 @@ HEAP_INTERNAL void freeSmall(char* block) {
         }
         return;
     }
-    if (p->freed == kNone) heap.withRoom[sizeClass].push_back({p, p->generation});
+    if (p->freed == kNone) {
+        heap.withRoom[sizeClass].push_back({p, p->generation});
+        heap.ready[sizeClass] = nullptr;
+    }
     *(uint16_t*)block = p->freed;
     p->freed = (uint16_t)i;
 }
 
+thread_local signed char mine = -1;   // on the heap's thread: asked once a thread
+
 bool onHeapThread(Heap& heap) {
-    thread_local signed char mine = -1;   // asked once a thread
     if (mine < 0) {
         if (!heap.owned) {
             heap.owner = pthread_self();
@@ -232,11 +262,14 @@ const size_t kHostHeader = 16;
 
 }  // namespace
 
-HEAP_INTERNAL void* dos_malloc(size_t bytes) {
+namespace {
+
+// What dos_malloc does but for its first case.
+HEAP_INTERNAL __attribute__((noinline)) void* takeSlowly(size_t bytes) {
     if (bytes == 0) return nullptr;
     Heap& heap = theHeap();
     if (bytes <= kLargest && onHeapThread(heap)) {
-        void* block = takeSmall(classOf(bytes));
+        void* block = takeSmallSlowly(heap, classOf(bytes));
         if (block) {
             SHOW(block, bytes);
             return block;
@@ -248,6 +281,27 @@ HEAP_INTERNAL void* dos_malloc(size_t bytes) {
     ((uint64_t*)block)[-1] = kInUse;
     HIDE(host, kHostHeader);
     return block;
+}
+
+}  // namespace
+
+// While no page holds a freed block of the size, as while a table is read, a small block is the
+// next one of the page being carved: that case costs a few instructions and no call.
+HEAP_INTERNAL void* dos_malloc(size_t bytes) {
+    Page* p;
+    if (__builtin_expect(bytes - 1 < kLargest && mine > 0, 1)) {
+        const unsigned sizeClass = classOf(bytes);
+        if ((p = heapMade->ready[sizeClass])) {
+            const Shape& shape = heapMade->shapes[sizeClass];
+            const unsigned i = p->untouched++;
+            if (p->untouched == shape.blocks) heapMade->ready[sizeClass] = nullptr;
+            markTaken(p, i);
+            char* block = blockAt(p, shape, i);
+            SHOW(block, bytes);
+            return block;
+        }
+    }
+    return takeSlowly(bytes);
 }
 
 HEAP_INTERNAL void dos_free(void* block) {

@@ -85,6 +85,29 @@ TEST(RunTimeHeap, FreedRoomIsUsedAgain) {
     }
 }
 
+// A block freed is the next one taken of its size, before any is carved anew, the last freed
+// first, even while blocks of that size are being carved one after another (a table's texts
+// taken, one deleted, another added); blocks of other sizes taken between do not take it.
+TEST(RunTimeHeap, AFreedBlockIsTakenBeforeMoreAreCarved) {
+    for (size_t bytes : {1, 2, 8, 24, 300, 512}) {
+        SCOPED_TRACE(bytes);
+        std::vector<void*> taken;
+        for (int i = 0; i < 10; i++) taken.push_back(dos_malloc(bytes));
+        dos_free(taken[4]);
+        void* other = dos_malloc(bytes == 24 ? 40 : 24);
+        EXPECT_EQ(dos_malloc(bytes), taken[4]);
+        dos_free(taken[2]);
+        dos_free(taken[6]);
+        EXPECT_EQ(dos_malloc(bytes), taken[6]);
+        EXPECT_EQ(dos_malloc(bytes), taken[2]);
+        void* carved = dos_malloc(bytes);
+        EXPECT_EQ(std::find(taken.begin(), taken.end(), carved), taken.end()) << "none left freed";
+        for (void* block : taken) dos_free(block);
+        dos_free(carved);
+        dos_free(other);
+    }
+}
+
 // The heap is its first thread's; another thread is served from the host's heap, and its blocks
 // can be freed anywhere.
 TEST(RunTimeHeap, AnotherThreadIsServedToo) {
