@@ -11,6 +11,7 @@
 #include <pthread.h>
 #include <sys/mman.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -46,6 +47,8 @@ const size_t kLargest = 512;
 const size_t kPage = 64 * 1024;
 const size_t kRun = 4 * 1024 * 1024;
 const size_t kRange = (size_t)1 << 30;
+const size_t kQuietPages = 8;        // a start of ten entries carves five
+const size_t kAhead = 1024 * 1024;   // made present at once: a fraction of a run, little waste
 const uint16_t kNone = 0xFFFF;
 
 // Block sizes 2, 4, 8, then every multiple of 8 up to 512. A block is on a boundary of its size
@@ -97,14 +100,17 @@ struct Heap {
     Shape shapes[kClasses];
     std::vector<Room> withRoom[kClasses];   // the last noted first
     Page* carving[kClasses] = {};
-    // The page being carved while no page holds a freed block of the size and it has blocks
-    // left to carve; null when that is not known to hold.
-    Page* ready[kClasses] = {};
+    // While no page holds a freed block of a size, dos_malloc carves the page being carved from
+    // next up to end without touching the page: its records count the blocks before next only
+    // once settled. Null while carving is left to the slower way.
+    char* next[kClasses] = {};
+    char* end[kClasses] = {};
     std::vector<Page*> clean;               // pages without a block, to carve afresh
     char* range = nullptr;                  // null when the host would not reserve it
     char* runNext = nullptr;
     char* runEnd = nullptr;
     char* rangeEnd = nullptr;
+    char* present = nullptr;                // the end of the pages made present ahead
     pthread_t owner{};
     bool owned = false;
 };
@@ -163,13 +169,17 @@ HEAP_INTERNAL Page* newPage(unsigned sizeClass) {
             char* run = heap.runEnd;
             if (mprotect(run, kRun, PROT_READ | PROT_WRITE) != 0) return nullptr;
             // Small pages: huge ones measured slower for the texts of a million entries, and
-            // now and then very much slower, when the host has none ready. A program that
-            // needs a second run is filling a large table: its runs from then on are made present
-            // whole, at a fraction of a fault a page; the first comes as it is touched, so that a
-            // small program pays only for what it uses.
-            if (run != heap.range) w16::populatePages(run, kRun);
+            // now and then very much slower, when the host has none ready.
             HIDE(run, kRun);
             heap.runEnd = run + kRun;
+        }
+        // A program that has carved a few pages is filling a table: the pages ahead are made
+        // present a stretch at a time, at a fraction of a fault a page. The first few come as
+        // they are touched, so that a small program pays only for what it uses.
+        if (heap.runNext >= heap.range + kQuietPages * kPage && heap.runNext >= heap.present) {
+            const size_t ahead = std::min(kAhead, (size_t)(heap.runEnd - heap.runNext));
+            w16::populatePages(heap.runNext, ahead);
+            heap.present = heap.runNext + ahead;
         }
         p = (Page*)heap.runNext;
         heap.runNext += kPage;
@@ -183,8 +193,33 @@ HEAP_INTERNAL void markTaken(Page* p, unsigned i) {
     p->live++;
 }
 
+// The page headers lie 64 KiB apart, all in the same few cache sets: carving a block by the
+// page's own records was a cache miss a block. The blocks carved from next are counted into
+// the page's records here, before anything else reads or changes them.
+HEAP_INTERNAL void settle(Heap& heap, unsigned sizeClass) {
+    if (!heap.next[sizeClass]) return;
+    Page* p = heap.carving[sizeClass];
+    const Shape& shape = heap.shapes[sizeClass];
+    const unsigned upTo = (unsigned)((heap.next[sizeClass] - blockAt(p, shape, 0)) / shape.bytes);
+    for (unsigned i = p->untouched; i < upTo; i++) markTaken(p, i);
+    p->untouched = (uint16_t)upTo;
+}
+
+// Lets dos_malloc carve on, where no page holds a freed block of the size; the records settled.
+HEAP_INTERNAL void carveQuickly(Heap& heap, unsigned sizeClass) {
+    Page* p = heap.carving[sizeClass];
+    const Shape& shape = heap.shapes[sizeClass];
+    if (p && heap.withRoom[sizeClass].empty() && p->untouched < shape.blocks) {
+        heap.next[sizeClass] = blockAt(p, shape, p->untouched);
+        heap.end[sizeClass] = blockAt(p, shape, shape.blocks);
+    } else {
+        heap.next[sizeClass] = heap.end[sizeClass] = nullptr;
+    }
+}
+
 // A small block where dos_malloc has none at hand: of a page that has one freed, else carved.
 HEAP_INTERNAL __attribute__((noinline)) void* takeSmallSlowly(Heap& heap, unsigned sizeClass) {
+    settle(heap, sizeClass);
     const Shape& shape = heap.shapes[sizeClass];
     unsigned i = kNone;
     Page* p = nullptr;
@@ -207,9 +242,8 @@ HEAP_INTERNAL __attribute__((noinline)) void* takeSmallSlowly(Heap& heap, unsign
         }
         i = p->untouched++;
     }
-    Page* carving = heap.carving[sizeClass];
-    heap.ready[sizeClass] = rooms.empty() && carving && carving->untouched < shape.blocks ? carving : nullptr;
     markTaken(p, i);
+    carveQuickly(heap, sizeClass);
     return blockAt(p, shape, i);
 }
 
@@ -219,6 +253,7 @@ HEAP_INTERNAL void freeSmall(char* block) {
     const unsigned sizeClass = p->sizeClass;
     if ((char*)block >= heap.runNext) corrupt("a block freed twice, or not from this heap");
     const Shape& shape = heap.shapes[sizeClass < kClasses ? sizeClass : 0];
+    if (sizeClass < kClasses) settle(heap, sizeClass);
     size_t offset = (size_t)(block - (char*)p) - shape.first;
     size_t i = offset / classBytes(sizeClass);
     if (sizeClass >= kClasses || block < (char*)p + shape.first || offset % classBytes(sizeClass) ||
@@ -228,8 +263,10 @@ HEAP_INTERNAL void freeSmall(char* block) {
     HIDE(block, classBytes(sizeClass));
     if (--p->live == 0) {
         // Nothing left in it: carved afresh, where it is if it is being carved.
-        if (p == heap.carving[sizeClass]) carveAfresh(p, sizeClass);
-        else {
+        if (p == heap.carving[sizeClass]) {
+            carveAfresh(p, sizeClass);
+            carveQuickly(heap, sizeClass);
+        } else {
             carveAfresh(p, kClasses);
             heap.clean.push_back(p);
         }
@@ -237,7 +274,7 @@ HEAP_INTERNAL void freeSmall(char* block) {
     }
     if (p->freed == kNone) {
         heap.withRoom[sizeClass].push_back({p, p->generation});
-        heap.ready[sizeClass] = nullptr;
+        heap.next[sizeClass] = heap.end[sizeClass] = nullptr;
     }
     *(uint16_t*)block = p->freed;
     p->freed = (uint16_t)i;
@@ -286,17 +323,14 @@ HEAP_INTERNAL __attribute__((noinline)) void* takeSlowly(size_t bytes) {
 }  // namespace
 
 // While no page holds a freed block of the size, as while a table is read, a small block is the
-// next one of the page being carved: that case costs a few instructions and no call.
+// next one of the page being carved: that case costs a few instructions, no call and no look at
+// the page's records.
 HEAP_INTERNAL void* dos_malloc(size_t bytes) {
-    Page* p;
     if (__builtin_expect(bytes - 1 < kLargest && mine > 0, 1)) {
         const unsigned sizeClass = classOf(bytes);
-        if ((p = heapMade->ready[sizeClass])) {
-            const Shape& shape = heapMade->shapes[sizeClass];
-            const unsigned i = p->untouched++;
-            if (p->untouched == shape.blocks) heapMade->ready[sizeClass] = nullptr;
-            markTaken(p, i);
-            char* block = blockAt(p, shape, i);
+        char* block = heapMade->next[sizeClass];
+        if (block < heapMade->end[sizeClass]) {
+            heapMade->next[sizeClass] = block + heapMade->shapes[sizeClass].bytes;
             SHOW(block, bytes);
             return block;
         }

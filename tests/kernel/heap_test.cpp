@@ -149,8 +149,8 @@ TEST(RunTimeHeap, BlocksTakenAfterAllWereFreedFollowEachOther) {
     }
 }
 
-// A block freed twice, at once or after its page was given to blocks of another size, or an
-// address inside a block, stops the program with a message instead of handing the room out twice.
+// A block freed twice, at once or after its page was given to blocks of another size, an
+// address inside a block or of a block not yet carved, stops the program with a message instead of handing the room out twice.
 TEST(RunTimeHeapDeathTest, ABlockFreedTwiceStopsTheProgram) {
     for (size_t bytes : {1, 2, 24, 512, 513}) {
         void* block = dos_malloc(bytes);
@@ -166,6 +166,9 @@ TEST(RunTimeHeapDeathTest, ABlockFreedTwiceStopsTheProgram) {
     EXPECT_DEATH(dos_free(stale), "freed twice");
     char* inside = (char*)other[0] + 8;
     EXPECT_DEATH(dos_free(inside), "not from this heap");
+    // The block behind the last one carved was never handed out, though blocks are carved on
+    // without the page's records being looked at.
+    EXPECT_DEATH(dos_free((char*)other.back() + 40), "not from this heap");
     for (void* block : other) dos_free(block);
 }
 
