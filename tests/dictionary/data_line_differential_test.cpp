@@ -49,13 +49,13 @@ Fields referenceLine(const char* read) {
 }
 
 Fields newLine(const char* read) {
-    // As the loader holds them: 8 readable bytes in front of the line.
-    char stored[8 + DATA_LINE_SIZE] = {};
-    char plain[DATA_LINE_SIZE + 8];
-    strcpy(stored + 8, read);
+    // As the loader holds them: 16 readable bytes in front of the line.
+    char stored[16 + DATA_LINE_SIZE] = {};
+    char plain[DATA_LINE_SIZE + 16];
+    strcpy(stored + 16, read);
     DataLine fields;
     Fields out;
-    if (!readStoredLine(stored + 8, strlen(read), plain, fields)) return out;
+    if (!readStoredLine(stored + 16, strlen(read), plain, fields)) return out;
     out.accepted = true;
     out.english.assign(fields.english, fields.englishLength);
     out.chinese.assign(fields.chinese, fields.chineseLength);
