@@ -104,9 +104,10 @@ EntryTable* loadEntryFile(EntryTable* table, const char* fileName) {
     // double-byte character, 果 is AA 47, is no capital and stays as it is).
     char stored[16 + DATA_LINE_SIZE] = {};   // 16 bytes in front of the line for readStoredLine
     char plain[DATA_LINE_SIZE + 16];
-    for (int length; (length = dos_fgetline(stored + 16, DATA_LINE_SIZE, file)) >= 0;) {
+    int length;
+    while (const char* line = dos_fgetlineat(file, stored + 16, DATA_LINE_SIZE, &length)) {
         DataLine fields;
-        if (!readStoredLine(stored + 16, (size_t)length, plain, fields)) continue;
+        if (!readStoredLine(line, (size_t)length, plain, fields)) continue;
         if (next >= capacity - 1) {
             if (!resizeEntryBlock(table, (capacity + growthStep) * (DWORD)sizeof(Entry))) break;
             capacity += growthStep;

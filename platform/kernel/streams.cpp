@@ -22,7 +22,8 @@ struct DOSFILE {
     FILE* host = nullptr;
     bool text = true;
     bool ctrlZ = false;   // text mode reached the 0x1A end mark
-    char* readBuffer = nullptr;   // the host stream's buffer, for a stream only read
+    char* readBuffer = nullptr;   // the host stream's buffer, for a stream only read: kFront
+                                  // bytes in front of it are the stream's too
 };
 
 namespace {
@@ -31,6 +32,7 @@ constexpr int kCtrlZ = 0x1A;
 // A stream only read takes its file in pieces of this size instead of the host's 4 KiB: a
 // dictionary of 35 MB costs some 500 reads instead of 8,500.
 constexpr size_t kReadBuffer = 64 * 1024;
+constexpr size_t kFront = 16;   // readable bytes in front of a line that dos_fgetlineat gives
 
 // In append text mode the run-time removes a 0x1A end mark left by an editor.
 void dropTrailingCtrlZ(FILE* f) {
@@ -67,8 +69,13 @@ DOSFILE* dos_fopen(const char* dosPath, const char* mode) {
     DOSFILE* f = new DOSFILE;
     f->host = host;
     f->text = !binary;
-    if (mode[0] == 'r' && !plus && (f->readBuffer = (char*)malloc(kReadBuffer)))
-        setvbuf(host, f->readBuffer, _IOFBF, kReadBuffer);
+    if (mode[0] == 'r' && !plus) {
+        if (char* room = (char*)malloc(kFront + kReadBuffer)) {
+            memset(room, 0, kFront);
+            f->readBuffer = room + kFront;
+            setvbuf(host, f->readBuffer, _IOFBF, kReadBuffer);
+        }
+    }
     if (mode[0] == 'a' && f->text && plus) dropTrailingCtrlZ(host);
     else if (mode[0] == 'a' && f->text) {
         // A write-only append stream can't read back its end; look through a second stream.
@@ -83,7 +90,7 @@ DOSFILE* dos_fopen(const char* dosPath, const char* mode) {
 int dos_fclose(DOSFILE* f) {
     if (!f) return EOF;
     int rc = fclose(f->host);
-    free(f->readBuffer);
+    if (f->readBuffer) free(f->readBuffer - kFront);
     delete f;
     return rc == 0 ? 0 : EOF;
 }
@@ -186,6 +193,24 @@ const char* lineStop(const char* bytes, size_t count, bool text, bool& nul) {
     return nullptr;
 }
 
+// The next line where the stream's own buffer holds it as it is to be read: whole, with its LF,
+// no CR or NUL in it, within size - 1 bytes, the stream's buffer ours (kFront bytes in front of
+// it). Taken from the stream; null, nothing taken, for any other line.
+const char* lineInBuffer(DOSFILE* f, int size, int& length) {
+    size_t count;
+    const char* bytes = bufferedBytes(f->host, count);
+    if (!f->readBuffer || !f->text || f->ctrlZ || bytes < f->readBuffer ||
+        bytes + count > f->readBuffer + kReadBuffer)
+        return nullptr;
+    if (count > (size_t)(size - 1)) count = (size_t)(size - 1);
+    bool nul = false;
+    const char* stop = lineStop(bytes, count, true, nul);
+    if (!stop || *stop != '\n' || nul) return nullptr;
+    length = (int)(stop + 1 - bytes);
+    consumeBuffered(f->host, (size_t)length);
+    return bytes;
+}
+
 // dos_fgets, and the length of what it read: up to its first NUL when asCString.
 int readLine(char* buffer, int size, DOSFILE* f, bool asCString) {
     if (!f || !buffer || size <= 0) return -1;
@@ -238,6 +263,16 @@ char* dos_fgets(char* buffer, int size, DOSFILE* f) {
 }
 
 int dos_fgetline(char* buffer, int size, DOSFILE* f) { return readLine(buffer, size, f, true); }
+
+const char* dos_fgetlineat(DOSFILE* f, char* buffer, int size, int* length) {
+    if (!f || !buffer || size <= 0 || !length) return nullptr;
+    const bool lock = !alone();
+    if (lock) flockfile(f->host);
+    const char* line = lineInBuffer(f, size, *length);
+    if (lock) funlockfile(f->host);
+    if (line) return line;
+    return (*length = readLine(buffer, size, f, true)) < 0 ? nullptr : buffer;
+}
 
 int dos_fputc(int c, DOSFILE* f) {
     if (!f) return EOF;

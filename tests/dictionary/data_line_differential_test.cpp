@@ -115,11 +115,12 @@ TEST(DataLineOnePass, AgreesWithTheOldProcedureOnEveryKindOfLine) {
 }
 
 // A random data file in stored bytes: lines of random plain bytes scrambled, some longer than a
-// buffer, with CR LF or LF ends, stray CRs, NUL bytes, sometimes an end mark (0x1A) with lines
+// line buffer, with CR LF or LF ends, stray CRs, NUL bytes, sometimes an end mark (0x1A) with lines
 // behind it, the last line with or without an end.
 std::string randomFile(std::mt19937& rnd) {
     std::string bytes;
-    const int lines = (int)(rnd() % 60);
+    // Now and then more lines than the stream's buffer of 64 KiB holds, so that lines cross it.
+    const int lines = (int)(rnd() % 40 == 0 ? 3000 + rnd() % 3000 : rnd() % 60);
     for (int n = 0; n < lines; n++) {
         std::string plain;
         const size_t length = rnd() % 8 == 0 ? 250 + rnd() % 700 : rnd() % 50;

@@ -102,17 +102,33 @@ TEST(KernelStreams, FgetsGivesWhatReadingByteByByteGives) {
                     if (c == '\n') break;
                 }
                 std::vector<char> buffer(size + 1, '\x55');
-                // Every other call tells the length: the text's, up to a NUL read in it.
-                const bool tell = call % 2 == 1;
+                // Two calls of three tell the length: the text's, up to a NUL read in it. The
+                // third of them may give the line where the stream holds it instead of a copy.
+                const int way = call % 3;
+                const bool tell = way != 0;
                 int length = 0;
-                char* got = tell ? ((length = dos_fgetline(buffer.data(), size, lines)) < 0
-                                        ? nullptr : buffer.data())
-                                 : dos_fgets(buffer.data(), size, lines);
+                const char* got = nullptr;
+                if (way == 0) {
+                    got = dos_fgets(buffer.data(), size, lines);
+                } else if (way == 1) {
+                    length = dos_fgetline(buffer.data(), size, lines);
+                    got = length < 0 ? nullptr : buffer.data();
+                } else {
+                    got = dos_fgetlineat(lines, buffer.data(), size, &length);
+                }
                 if (expected.empty() && size > 1) {
                     ASSERT_EQ(got, nullptr) << "call " << call;
                     break;
                 }
-                ASSERT_EQ(got, buffer.data()) << "call " << call;
+                ASSERT_NE(got, nullptr) << "call " << call;
+                if (got != buffer.data()) {
+                    // In the stream's buffer: a whole line as read, its LF last, nothing dropped.
+                    ASSERT_EQ(way, 2) << "call " << call;
+                    ASSERT_EQ(std::string(got, (size_t)length), expected) << "call " << call;
+                    ASSERT_EQ(expected.back(), '\n') << "call " << call;
+                    ASSERT_EQ(dos_ftell(lines), dos_ftell(bytes)) << "call " << call;
+                    continue;
+                }
                 if (tell) {
                     const size_t cString = std::min(expected.find('\0'), expected.size());
                     ASSERT_EQ((size_t)length, cString) << "call " << call;
