@@ -197,7 +197,7 @@ void ReadDosLines(benchmark::State& state) {
         for (const std::string& name : d.files) {
             DOSFILE* file = dos_fopen(name.c_str(), "r");
             char line[300];
-            while (dos_fgets(line, sizeof line, file)) lines++;
+            while (dos_fgetline(line, sizeof line, file) >= 0) lines++;
             dos_fclose(file);
         }
         if (lines != entries) state.SkipWithError("lines lost");

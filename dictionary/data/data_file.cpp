@@ -2,6 +2,9 @@
 
 #include <cstdint>
 #include <cstring>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 #include "windows.h"
 
@@ -74,6 +77,7 @@ bool parseDataLine(const char* line, DataLine& out) {
 
 namespace {
 
+#ifndef __SSE2__
 constexpr uint64_t ones = 0x0101010101010101ull, highs = 0x80 * ones;
 
 // The high bit of each byte of w that is zero. Borrows can mark bytes above the lowest zero
@@ -82,26 +86,61 @@ uint64_t zeroBytes(uint64_t w) { return (w - ones) & ~w & highs; }
 uint64_t fieldStops(uint64_t w) {
     return zeroBytes(w) | zeroBytes(w ^ ('#' * ones)) | zeroBytes(w ^ ('\n' * ones));
 }
+#endif
 
 // A stored line body seen from its end: plain byte k is end[-1 - k] turned with the key.
 struct StoredBody {
     const char* end;
     size_t length;
     unsigned char byte(size_t k) const { return (unsigned char)(end[-1 - (ptrdiff_t)k] ^ scrambleKey); }
-    // Plain bytes k to k + 7; those past the body come from in front of the line.
+#ifdef __SSE2__
+    // Plain bytes k to k + 15; those past the body come from in front of the line. Reversed as
+    // four words, their halves and their bytes.
+    __m128i block(size_t k) const {
+        __m128i v = _mm_loadu_si128((const __m128i*)(end - k - 16));
+        v = _mm_shuffle_epi32(v, _MM_SHUFFLE(0, 1, 2, 3));
+        v = _mm_shufflehi_epi16(_mm_shufflelo_epi16(v, _MM_SHUFFLE(2, 3, 0, 1)), _MM_SHUFFLE(2, 3, 0, 1));
+        v = _mm_or_si128(_mm_slli_epi16(v, 8), _mm_srli_epi16(v, 8));
+        return _mm_xor_si128(v, _mm_set1_epi8((char)scrambleKey));
+    }
+#else
+    // Plain bytes k to k + 7, the same way.
     uint64_t word(size_t k) const {
         return reversed(load<uint64_t>(end - k - 8)) ^ (scrambleKey * ones);
     }
+#endif
 };
 
 bool endsField(unsigned char c) { return c == '#' || c == '\n' || c == 0; }
 
 // Descrambles into plain the field that starts at from and returns its end (its '#', LF, NUL or
-// the end of the body). With lower, its letters become small eight at a time while the bytes are
-// ASCII; from a word with any other byte on, a character at a time.
+// the end of the body). With lower, its letters become small sixteen at a time (eight where the
+// processor has no such instructions) while the bytes are ASCII; from a run with any other byte
+// on, a character at a time. Bytes behind the field's end may be written too.
 size_t scanField(const StoredBody& body, size_t from, char* plain, bool lower) {
-    const uint64_t fromA = (0x80 - 'A') * ones, pastZ = (0x80 - 'Z' - 1) * ones;
     size_t k = from;
+#ifdef __SSE2__
+    const __m128i hash = _mm_set1_epi8('#'), lf = _mm_set1_epi8('\n'), zero = _mm_setzero_si128();
+    const __m128i belowA = _mm_set1_epi8('A' - 1), pastZ = _mm_set1_epi8('Z' + 1);
+    const __m128i small = _mm_set1_epi8(0x20);
+    for (; k < body.length; k += 16) {
+        __m128i v = body.block(k);
+        unsigned stops = (unsigned)_mm_movemask_epi8(_mm_or_si128(
+            _mm_or_si128(_mm_cmpeq_epi8(v, hash), _mm_cmpeq_epi8(v, lf)), _mm_cmpeq_epi8(v, zero)));
+        if (body.length - k < 16) stops |= 1u << (body.length - k);
+        const unsigned before = stops ? (stops & (0 - stops)) - 1 : 0xFFFF;
+        if (lower) {
+            // A byte of 0x80 or above: the careful way below. Compared as signed, such a byte is
+            // never a capital.
+            if ((unsigned)_mm_movemask_epi8(v) & before) break;
+            const __m128i capitals = _mm_and_si128(_mm_cmpgt_epi8(v, belowA), _mm_cmplt_epi8(v, pastZ));
+            v = _mm_xor_si128(v, _mm_and_si128(capitals, small));
+        }
+        _mm_storeu_si128((__m128i*)(plain + k), v);
+        if (stops) return k + (size_t)__builtin_ctz(stops);
+    }
+#else
+    const uint64_t fromA = (0x80 - 'A') * ones, pastZ = (0x80 - 'Z' - 1) * ones;
     for (; k < body.length; k += 8) {
         uint64_t w = body.word(k);
         uint64_t stops = fieldStops(w);
@@ -114,6 +153,7 @@ size_t scanField(const StoredBody& body, size_t from, char* plain, bool lower) {
         store<uint64_t>(plain + k, w);
         if (stops) return k + (size_t)(__builtin_ctzll(stops) >> 3);
     }
+#endif
     if (k >= body.length) return body.length;
     // k is a character boundary: every byte before it is ASCII.
     size_t last = k;
@@ -133,8 +173,7 @@ size_t scanField(const StoredBody& body, size_t from, char* plain, bool lower) {
 
 }  // namespace
 
-bool readStoredLine(const char* line, char* plain, DataLine& out) {
-    size_t length = strlen(line);
+bool readStoredLine(const char* line, size_t length, char* plain, DataLine& out) {
     if (length > 0 && line[length - 1] == '\n') length--;
     const StoredBody body{line + length, length};
     if (length == 0 || isBlank(body.byte(0))) return false;

@@ -30,6 +30,6 @@ bool parseDataLine(const char* line, DataLine& out);
 // fields reach, finds them and lower-cases the English field as AnsiLower would (a trail byte of
 // a double-byte character stays), all into plain. The result is what descrambleLine,
 // parseDataLine and AnsiLower on the English copy give, but the fields are not terminated: use
-// their lengths. line needs 8 readable bytes in front of it (a word is read across its start)
-// and plain room for DATA_LINE_SIZE + 8 bytes.
-bool readStoredLine(const char* line, char* plain, DataLine& out);
+// their lengths. length is strlen(line), which dos_fgetline gives. line needs 16 readable bytes
+// in front of it (a run is read across its start) and plain room for DATA_LINE_SIZE + 16 bytes.
+bool readStoredLine(const char* line, size_t length, char* plain, DataLine& out);

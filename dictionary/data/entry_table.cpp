@@ -102,11 +102,12 @@ EntryTable* loadEntryFile(EntryTable* table, const char* fileName) {
 
     // The English comes lower case, as the search lowers its query (the trail byte of a
     // double-byte character, 果 is AA 47, is no capital and stays as it is).
-    char stored[8 + DATA_LINE_SIZE] = {};   // 8 bytes in front of the line for readStoredLine
-    char plain[DATA_LINE_SIZE + 8];
-    while (dos_fgets(stored + 8, DATA_LINE_SIZE, file)) {
+    char stored[16 + DATA_LINE_SIZE] = {};   // 16 bytes in front of the line for readStoredLine
+    char plain[DATA_LINE_SIZE + 16];
+    int length;
+    while (const char* line = dos_fgetlineat(file, stored + 16, DATA_LINE_SIZE, &length)) {
         DataLine fields;
-        if (!readStoredLine(stored + 8, plain, fields)) continue;
+        if (!readStoredLine(line, (size_t)length, plain, fields)) continue;
         if (next >= capacity - 1) {
             if (!resizeEntryBlock(table, (capacity + growthStep) * (DWORD)sizeof(Entry))) break;
             capacity += growthStep;

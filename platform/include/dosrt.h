@@ -17,6 +17,14 @@ DOSFILE* dos_fopen(const char* dosPath, const char* mode);
 int dos_fclose(DOSFILE* f);
 int dos_fgetc(DOSFILE* f);                       // EOF (-1) at the end
 char* dos_fgets(char* buffer, int size, DOSFILE* f);   // reads at most size - 1 bytes, as fgets
+// As dos_fgets, and gives the length of the text it leaves (as strlen would: up to a NUL byte
+// read in it), or -1 where dos_fgets gives null.
+int dos_fgetline(char* buffer, int size, DOSFILE* f);
+// As dos_fgetline, with the length in *length, but where the stream's buffer holds the line as
+// it is to be read, gives its place there instead of copying it into buffer (not NUL-terminated;
+// valid until the stream is next used; 16 readable bytes in front of it, as the caller gives in
+// front of buffer). Null where dos_fgets gives null.
+const char* dos_fgetlineat(DOSFILE* f, char* buffer, int size, int* length);
 int dos_fputc(int c, DOSFILE* f);
 int dos_fputs(const char* s, DOSFILE* f);
 size_t dos_fread(void* buffer, size_t size, size_t count, DOSFILE* f);

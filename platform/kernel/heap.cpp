@@ -11,12 +11,14 @@
 #include <pthread.h>
 #include <sys/mman.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
 
 #include "dosrt.h"
+#include "kernel_internal.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define W16_HEAP_ASAN 1
@@ -45,12 +47,24 @@ const size_t kLargest = 512;
 const size_t kPage = 64 * 1024;
 const size_t kRun = 4 * 1024 * 1024;
 const size_t kRange = (size_t)1 << 30;
+const size_t kQuietPages = 8;        // a start of ten entries carves five
+const size_t kAhead = 1024 * 1024;   // made present at once: a fraction of a run, little waste
 const uint16_t kNone = 0xFFFF;
 
 // Block sizes 2, 4, 8, then every multiple of 8 up to 512. A block is on a boundary of its size
 // up to 8 (16 for the host's), enough for anything it can hold, as the host's heap gives.
 const unsigned kClasses = 3 + kLargest / 8 - 1;
-unsigned classOf(size_t bytes) { return bytes <= 2 ? 0 : bytes <= 4 ? 1 : bytes <= 8 ? 2 : (unsigned)((bytes + 7) / 8 + 1); }
+constexpr unsigned classOfBytes(size_t bytes) {
+    return bytes <= 2 ? 0 : bytes <= 4 ? 1 : bytes <= 8 ? 2 : (unsigned)((bytes + 7) / 8 + 1);
+}
+// By (bytes + 1) / 2: a load instead of a test a size.
+constexpr struct ClassTable {
+    uint8_t of[kLargest / 2 + 1];
+    constexpr ClassTable() : of() {
+        for (size_t half = 0; half <= kLargest / 2; half++) of[half] = (uint8_t)classOfBytes(2 * half);
+    }
+} classTable;
+unsigned classOf(size_t bytes) { return classTable.of[(bytes + 1) / 2]; }
 size_t classBytes(unsigned sizeClass) { return sizeClass < 3 ? (size_t)2 << sizeClass : 8 * (sizeClass - 1); }
 
 // At the start of every page, followed by one bit a block (set while it is taken: a block freed
@@ -67,11 +81,13 @@ struct Page {
 struct Shape {
     uint16_t first;    // offset of block 0 in the page, 16-byte aligned
     uint16_t blocks;
+    uint16_t bytes;    // a block's
 };
 Shape shapeOf(unsigned sizeClass) {
     size_t bitmap = (kPage / classBytes(sizeClass) + 7) / 8;
     size_t first = (sizeof(Page) + bitmap + 15) / 16 * 16;
-    return {(uint16_t)first, (uint16_t)((kPage - first) / classBytes(sizeClass))};
+    return {(uint16_t)first, (uint16_t)((kPage - first) / classBytes(sizeClass)),
+            (uint16_t)classBytes(sizeClass)};
 }
 
 // A page that had freed blocks of a size when it was noted; stale once its generation moved on.
@@ -84,11 +100,17 @@ struct Heap {
     Shape shapes[kClasses];
     std::vector<Room> withRoom[kClasses];   // the last noted first
     Page* carving[kClasses] = {};
+    // While no page holds a freed block of a size, dos_malloc carves the page being carved from
+    // next up to end without touching the page: its records count the blocks before next only
+    // once settled. Null while carving is left to the slower way.
+    char* next[kClasses] = {};
+    char* end[kClasses] = {};
     std::vector<Page*> clean;               // pages without a block, to carve afresh
     char* range = nullptr;                  // null when the host would not reserve it
     char* runNext = nullptr;
     char* runEnd = nullptr;
     char* rangeEnd = nullptr;
+    char* present = nullptr;                // the end of the pages made present ahead
     pthread_t owner{};
     bool owned = false;
 };
@@ -123,7 +145,7 @@ bool inRange(const Heap& heap, const void* block) {
 }
 Page* pageOf(const void* block) { return (Page*)((uintptr_t)block & ~(uintptr_t)(kPage - 1)); }
 HEAP_INTERNAL char* blockAt(Page* p, const Shape& shape, unsigned i) {
-    return (char*)p + shape.first + i * classBytes(p->sizeClass);
+    return (char*)p + shape.first + i * shape.bytes;
 }
 
 // A page is handed on only with no block taken, so its bits are all clear already.
@@ -151,6 +173,14 @@ HEAP_INTERNAL Page* newPage(unsigned sizeClass) {
             HIDE(run, kRun);
             heap.runEnd = run + kRun;
         }
+        // A program that has carved a few pages is filling a table: the pages ahead are made
+        // present a stretch at a time, at a fraction of a fault a page. The first few come as
+        // they are touched, so that a small program pays only for what it uses.
+        if (heap.runNext >= heap.range + kQuietPages * kPage && heap.runNext >= heap.present) {
+            const size_t ahead = std::min(kAhead, (size_t)(heap.runEnd - heap.runNext));
+            w16::populatePages(heap.runNext, ahead);
+            heap.present = heap.runNext + ahead;
+        }
         p = (Page*)heap.runNext;
         heap.runNext += kPage;
     }
@@ -158,8 +188,38 @@ HEAP_INTERNAL Page* newPage(unsigned sizeClass) {
     return p;
 }
 
-HEAP_INTERNAL void* takeSmall(unsigned sizeClass) {
-    Heap& heap = theHeap();
+HEAP_INTERNAL void markTaken(Page* p, unsigned i) {
+    p->taken[i / 8] |= (uint8_t)(1 << (i % 8));
+    p->live++;
+}
+
+// The page headers lie 64 KiB apart, all in the same few cache sets: carving a block by the
+// page's own records was a cache miss a block. The blocks carved from next are counted into
+// the page's records here, before anything else reads or changes them.
+HEAP_INTERNAL void settle(Heap& heap, unsigned sizeClass) {
+    if (!heap.next[sizeClass]) return;
+    Page* p = heap.carving[sizeClass];
+    const Shape& shape = heap.shapes[sizeClass];
+    const unsigned upTo = (unsigned)((heap.next[sizeClass] - blockAt(p, shape, 0)) / shape.bytes);
+    for (unsigned i = p->untouched; i < upTo; i++) markTaken(p, i);
+    p->untouched = (uint16_t)upTo;
+}
+
+// Lets dos_malloc carve on, where no page holds a freed block of the size; the records settled.
+HEAP_INTERNAL void carveQuickly(Heap& heap, unsigned sizeClass) {
+    Page* p = heap.carving[sizeClass];
+    const Shape& shape = heap.shapes[sizeClass];
+    if (p && heap.withRoom[sizeClass].empty() && p->untouched < shape.blocks) {
+        heap.next[sizeClass] = blockAt(p, shape, p->untouched);
+        heap.end[sizeClass] = blockAt(p, shape, shape.blocks);
+    } else {
+        heap.next[sizeClass] = heap.end[sizeClass] = nullptr;
+    }
+}
+
+// A small block where dos_malloc has none at hand: of a page that has one freed, else carved.
+HEAP_INTERNAL __attribute__((noinline)) void* takeSmallSlowly(Heap& heap, unsigned sizeClass) {
+    settle(heap, sizeClass);
     const Shape& shape = heap.shapes[sizeClass];
     unsigned i = kNone;
     Page* p = nullptr;
@@ -182,8 +242,8 @@ HEAP_INTERNAL void* takeSmall(unsigned sizeClass) {
         }
         i = p->untouched++;
     }
-    p->taken[i / 8] |= (uint8_t)(1 << (i % 8));
-    p->live++;
+    markTaken(p, i);
+    carveQuickly(heap, sizeClass);
     return blockAt(p, shape, i);
 }
 
@@ -193,6 +253,7 @@ HEAP_INTERNAL void freeSmall(char* block) {
     const unsigned sizeClass = p->sizeClass;
     if ((char*)block >= heap.runNext) corrupt("a block freed twice, or not from this heap");
     const Shape& shape = heap.shapes[sizeClass < kClasses ? sizeClass : 0];
+    if (sizeClass < kClasses) settle(heap, sizeClass);
     size_t offset = (size_t)(block - (char*)p) - shape.first;
     size_t i = offset / classBytes(sizeClass);
     if (sizeClass >= kClasses || block < (char*)p + shape.first || offset % classBytes(sizeClass) ||
@@ -202,20 +263,26 @@ HEAP_INTERNAL void freeSmall(char* block) {
     HIDE(block, classBytes(sizeClass));
     if (--p->live == 0) {
         // Nothing left in it: carved afresh, where it is if it is being carved.
-        if (p == heap.carving[sizeClass]) carveAfresh(p, sizeClass);
-        else {
+        if (p == heap.carving[sizeClass]) {
+            carveAfresh(p, sizeClass);
+            carveQuickly(heap, sizeClass);
+        } else {
             carveAfresh(p, kClasses);
             heap.clean.push_back(p);
         }
         return;
     }
-    if (p->freed == kNone) heap.withRoom[sizeClass].push_back({p, p->generation});
+    if (p->freed == kNone) {
+        heap.withRoom[sizeClass].push_back({p, p->generation});
+        heap.next[sizeClass] = heap.end[sizeClass] = nullptr;
+    }
     *(uint16_t*)block = p->freed;
     p->freed = (uint16_t)i;
 }
 
+thread_local signed char mine = -1;   // on the heap's thread: asked once a thread
+
 bool onHeapThread(Heap& heap) {
-    thread_local signed char mine = -1;   // asked once a thread
     if (mine < 0) {
         if (!heap.owned) {
             heap.owner = pthread_self();
@@ -232,11 +299,14 @@ const size_t kHostHeader = 16;
 
 }  // namespace
 
-HEAP_INTERNAL void* dos_malloc(size_t bytes) {
+namespace {
+
+// What dos_malloc does but for its first case.
+HEAP_INTERNAL __attribute__((noinline)) void* takeSlowly(size_t bytes) {
     if (bytes == 0) return nullptr;
     Heap& heap = theHeap();
     if (bytes <= kLargest && onHeapThread(heap)) {
-        void* block = takeSmall(classOf(bytes));
+        void* block = takeSmallSlowly(heap, classOf(bytes));
         if (block) {
             SHOW(block, bytes);
             return block;
@@ -248,6 +318,24 @@ HEAP_INTERNAL void* dos_malloc(size_t bytes) {
     ((uint64_t*)block)[-1] = kInUse;
     HIDE(host, kHostHeader);
     return block;
+}
+
+}  // namespace
+
+// While no page holds a freed block of the size, as while a table is read, a small block is the
+// next one of the page being carved: that case costs a few instructions, no call and no look at
+// the page's records.
+HEAP_INTERNAL void* dos_malloc(size_t bytes) {
+    if (__builtin_expect(bytes - 1 < kLargest && mine > 0, 1)) {
+        const unsigned sizeClass = classOf(bytes);
+        char* block = heapMade->next[sizeClass];
+        if (block < heapMade->end[sizeClass]) {
+            heapMade->next[sizeClass] = block + heapMade->shapes[sizeClass].bytes;
+            SHOW(block, bytes);
+            return block;
+        }
+    }
+    return takeSlowly(bytes);
 }
 
 HEAP_INTERNAL void dos_free(void* block) {

@@ -108,6 +108,11 @@ char* mapPages(size_t length, bool hugePages);
 // Moves the pages of a mapping from mapPages to a fresh place of newLength bytes (pages gained
 // are zero) without copying them; the old range is left unmapped, so that a stale address faults
 // instead of reading what was there. Null (the old mapping kept) when the host refuses.
+// Pages gained are made present at once (see populatePages): a block grown is filled next.
 char* movePages(char* data, size_t length, size_t newLength);
+// Makes the pages of [start, start + length) of a read-write mapping present, zero, in one call
+// instead of a fault a page as they are first written: for memory certain to be used soon. Where
+// the host can't, they come a fault at a time as before.
+void populatePages(char* start, size_t length);
 
 }  // namespace w16

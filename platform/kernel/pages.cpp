@@ -39,7 +39,17 @@ char* movePages(char* data, size_t length, size_t newLength) {
     }
     // The pages keep what they were: a block that grows from small pages stays on them (huge
     // ones measured no faster for the entry block, which starts at 640 KB).
+    if (newLength > length) populatePages((char*)moved + length, newLength - length);
     return (char*)moved;
+}
+
+void populatePages(char* start, size_t length) {
+#ifdef MADV_POPULATE_WRITE
+    madvise(start, length, MADV_POPULATE_WRITE);
+#else
+    (void)start;
+    (void)length;
+#endif
 }
 
 }  // namespace w16

@@ -8,8 +8,12 @@
 #include <cstdarg>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 #include "dosrt.h"
 #include "kernel_internal.h"
@@ -18,11 +22,17 @@ struct DOSFILE {
     FILE* host = nullptr;
     bool text = true;
     bool ctrlZ = false;   // text mode reached the 0x1A end mark
+    char* readBuffer = nullptr;   // the host stream's buffer, for a stream only read: kFront
+                                  // bytes in front of it are the stream's too
 };
 
 namespace {
 
 constexpr int kCtrlZ = 0x1A;
+// A stream only read takes its file in pieces of this size instead of the host's 4 KiB: a
+// dictionary of 35 MB costs some 500 reads instead of 8,500.
+constexpr size_t kReadBuffer = 64 * 1024;
+constexpr size_t kFront = 16;   // readable bytes in front of a line that dos_fgetlineat gives
 
 // In append text mode the run-time removes a 0x1A end mark left by an editor.
 void dropTrailingCtrlZ(FILE* f) {
@@ -59,6 +69,13 @@ DOSFILE* dos_fopen(const char* dosPath, const char* mode) {
     DOSFILE* f = new DOSFILE;
     f->host = host;
     f->text = !binary;
+    if (mode[0] == 'r' && !plus) {
+        if (char* room = (char*)malloc(kFront + kReadBuffer)) {
+            memset(room, 0, kFront);
+            f->readBuffer = room + kFront;
+            setvbuf(host, f->readBuffer, _IOFBF, kReadBuffer);
+        }
+    }
     if (mode[0] == 'a' && f->text && plus) dropTrailingCtrlZ(host);
     else if (mode[0] == 'a' && f->text) {
         // A write-only append stream can't read back its end; look through a second stream.
@@ -73,6 +90,7 @@ DOSFILE* dos_fopen(const char* dosPath, const char* mode) {
 int dos_fclose(DOSFILE* f) {
     if (!f) return EOF;
     int rc = fclose(f->host);
+    if (f->readBuffer) free(f->readBuffer - kFront);
     delete f;
     return rc == 0 ? 0 : EOF;
 }
@@ -133,32 +151,72 @@ void consumeBuffered(FILE*, size_t) {}
 #endif
 
 // The first byte of bytes[0, count) at which copying a line stops: its end, and in text mode a
-// CR (dropped) or the 0x1A end mark; null when there is none. In text mode eight bytes are
-// tested at once (a line's few dozen bytes cost less so than three scans for the three bytes).
-const char* lineStop(const char* bytes, size_t count, bool text) {
-    if (!text) return (const char*)memchr(bytes, '\n', count);
+// CR (dropped) or the 0x1A end mark; null when there is none. In text mode sixteen bytes are
+// tested at once where the processor has the instructions, else eight (a line's few dozen bytes
+// cost less so than three scans for the three bytes). nul is set where a NUL byte may lie in
+// front of the stop (a hint: it may be set for none).
+const char* lineStop(const char* bytes, size_t count, bool text, bool& nul) {
+    if (!text) {
+        nul = true;
+        return (const char*)memchr(bytes, '\n', count);
+    }
+    size_t i = 0;
+#ifdef __SSE2__
+    const __m128i lf = _mm_set1_epi8('\n'), cr = _mm_set1_epi8('\r'), mark = _mm_set1_epi8(kCtrlZ);
+    for (; i + 16 <= count; i += 16) {
+        const __m128i v = _mm_loadu_si128((const __m128i*)(bytes + i));
+        const unsigned stops = (unsigned)_mm_movemask_epi8(_mm_or_si128(
+            _mm_or_si128(_mm_cmpeq_epi8(v, lf), _mm_cmpeq_epi8(v, cr)), _mm_cmpeq_epi8(v, mark)));
+        const unsigned nuls = (unsigned)_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_setzero_si128()));
+        if (stops) {
+            nul |= (nuls & ((stops & (0 - stops)) - 1)) != 0;
+            return bytes + i + __builtin_ctz(stops);
+        }
+        nul |= nuls != 0;
+    }
+#endif
     const uint64_t ones = 0x0101010101010101ull;
     // The high bit of each zero byte; a borrow can mark bytes above the lowest one, never below.
     auto zeros = [&](uint64_t w) { return (w - ones) & ~w & (0x80 * ones); };
-    size_t i = 0;
     for (; i + 8 <= count; i += 8) {
         uint64_t w;
         memcpy(&w, bytes + i, 8);
         const uint64_t stops = zeros(w ^ ('\n' * ones)) | zeros(w ^ ('\r' * ones)) |
                                zeros(w ^ (kCtrlZ * ones));
+        nul |= zeros(w) != 0;
         if (stops) return bytes + i + (__builtin_ctzll(stops) >> 3);
     }
-    for (; i < count; i++)
+    for (; i < count; i++) {
         if (bytes[i] == '\n' || bytes[i] == '\r' || bytes[i] == kCtrlZ) return bytes + i;
+        nul |= bytes[i] == 0;
+    }
     return nullptr;
 }
 
-}  // namespace
+// The next line where the stream's own buffer holds it as it is to be read: whole, with its LF,
+// no CR or NUL in it, within size - 1 bytes, the stream's buffer ours (kFront bytes in front of
+// it). Taken from the stream; null, nothing taken, for any other line.
+const char* lineInBuffer(DOSFILE* f, int size, int& length) {
+    size_t count;
+    const char* bytes = bufferedBytes(f->host, count);
+    if (!f->readBuffer || !f->text || f->ctrlZ || bytes < f->readBuffer ||
+        bytes + count > f->readBuffer + kReadBuffer)
+        return nullptr;
+    if (count > (size_t)(size - 1)) count = (size_t)(size - 1);
+    bool nul = false;
+    const char* stop = lineStop(bytes, count, true, nul);
+    if (!stop || *stop != '\n' || nul) return nullptr;
+    length = (int)(stop + 1 - bytes);
+    consumeBuffered(f->host, (size_t)length);
+    return bytes;
+}
 
-char* dos_fgets(char* buffer, int size, DOSFILE* f) {
-    if (!f || !buffer || size <= 0) return nullptr;
+// dos_fgets, and the length of what it read: up to its first NUL when asCString.
+int readLine(char* buffer, int size, DOSFILE* f, bool asCString) {
+    if (!f || !buffer || size <= 0) return -1;
     const int max = size - 1;
     int n = 0;
+    bool nul = false;
     const bool lock = !alone();
     if (lock) flockfile(f->host);
     // Runs of the host's buffer are copied whole; a byte at a time only where the buffer is
@@ -170,11 +228,12 @@ char* dos_fgets(char* buffer, int size, DOSFILE* f) {
             int c = getLocked(f);
             if (c == EOF) break;
             buffer[n++] = (char)c;
+            nul |= c == 0;
             if (c == '\n') break;
             continue;
         }
         if (count > (size_t)(max - n)) count = (size_t)(max - n);
-        const char* stop = lineStop(bytes, count, f->text);
+        const char* stop = lineStop(bytes, count, f->text, nul);
         size_t run = stop ? (size_t)(stop - bytes) : count;
         memcpy(buffer + n, bytes, run);
         n += (int)run;
@@ -193,8 +252,26 @@ char* dos_fgets(char* buffer, int size, DOSFILE* f) {
     }
     if (lock) funlockfile(f->host);
     buffer[n] = 0;
-    if (n == 0 && size > 1) return nullptr;
-    return buffer;
+    if (n == 0 && size > 1) return -1;
+    return asCString && nul ? (int)strlen(buffer) : n;
+}
+
+}  // namespace
+
+char* dos_fgets(char* buffer, int size, DOSFILE* f) {
+    return readLine(buffer, size, f, false) < 0 ? nullptr : buffer;
+}
+
+int dos_fgetline(char* buffer, int size, DOSFILE* f) { return readLine(buffer, size, f, true); }
+
+const char* dos_fgetlineat(DOSFILE* f, char* buffer, int size, int* length) {
+    if (!f || !buffer || size <= 0 || !length) return nullptr;
+    const bool lock = !alone();
+    if (lock) flockfile(f->host);
+    const char* line = lineInBuffer(f, size, *length);
+    if (lock) funlockfile(f->host);
+    if (line) return line;
+    return (*length = readLine(buffer, size, f, true)) < 0 ? nullptr : buffer;
 }
 
 int dos_fputc(int c, DOSFILE* f) {

@@ -49,13 +49,13 @@ Fields referenceLine(const char* read) {
 }
 
 Fields newLine(const char* read) {
-    // As the loader holds them: 8 readable bytes in front of the line.
-    char stored[8 + DATA_LINE_SIZE] = {};
-    char plain[DATA_LINE_SIZE + 8];
-    strcpy(stored + 8, read);
+    // As the loader holds them: 16 readable bytes in front of the line.
+    char stored[16 + DATA_LINE_SIZE] = {};
+    char plain[DATA_LINE_SIZE + 16];
+    strcpy(stored + 16, read);
     DataLine fields;
     Fields out;
-    if (!readStoredLine(stored + 8, plain, fields)) return out;
+    if (!readStoredLine(stored + 16, strlen(read), plain, fields)) return out;
     out.accepted = true;
     out.english.assign(fields.english, fields.englishLength);
     out.chinese.assign(fields.chinese, fields.chineseLength);
@@ -115,11 +115,12 @@ TEST(DataLineOnePass, AgreesWithTheOldProcedureOnEveryKindOfLine) {
 }
 
 // A random data file in stored bytes: lines of random plain bytes scrambled, some longer than a
-// buffer, with CR LF or LF ends, stray CRs, NUL bytes, sometimes an end mark (0x1A) with lines
+// line buffer, with CR LF or LF ends, stray CRs, NUL bytes, sometimes an end mark (0x1A) with lines
 // behind it, the last line with or without an end.
 std::string randomFile(std::mt19937& rnd) {
     std::string bytes;
-    const int lines = (int)(rnd() % 60);
+    // Now and then more lines than the stream's buffer of 64 KiB holds, so that lines cross it.
+    const int lines = (int)(rnd() % 40 == 0 ? 3000 + rnd() % 3000 : rnd() % 60);
     for (int n = 0; n < lines; n++) {
         std::string plain;
         const size_t length = rnd() % 8 == 0 ? 250 + rnd() % 700 : rnd() % 50;

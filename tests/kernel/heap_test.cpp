@@ -85,6 +85,29 @@ TEST(RunTimeHeap, FreedRoomIsUsedAgain) {
     }
 }
 
+// A block freed is the next one taken of its size, before any is carved anew, the last freed
+// first, even while blocks of that size are being carved one after another (a table's texts
+// taken, one deleted, another added); blocks of other sizes taken between do not take it.
+TEST(RunTimeHeap, AFreedBlockIsTakenBeforeMoreAreCarved) {
+    for (size_t bytes : {1, 2, 8, 24, 300, 512}) {
+        SCOPED_TRACE(bytes);
+        std::vector<void*> taken;
+        for (int i = 0; i < 10; i++) taken.push_back(dos_malloc(bytes));
+        dos_free(taken[4]);
+        void* other = dos_malloc(bytes == 24 ? 40 : 24);
+        EXPECT_EQ(dos_malloc(bytes), taken[4]);
+        dos_free(taken[2]);
+        dos_free(taken[6]);
+        EXPECT_EQ(dos_malloc(bytes), taken[6]);
+        EXPECT_EQ(dos_malloc(bytes), taken[2]);
+        void* carved = dos_malloc(bytes);
+        EXPECT_EQ(std::find(taken.begin(), taken.end(), carved), taken.end()) << "none left freed";
+        for (void* block : taken) dos_free(block);
+        dos_free(carved);
+        dos_free(other);
+    }
+}
+
 // The heap is its first thread's; another thread is served from the host's heap, and its blocks
 // can be freed anywhere.
 TEST(RunTimeHeap, AnotherThreadIsServedToo) {
@@ -126,8 +149,8 @@ TEST(RunTimeHeap, BlocksTakenAfterAllWereFreedFollowEachOther) {
     }
 }
 
-// A block freed twice, at once or after its page was given to blocks of another size, or an
-// address inside a block, stops the program with a message instead of handing the room out twice.
+// A block freed twice, at once or after its page was given to blocks of another size, an
+// address inside a block or of a block not yet carved, stops the program with a message instead of handing the room out twice.
 TEST(RunTimeHeapDeathTest, ABlockFreedTwiceStopsTheProgram) {
     for (size_t bytes : {1, 2, 24, 512, 513}) {
         void* block = dos_malloc(bytes);
@@ -143,6 +166,9 @@ TEST(RunTimeHeapDeathTest, ABlockFreedTwiceStopsTheProgram) {
     EXPECT_DEATH(dos_free(stale), "freed twice");
     char* inside = (char*)other[0] + 8;
     EXPECT_DEATH(dos_free(inside), "not from this heap");
+    // The block behind the last one carved was never handed out, though blocks are carved on
+    // without the page's records being looked at.
+    EXPECT_DEATH(dos_free((char*)other.back() + 40), "not from this heap");
     for (void* block : other) dos_free(block);
 }
 

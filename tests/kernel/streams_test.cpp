@@ -69,9 +69,9 @@ TEST(KernelStreams, FgetsReadsAtMostSizeLessOne) {
 }
 
 // A line read against the same line read a byte at a time: what it gives (NUL bytes included),
-// where it leaves the stream and its end, on random files of lines, CR, 0x1A and NUL bytes,
-// longer than the host's buffer so that lines cross its refills, in text and binary mode, with
-// and without the stream's lock.
+// the length dos_fgetline tells, where it leaves the stream and its end, on random files of
+// lines, CR, 0x1A and NUL bytes, longer than the stream's buffer so that lines cross its refills,
+// in text and binary mode, with and without the stream's lock.
 TEST(KernelStreams, FgetsGivesWhatReadingByteByByteGives) {
     w16test::freshRoot();
     std::mt19937 rnd(1993);
@@ -80,7 +80,8 @@ TEST(KernelStreams, FgetsGivesWhatReadingByteByByteGives) {
         // Alone in the process a line read takes no lock; once a second thread has been, it does.
         if (file == 20) std::thread([] {}).join();
         std::string raw;
-        const int length = file < 4 ? file : 100 + (int)(rnd() % 20000);
+        const int length = file < 4 ? file : file % 8 == 7 ? 65000 + (int)(rnd() % 140000)
+                                                        : 100 + (int)(rnd() % 20000);
         const int oddOneIn = file % 3 == 0 ? 4 : 400;   // mostly text, or many stops
         for (int i = 0; i < length; i++) {
             bool plain = rnd() % oddOneIn != 0;
@@ -101,12 +102,37 @@ TEST(KernelStreams, FgetsGivesWhatReadingByteByByteGives) {
                     if (c == '\n') break;
                 }
                 std::vector<char> buffer(size + 1, '\x55');
-                char* got = dos_fgets(buffer.data(), size, lines);
+                // Two calls of three tell the length: the text's, up to a NUL read in it. The
+                // third of them may give the line where the stream holds it instead of a copy.
+                const int way = call % 3;
+                const bool tell = way != 0;
+                int length = 0;
+                const char* got = nullptr;
+                if (way == 0) {
+                    got = dos_fgets(buffer.data(), size, lines);
+                } else if (way == 1) {
+                    length = dos_fgetline(buffer.data(), size, lines);
+                    got = length < 0 ? nullptr : buffer.data();
+                } else {
+                    got = dos_fgetlineat(lines, buffer.data(), size, &length);
+                }
                 if (expected.empty() && size > 1) {
                     ASSERT_EQ(got, nullptr) << "call " << call;
                     break;
                 }
-                ASSERT_EQ(got, buffer.data()) << "call " << call;
+                ASSERT_NE(got, nullptr) << "call " << call;
+                if (got != buffer.data()) {
+                    // In the stream's buffer: a whole line as read, its LF last, nothing dropped.
+                    ASSERT_EQ(way, 2) << "call " << call;
+                    ASSERT_EQ(std::string(got, (size_t)length), expected) << "call " << call;
+                    ASSERT_EQ(expected.back(), '\n') << "call " << call;
+                    ASSERT_EQ(dos_ftell(lines), dos_ftell(bytes)) << "call " << call;
+                    continue;
+                }
+                if (tell) {
+                    const size_t cString = std::min(expected.find('\0'), expected.size());
+                    ASSERT_EQ((size_t)length, cString) << "call " << call;
+                }
                 ASSERT_EQ(std::string(buffer.data(), expected.size()), expected) << "call " << call;
                 ASSERT_EQ(buffer[expected.size()], 0) << "call " << call;
                 ASSERT_EQ(dos_ftell(lines), dos_ftell(bytes)) << "call " << call;
