@@ -115,31 +115,64 @@ __attribute__((no_sanitize("address"))) inline uint32_t startsIn32(const char* a
 }
 #endif
 
-// strstr (text, query). Most texts are short: one look at their first 32 bytes, without a loop
-// whose length depends on the text (a branch guessed wrong an entry costs more than the
-// reading), where those bytes and the one behind them lie in the text's page.
-__attribute__((no_sanitize("address"))) const char* findQuery(const char* text,
-                                                             const Query& query) {
+// Most texts are short: one look at their first 32 bytes, without a loop whose length depends
+// on the text (a branch guessed wrong an entry costs more than the reading), where those bytes
+// and the one behind them lie in the text's page.
+inline bool inFirstLook(const char* text) {
 #if defined(__SSE2__)
-    if (((uintptr_t)text & (PAGE_BYTES - 1)) <= PAGE_BYTES - FIRST_BYTES - 1) {
-        const __m128i zero = _mm_setzero_si128();
-        const uint32_t ends =
-            (uint32_t)_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128((const __m128i*)text), zero)) |
-            (uint32_t)_mm_movemask_epi8(
-                _mm_cmpeq_epi8(_mm_loadu_si128((const __m128i*)(text + 16)), zero)) << 16;
-        uint32_t starts = startsIn32(text, query, _mm_set1_epi8((char)query.bytes[0]),
-                                     _mm_set1_epi8((char)query.bytes[1]));
-        if (ends) starts &= (ends & -ends) - 1;
-        for (; starts; starts &= starts - 1) {
+    return ((uintptr_t)text & (PAGE_BYTES - 1)) <= PAGE_BYTES - FIRST_BYTES - 1;
+#else
+    (void)text;
+    return false;
+#endif
+}
+
+#if defined(__SSE2__)
+// The first look: the places of the query's first two bytes in front of the text's end, and
+// whether the end is among the 32 bytes.
+__attribute__((no_sanitize("address"))) inline uint32_t firstLook(const char* text,
+                                                                 const Query& query,
+                                                                 bool& ended) {
+    const __m128i zero = _mm_setzero_si128();
+    const uint32_t ends =
+        (uint32_t)_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128((const __m128i*)text), zero)) |
+        (uint32_t)_mm_movemask_epi8(
+            _mm_cmpeq_epi8(_mm_loadu_si128((const __m128i*)(text + 16)), zero)) << 16;
+    const uint32_t starts = startsIn32(text, query, _mm_set1_epi8((char)query.bytes[0]),
+                                       _mm_set1_epi8((char)query.bytes[1]));
+    ended = ends != 0;
+    return ended ? starts & ((ends & -ends) - 1) : starts;
+}
+#endif
+
+// strstr (text, query).
+const char* findQuery(const char* text, const Query& query) {
+#if defined(__SSE2__)
+    if (inFirstLook(text)) {
+        bool ended;
+        for (uint32_t starts = firstLook(text, query, ended); starts; starts &= starts - 1) {
             const char* at = text + __builtin_ctz(starts);
             if (queryFrom(at, query)) return at;
         }
-        if (ends) return nullptr;
+        if (ended) return nullptr;
         // A long text: its first 32 places are done with, the rest is looked at by words.
         return findQueryByWords(text + FIRST_BYTES, query);
     }
 #endif
     return findQueryByWords(text, query);
+}
+
+// Whether text holds query. A query of one or two bytes is found by the first look itself,
+// with no branch on what it found (a letter such as 'e' stands in most texts).
+inline bool holdsQuery(const char* text, const Query& query) {
+#if defined(__SSE2__)
+    if (query.length <= 2 && inFirstLook(text)) {
+        bool ended;
+        const uint32_t starts = firstLook(text, query, ended);
+        if (ended) return starts != 0;
+    }
+#endif
+    return findQuery(text, query) != nullptr;
 }
 
 // Whether query occurs in text starting on a character boundary: 囿 (AB AA) is not in 蘋果
@@ -242,33 +275,43 @@ uint32_t searchEntries(EntryTable* table, const char* englishQuery, const char* 
     bool shown[256] = {};   // by the first byte of a subject text
     for (int s = 1; s <= SUBJECT_SLOTS; s++) shown[s] = subjects.shown[s - 1] == 1;
     const uint32_t count = table->count;
+    Entry* entries = table->entries;
     uint32_t marked = 0;
-    for (uint32_t i = 0; i < count; i++) {
-        Entry& entry = table->entries[i];
-        bool match = shown[(unsigned char)entry.texts[COLUMN_SUBJECT][0]] &&
-                     (!englishQuery || findQuery(entry.texts[COLUMN_ENGLISH], english)) &&
-                     (!chineseQuery || holdsCharacters(entry.texts[COLUMN_CHINESE], chinese));
-        marked += match;
-        // A mark that stays as it was is not written: most of a large table's records then
-        // stay clean in the cache and need not go back to memory.
-        if ((entry.flags & 1) != (int32_t)match) entry.flags ^= 1;
+    // A mark that stays as it was is not written: most of a large table's records then stay
+    // clean in the cache and need not go back to memory. Eight entries are tested before any
+    // is written, so that whether a mark changes is no branch an entry.
+    for (uint32_t from = 0; from < count; from += 8) {
+        const uint32_t to = count - from < 8 ? count : from + 8;
+        uint32_t changes = 0;
+        for (uint32_t i = from; i < to; i++) {
+            const Entry& entry = entries[i];
+            bool match = shown[(unsigned char)entry.texts[COLUMN_SUBJECT][0]];
+            if (englishQuery) match &= holdsQuery(entry.texts[COLUMN_ENGLISH], english);
+            if (chineseQuery) match = match && holdsCharacters(entry.texts[COLUMN_CHINESE], chinese);
+            marked += match;
+            changes |= (uint32_t)(((unsigned)entry.flags & 1) ^ (unsigned)match) << (i - from);
+        }
+        if (changes)
+            for (uint32_t i = from; i < to; i++) entries[i].flags ^= (int32_t)((changes >> (i - from)) & 1);
     }
     return marked;
 }
 
 uint32_t gatherMarked(EntryTable* table) {
     Entry* entries = table->entries;
+    const uint32_t count = table->count;
     // Each unmarked row takes the first marked row after it. The rows between it and the marked
-    // row taken last are all unmarked (the one it swapped away stands there now), so the search
-    // goes on from behind that row: the same swaps in one pass instead of one pass per swap.
-    uint32_t next = 0;
-    for (uint32_t k = 0; k < table->count; k++) {
-        if (isMarked(entries[k])) continue;
-        uint32_t m = next > k + 1 ? next : k + 1;
-        while (m < table->count && !isMarked(entries[m])) m++;
-        if (m >= table->count) break;
-        swapEntries(entries, k, m);
-        next = m + 1;
+    // row taken last are all unmarked (the one it swapped away stands there now), so these are
+    // the same swaps: every marked row in turn with the first unmarked row, in one pass.
+    uint32_t k = 0;   // the first unmarked row
+    while (k < count && isMarked(entries[k])) k++;
+    // The marks of eight rows are read before any of them moves (a swap only touches rows in
+    // front of the one it takes), so that marks in no order cost no branch guessed wrong a row.
+    for (uint32_t from = k + 1; from < count; from += 8) {
+        const uint32_t to = count - from < 8 ? count : from + 8;
+        uint32_t found = 0;
+        for (uint32_t m = from; m < to; m++) found |= (uint32_t)(entries[m].flags & 1) << (m - from);
+        for (; found; found &= found - 1) swapEntries(entries, k++, from + __builtin_ctz(found));
     }
-    return table->count;
+    return count;
 }
