@@ -242,8 +242,10 @@ void ReadHostLines(benchmark::State& state) {
     reportSize(state, entries, d.bytes);
 }
 
-// An English word of the sample (lower case, found in many phrases), and a Big5 character.
+// An English word of the sample (lower case, found in many phrases), a letter most phrases
+// hold, and a Big5 character.
 const char* const englishQuery = "water";
+const char* const commonQuery = "e";
 const char* chineseQuery() { return pool().characters[pool().characters.size() / 2].c_str(); }
 
 void SearchEnglish(benchmark::State& state) {
@@ -293,6 +295,24 @@ void Find(benchmark::State& state) {
     reportSize(state, l.table->count, 0);
 }
 
+// The find of a letter that most entries hold, after the find of a word, as a person types one
+// and then the other: most marks change, and most records move in the gathering.
+void FindCommon(benchmark::State& state) {
+    Loaded& l = loaded((uint32_t)state.range(0));
+    uint32_t marked = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        l.restore();
+        searchEntries(l.table, englishQuery, NULL);
+        gatherMarked(l.table);
+        state.ResumeTiming();
+        marked = searchEntries(l.table, commonQuery, NULL);
+        gatherMarked(l.table);
+    }
+    state.counters["marked"] = marked;
+    reportSize(state, l.table->count, 0);
+}
+
 void Order(benchmark::State& state) {
     const int code = (int)state.range(0);
     Loaded& l = loaded((uint32_t)state.range(1));
@@ -313,7 +333,7 @@ void registerAll() {
              {"Load", Load}, {"ReadDosLines", ReadDosLines}, {"ReadHost", ReadHost},
              {"ReadHostLines", ReadHostLines},
              {"SearchEnglish", SearchEnglish}, {"SearchChinese", SearchChinese},
-             {"Gather", Gather}, {"Find", Find}}) {
+             {"Gather", Gather}, {"Find", Find}, {"FindCommon", FindCommon}}) {
         auto* b = benchmark::RegisterBenchmark(name, function)->Unit(benchmark::kMillisecond);
         for (int64_t n : sizes) b->Arg(n);
         b->Complexity();
