@@ -13,6 +13,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -49,6 +50,9 @@ struct HostHandle {
 };
 
 const size_t kWriteBehind = 256 * 1024;
+// Handles with bytes waiting: while only the one in use has any, no other needs a look.
+std::atomic<int> g_handlesWaiting{0};
+std::atomic<int> g_handlesUsed{kFirstHandle};   // above the highest handle ever given
 
 HostHandle g_handles[kMaxHandles];
 
@@ -135,6 +139,7 @@ HFILE addHandle(int fd, int lockFd, bool writes) {
             g_handles[h].writes = writes;
             g_handles[h].device = st.st_dev;
             g_handles[h].inode = st.st_ino;
+            if (h >= g_handlesUsed) g_handlesUsed = h + 1;
             return h;
         }
     }
@@ -176,23 +181,24 @@ bool flushPending(HostHandle& hh) {
     if (!hh.waiting) return true;
     bool failed;
     size_t done = writeAll(hh.fd, hh.pending, hh.waiting, failed);
-    if (done == hh.waiting) {
-        hh.waiting = 0;
-        return true;
-    }
     hh.position -= (off_t)(hh.waiting - done);
+    bool whole = done == hh.waiting;
     hh.waiting = 0;
-    return false;
+    g_handlesWaiting--;
+    return whole;
 }
 
 // Another handle of the same file sees what this process wrote through any of them, as DOS's
 // shared buffers let it: what waits on the others is written before this one is used. (The
 // others are rarely there: a copy's source and destination are two files.)
 void flushOthers(const HostHandle& hh) {
+    if (g_handlesWaiting == (hh.waiting ? 1 : 0)) return;
     std::lock_guard<std::mutex> lock(g_mutex);
-    for (HostHandle& other : g_handles)
+    for (int h = kFirstHandle; h < g_handlesUsed; h++) {
+        HostHandle& other = g_handles[h];
         if (&other != &hh && other.waiting && other.inode == hh.inode && other.device == hh.device)
             if (!flushPending(other)) other.lost = true;
+    }
 }
 
 // Before any call on the handle but a write that waits: every byte given before it is in the
@@ -388,6 +394,7 @@ UINT _lwrite(HFILE hFile, const void* buffer, UINT bytes) {
     if (bytes < kWriteBehind) {
         if (!hh->pending && !(hh->pending = (char*)malloc(kWriteBehind))) return (UINT)HFILE_ERROR;
         memcpy(hh->pending + hh->waiting, buffer, bytes);
+        if (!hh->waiting) g_handlesWaiting++;
         hh->waiting += bytes;
         hh->position += (off_t)bytes;
         return bytes;
