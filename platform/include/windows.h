@@ -79,7 +79,31 @@ struct MSG {
 };
 typedef MSG* LPMSG;
 
-typedef LRESULT (*WNDPROC)(HWND, UINT, WPARAM, LPARAM);
+// A window procedure as a Win16 program holds it: a 32-bit value, as Windows hands out thunks,
+// so that (LONG)proc, (WNDPROC)GetWindowLong(hwnd, GWL_WNDPROC) and CallWindowProc(old, ...) work
+// as written. It is made from a function of the procedure's type and called like one; a value
+// that names no procedure is called as nothing (0).
+typedef LRESULT (*WNDPROCFN)(HWND, UINT, WPARAM, LPARAM);
+DWORD ProcHandleOf(WNDPROCFN fn);          // the same handle for the same function, 0 for none
+WNDPROCFN ProcFunctionOf(DWORD handle);    // null for a handle naming no procedure
+class WNDPROC {
+public:
+    WNDPROC() = default;
+    WNDPROC(decltype(nullptr)) {}
+    WNDPROC(WNDPROCFN fn) : handle_(ProcHandleOf(fn)) {}
+    explicit WNDPROC(LONG handle) : handle_((DWORD)handle) {}
+    explicit operator LONG() const { return (LONG)handle_; }
+    explicit operator bool() const { return handle_ != 0; }
+    LRESULT operator()(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) const {
+        WNDPROCFN fn = ProcFunctionOf(handle_);
+        return fn ? fn(hwnd, msg, wParam, lParam) : 0;
+    }
+    friend bool operator==(WNDPROC a, WNDPROC b) { return a.handle_ == b.handle_; }
+    friend bool operator!=(WNDPROC a, WNDPROC b) { return a.handle_ != b.handle_; }
+
+private:
+    DWORD handle_ = 0;
+};
 typedef BOOL (*DLGPROC)(HWND, UINT, WPARAM, LPARAM);
 typedef void (*TIMERPROC)(HWND, UINT, UINT, DWORD);
 typedef int (*FARPROC)();
@@ -992,6 +1016,7 @@ int GetClassName(HWND hwnd, LPSTR out, int size);
 WORD GetClassWord(HWND hwnd, int index);
 WORD SetClassWord(HWND hwnd, int index, WORD value);
 LONG GetClassLong(HWND hwnd, int index);
+LONG SetClassLong(HWND hwnd, int index, LONG value);
 
 HWND CreateWindow(LPCSTR className, LPCSTR windowName, DWORD style, int x, int y, int width,
                   int height, HWND parent, HMENU menu, HINSTANCE hInstance, void* param);

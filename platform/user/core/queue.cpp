@@ -344,7 +344,7 @@ BOOL WaitMessage() {
 }
 
 LRESULT CallWindowProc(WNDPROC proc, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    return proc ? proc(hwnd, message, wParam, lParam) : 0;
+    return proc(hwnd, message, wParam, lParam);   // 0 from a handle naming no procedure
 }
 
 BOOL InSendMessage() { return inRemoteRequest(); }

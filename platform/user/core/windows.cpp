@@ -543,7 +543,7 @@ LONG GetWindowLong(HWND hwnd, int index) {
     switch (index) {
     case GWL_STYLE: return (LONG)w->style;
     case GWL_EXSTYLE: return (LONG)w->exStyle;
-    case GWL_WNDPROC: return 0;   // does not fit: GetWindowProc
+    case GWL_WNDPROC: return (LONG)w->proc;
     }
     if (index < 0) return GetWindowWord(hwnd, index);
     if (!extraSlot(w, index, 4)) return 0;
@@ -559,7 +559,12 @@ LONG SetWindowLong(HWND hwnd, int index, LONG value) {
     switch (index) {
     case GWL_STYLE: w->style = (DWORD)value; return old;
     case GWL_EXSTYLE: w->exStyle = (DWORD)value; return old;
-    case GWL_WNDPROC: return 0;
+    case GWL_WNDPROC: {
+        // A value that names no procedure is refused: the window keeps its own.
+        if (!ProcFunctionOf((DWORD)value)) return 0;
+        w->proc = WNDPROC(value);
+        return old;
+    }
     }
     if (index < 0) return SetWindowWord(hwnd, index, (WORD)value);
     if (!extraSlot(w, index, 4)) return 0;
