@@ -112,6 +112,12 @@ POINT clientOrigin(const Window* w);          // of the parent's client area, fo
 // ---- position and z-order ----------------------------------------------------------------
 // Recomputes the client rectangle through WM_NCCALCSIZE; true when it changed.
 bool recalcClient(Window* w);
+// WM_GETMINMAXINFO asked of w, from Windows' defaults: maximized, its frame just outside the
+// parent's client area (the screen for a top-level window); tracked up to the screen and its
+// sizing frame. Positions are in the parent's client coordinates. w may be gone afterwards.
+MINMAXINFO askMinMax(Window* w);
+// A size kept within the tracking sizes of mmi.
+SIZE trackedSize(const MINMAXINFO& mmi, int cx, int cy);
 // Places w in its parent's list as SetWindowPos's insert-after says (HWND_TOP, HWND_BOTTOM,
 // HWND_TOPMOST, HWND_NOTOPMOST or a sibling), keeping top-most windows above the others and
 // owned windows above their owners.

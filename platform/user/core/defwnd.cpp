@@ -80,13 +80,7 @@ void moveLoop(HWND hwnd, POINT start, bool keyboard) {
 void sizeLoop(HWND hwnd, int hit, POINT start) {
     WindowRef w(hwnd);
     if (!w) return;
-    const w16host::Surface& screen = w16host::screen();
-    MINMAXINFO mmi{};
-    mmi.ptMinTrackSize = {GetSystemMetrics(SM_CXMINTRACK), GetSystemMetrics(SM_CYMINTRACK)};
-    mmi.ptMaxTrackSize = {screen.width + 2 * GetSystemMetrics(SM_CXFRAME),
-                          screen.height + 2 * GetSystemMetrics(SM_CYFRAME)};
-    mmi.ptMaxSize = mmi.ptMaxTrackSize;
-    send(w, WM_GETMINMAXINFO, 0, (LPARAM)&mmi);
+    MINMAXINFO mmi = askMinMax(w);
     if (w.gone()) return;
     bool keyboard = hit < HTLEFT;   // chosen from the system menu: the bottom right corner
     if (keyboard) {

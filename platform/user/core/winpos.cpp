@@ -81,6 +81,20 @@ void place(Window* w, const RECT& r, UINT extra) {
                  SWP_NOZORDER | SWP_FRAMECHANGED | extra);
 }
 
+// An icon is opened only when it agrees (WM_QUERYOPEN); false keeps it an icon.
+bool mayOpen(WindowRef w) {
+    if (!(w->style & WS_MINIMIZE)) return true;
+    return send(w, WM_QUERYOPEN, 0, 0) != 0 && !w.gone();
+}
+
+// An active icon holds no focus; opened, however that came about, it takes it (its procedure
+// may hand it on to a child in WM_SETFOCUS).
+void focusOpened(WindowRef w) {
+    if (w.gone() || activeWindow() != w.hwnd() || (w->style & WS_MINIMIZE)) return;
+    Window* f = win(focusWindow());
+    if (!f || !isAncestor(w, f)) SetFocus(w.hwnd());
+}
+
 }  // namespace
 
 bool recalcClient(Window* window) {
@@ -98,6 +112,31 @@ bool recalcClient(Window* window) {
     if (c.left != old.left || c.top != old.top)
         for (Window* k : w->children) offsetTree(k, c.left - old.left, c.top - old.top);
     return !EqualRect(&old, &c);
+}
+
+MINMAXINFO askMinMax(Window* window) {
+    WindowRef w(window);
+    Frame f = frameOf(w->style, w->exStyle);
+    const w16host::Surface& s = w16host::screen();
+    int areaW = s.width, areaH = s.height;
+    if (!isTopLevel(w)) {
+        areaW = w->parent->client.right - w->parent->client.left;
+        areaH = w->parent->client.bottom - w->parent->client.top;
+    }
+    MINMAXINFO mmi{};
+    mmi.ptMaxSize = {areaW + f.left + f.right, areaH + f.top + f.bottom};
+    mmi.ptMaxPosition = {-f.left, -f.top};
+    mmi.ptMinTrackSize = {GetSystemMetrics(SM_CXMINTRACK), GetSystemMetrics(SM_CYMINTRACK)};
+    mmi.ptMaxTrackSize = {s.width + 2 * GetSystemMetrics(SM_CXFRAME),
+                          s.height + 2 * GetSystemMetrics(SM_CYFRAME)};
+    send(w, WM_GETMINMAXINFO, 0, (LPARAM)&mmi);
+    return mmi;
+}
+
+SIZE trackedSize(const MINMAXINFO& mmi, int cx, int cy) {
+    cx = std::max((int)mmi.ptMinTrackSize.x, std::min(cx, (int)mmi.ptMaxTrackSize.x));
+    cy = std::max((int)mmi.ptMinTrackSize.y, std::min(cy, (int)mmi.ptMaxTrackSize.y));
+    return {cx, cy};
 }
 
 void placeInZOrder(Window* w, HWND insertAfter) {
@@ -322,6 +361,9 @@ BOOL ShowWindow(HWND hwnd, int cmd) {
             if (!wasVisible) send(w, WM_SHOWWINDOW, TRUE, 0);
             if (w.gone()) break;
             place(w, r, SWP_SHOWWINDOW | (cmd == SW_SHOWMINIMIZED ? 0 : SWP_NOACTIVATE));
+            // An icon holds no focus: its keys come to it as the active window's.
+            Window* f = win(focusWindow());
+            if (!w.gone() && f && isAncestor(w, f)) SetFocus(0);
         } else {
             show(cmd == SW_SHOWMINIMIZED);
         }
@@ -334,15 +376,21 @@ BOOL ShowWindow(HWND hwnd, int cmd) {
             break;
         }
         if (!(w->style & WS_MAXIMIZE)) {
+            bool wasIcon = (w->style & WS_MINIMIZE) != 0;
+            if (!mayOpen(w)) break;
             saveNormal(w);
             w->style = (w->style | WS_MAXIMIZE) & ~WS_MINIMIZE;
-            Frame f = frameOf(w->style, w->exStyle);
-            const w16host::Surface& s = w16host::screen();
-            RECT r{-f.left, -f.top, s.width + f.right, s.height + f.bottom};
+            // Where and how large, as the window answers; its tracking sizes bound it too.
+            MINMAXINFO mmi = askMinMax(w);
+            if (w.gone()) break;
+            SIZE size = trackedSize(mmi, mmi.ptMaxSize.x, mmi.ptMaxSize.y);
+            RECT r{mmi.ptMaxPosition.x, mmi.ptMaxPosition.y, mmi.ptMaxPosition.x + size.cx,
+                   mmi.ptMaxPosition.y + size.cy};
             if (!wasVisible) send(w, WM_SHOWWINDOW, TRUE, 0);
             if (w.gone()) break;
             place(w, r, SWP_SHOWWINDOW);
             if (!w.gone()) SetWindowPos(hwnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+            if (wasIcon) focusOpened(w);
         } else {
             show(true);
         }
@@ -352,13 +400,23 @@ BOOL ShowWindow(HWND hwnd, int cmd) {
     case SW_SHOWNORMAL:
     case SW_SHOWNOACTIVATE:
         if ((w->style & (WS_MINIMIZE | WS_MAXIMIZE)) && w->hasNormal) {
+            bool wasIcon = (w->style & WS_MINIMIZE) != 0;
+            if (!mayOpen(w)) break;
             w->style &= ~(WS_MINIMIZE | WS_MAXIMIZE);
+            // The restored size keeps within what the window allows now.
+            MINMAXINFO mmi = askMinMax(w);
+            if (w.gone()) break;
+            RECT r = w->normal;
+            SIZE size = trackedSize(mmi, r.right - r.left, r.bottom - r.top);
+            r.right = r.left + size.cx;
+            r.bottom = r.top + size.cy;
             if (!wasVisible) send(w, WM_SHOWWINDOW, TRUE, 0);
             if (w.gone()) break;
-            place(w, w->normal,
+            place(w, r,
                   SWP_SHOWWINDOW | (cmd == SW_SHOWNOACTIVATE || child ? SWP_NOACTIVATE : 0));
             if (cmd != SW_SHOWNOACTIVATE && !child && !w.gone())
                 SetWindowPos(hwnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+            if (wasIcon) focusOpened(w);
         } else {
             show(cmd != SW_SHOWNOACTIVATE);
         }
