@@ -110,8 +110,12 @@ void offsetTree(Window* w, int dx, int dy);   // moves a window and its descenda
 POINT clientOrigin(const Window* w);          // of the parent's client area, for positions
 
 // ---- position and z-order ----------------------------------------------------------------
-// Recomputes the client rectangle through WM_NCCALCSIZE; true when it changed.
-bool recalcClient(Window* w);
+// Recomputes the client rectangle through WM_NCCALCSIZE: with FALSE and the window rectangle
+// at creation; with TRUE and NCCALCSIZE_PARAMS when SetWindowPos moves, sizes or changes the
+// frame (move, and the window and client rectangles before it, on the screen). True when the
+// client rectangle changed.
+bool recalcClient(Window* w, WINDOWPOS* move = nullptr, const RECT* oldWindow = nullptr,
+                  const RECT* oldClient = nullptr);
 // WM_GETMINMAXINFO asked of w, from Windows' defaults: maximized, its frame just outside the
 // parent's client area (the screen for a top-level window); tracked up to the screen and its
 // sizing frame. Positions are in the parent's client coordinates. w may be gone afterwards.

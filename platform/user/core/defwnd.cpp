@@ -209,7 +209,13 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         return TRUE;
     }
     case WM_NCCALCSIZE:
-        if (lParam) *(RECT*)lParam = clientFor(w, *(RECT*)lParam);
+        if (!lParam) return 0;
+        if (wParam) {
+            RECT& r = ((NCCALCSIZE_PARAMS*)lParam)->rgrc[0];
+            r = clientFor(w, r);
+        } else {
+            *(RECT*)lParam = clientFor(w, *(RECT*)lParam);
+        }
         return 0;
     case WM_NCHITTEST:
         return hitTest(w, POINT{(short)LOWORD(lParam), (short)HIWORD(lParam)});

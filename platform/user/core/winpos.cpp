@@ -97,13 +97,24 @@ void focusOpened(WindowRef w) {
 
 }  // namespace
 
-bool recalcClient(Window* window) {
+bool recalcClient(Window* window, WINDOWPOS* move, const RECT* oldWindow, const RECT* oldClient) {
     WindowRef w(window);
-    RECT r = relativeRect(w);
-    RECT c = r;
-    send(w, WM_NCCALCSIZE, FALSE, (LPARAM)&c);
-    if (w.gone()) return false;
+    RECT c = relativeRect(w);
     POINT org = clientOrigin(w);
+    if (move && oldWindow && oldClient) {
+        NCCALCSIZE_PARAMS p{};
+        p.rgrc[0] = c;
+        p.rgrc[1] = *oldWindow;
+        p.rgrc[2] = *oldClient;
+        OffsetRect(&p.rgrc[1], -org.x, -org.y);
+        OffsetRect(&p.rgrc[2], -org.x, -org.y);
+        p.lppos = move;
+        send(w, WM_NCCALCSIZE, TRUE, (LPARAM)&p);
+        c = p.rgrc[0];
+    } else {
+        send(w, WM_NCCALCSIZE, FALSE, (LPARAM)&c);
+    }
+    if (w.gone()) return false;
     OffsetRect(&c, org.x, org.y);
     c.right = std::max(c.right, c.left);
     c.bottom = std::max(c.bottom, c.top);
@@ -281,7 +292,8 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
         w->rect.bottom = w->rect.top + wp.cy;
     }
     if (moved || sized || (flags & SWP_FRAMECHANGED)) {
-        recalcClient(w);
+        wp.flags = flags;
+        recalcClient(w, &wp, &oldRect, &oldClient);
         if (w.gone()) return FALSE;
     }
     if (!(flags & SWP_NOZORDER)) placeInZOrder(w, wp.hwndInsertAfter);
