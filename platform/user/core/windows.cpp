@@ -314,10 +314,18 @@ BOOL DestroyWindow(HWND hwnd) {
     if (!w || w == desktop()) return FALSE;
     if (w->destroying) return TRUE;
     w->destroying = true;
+    // As Windows: the parent hears first, while the child still has the focus.
+    if ((w->style & WS_CHILD) && !(w->exStyle & WS_EX_NOPARENTNOTIFY) && w->parent &&
+        !w->parent->destroying)
+        send(w->parent, WM_PARENTNOTIFY, WM_DESTROY, MAKELPARAM(hwnd, w->id));
+    if (w.gone()) return TRUE;
     if (w->style & WS_VISIBLE) {
-        // Hidden first, so that what it covered is repainted and activation moves on.
-        SetWindowPos(hwnd, 0, 0, 0, 0, 0,
-                     SWP_HIDEWINDOW | SWP_NOACTIVATE | SWP_NOZORDER | SWP_NOMOVE | SWP_NOSIZE);
+        // Hidden first, so that what it covered is repainted and activation moves on; a child
+        // is hidden as ShowWindow hides it (WM_SHOWWINDOW FALSE first).
+        if (w->style & WS_CHILD) ShowWindow(hwnd, SW_HIDE);
+        else
+            SetWindowPos(hwnd, 0, 0, 0, 0, 0,
+                         SWP_HIDEWINDOW | SWP_NOACTIVATE | SWP_NOZORDER | SWP_NOMOVE | SWP_NOSIZE);
         if (w.gone()) return TRUE;
     }
     // Owned popups go first.
@@ -328,10 +336,6 @@ BOOL DestroyWindow(HWND hwnd) {
         }
         if (w.gone()) return TRUE;
     }
-    if ((w->style & WS_CHILD) && !(w->exStyle & WS_EX_NOPARENTNOTIFY) && w->parent &&
-        !w->parent->destroying)
-        send(w->parent, WM_PARENTNOTIFY, WM_DESTROY, MAKELPARAM(hwnd, w->id));
-    if (w.gone()) return TRUE;
     windowLeaving(w, true);
     sendDestroyMessages(hwnd);
     freeWindow(hwnd);
