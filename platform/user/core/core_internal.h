@@ -63,6 +63,7 @@ struct Window {
     std::vector<RECT> update;
     bool erase = false;         // WM_ERASEBKGND due at the next BeginPaint
     bool frameDirty = false;    // WM_NCPAINT due
+    bool internalPaint = false; // a WM_PAINT due with nothing to update (RDW_INTERNALPAINT)
     HWND lastActivePopup = 0;
     RECT normal{};              // the restored rectangle (parent client coordinates)
     bool hasNormal = false;
