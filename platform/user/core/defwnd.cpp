@@ -6,6 +6,7 @@
 
 #include "gdi/gdi_internal.h"
 #include "host/host.h"
+#include "user/dialogs/dialog_internal.h"
 #include "user/menus/menu_internal.h"
 #include "core_internal.h"
 
@@ -146,6 +147,7 @@ LRESULT sysCommand(Window* w, WPARAM cmd, LPARAM lParam) {
     case SC_VSCROLL: trackScrollBar(w, SB_VERT, pt); break;
     case SC_HSCROLL: trackScrollBar(w, SB_HORZ, pt); break;
     case SC_KEYMENU: w16menu::keyActivate(hwnd, LOWORD(lParam)); break;
+    case SC_TASKLIST: w16dlg::showTaskList(hwnd); break;
     case SC_MOUSEMENU:
         // The system box opens the system menu, as Alt+Space does.
         if ((cmd & 0x0F) == HTSYSMENU) w16menu::keyActivate(hwnd, ' ');
