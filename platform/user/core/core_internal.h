@@ -71,6 +71,7 @@ struct Window {
     bool created = false;       // WM_NCCREATE has been answered
     bool destroying = false;
     bool active = false;        // the caption is drawn active (WM_NCACTIVATE)
+    HWND iconTitle = 0;         // the title shown below it while it is an icon
 };
 
 Window* win(HWND hwnd);        // null for no live window (remote proxies included)
@@ -190,7 +191,14 @@ RECT clientFor(Window* w, const RECT& windowRect);
 void paintNonClient(Window* w);
 int hitTest(Window* w, POINT screen);
 RECT captionRect(Window* w);         // window coordinates, empty without a caption
-RECT iconRect();                     // size of a minimized window
+RECT iconRect();                     // size of a minimized window: its icon
+// ---- icon titles (icontitle.cpp) -----------------------------------------------------------
+// A minimized window's title is a window of its own below the icon, in the small icon-title
+// font: one line as wide as its text, wrapped to the icon spacing while the icon is active.
+constexpr int kIconSpacing = 72;     // the width each icon and its wrapped title take
+int iconTitleHeight();               // one line of the title
+// Shows, places and repaints w's title while w is a visible icon; removes it otherwise.
+void syncIconTitle(Window* w);
 void redrawFrame(Window* w);         // at once, outside WM_NCPAINT
 // Holds a minimize or maximize box down until the mouse is let go; true when let go over it.
 bool trackCaptionButton(Window* w, int hit);

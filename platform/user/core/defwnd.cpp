@@ -227,10 +227,12 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_NCACTIVATE:
         w->active = wParam != 0;
         redrawFrame(w);
+        if (w->style & WS_MINIMIZE) syncIconTitle(w);   // wrapped while active
         return TRUE;
     case WM_SETTEXT:
         w->text = lParam ? (const char*)lParam : "";
         if ((w->style & WS_CAPTION) == WS_CAPTION || (w->style & WS_MINIMIZE)) redrawFrame(w);
+        if (w->style & WS_MINIMIZE) syncIconTitle(w);
         return TRUE;
     case WM_GETTEXT: {
         if (!lParam || !wParam) return 0;

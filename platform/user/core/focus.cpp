@@ -19,7 +19,9 @@ void tellApp(BOOL active) {
 }
 
 bool canActivate(const Window* w) {
-    return w && isTopLevel(w) && (w->style & WS_VISIBLE) && !w->destroying;
+    // An icon's title is never activated: a click on it activates its icon.
+    return w && isTopLevel(w) && (w->style & WS_VISIBLE) && !w->destroying &&
+           !(win(w->owner) && win(w->owner)->iconTitle == w->hwnd);
 }
 
 }  // namespace

@@ -54,20 +54,26 @@ RECT relativeRect(const Window* w) {
     return r;
 }
 
-// The place for the next minimized window along the bottom of the screen.
+// The place for the next minimized window along the bottom of the screen (of the parent's
+// client area for a child): slots of the icon spacing, each icon centred in its slot with room
+// for a line of its title below it.
 POINT iconSlot(const Window* self) {
     RECT size = iconRect();
     int w = size.right, h = size.bottom;
     const w16host::Surface& s = w16host::screen();
+    int areaH = isTopLevel(self) ? s.height : self->parent->client.bottom - self->parent->client.top;
+    int y = areaH - h - iconTitleHeight() - 6;
+    auto at = [&](int slot) { return 4 + slot * (kIconSpacing + 4) + (kIconSpacing - w) / 2; };
+    POINT org = clientOrigin(self);
     for (int slot = 0; slot < 64; ++slot) {
-        int x = 4 + slot * (w + 4), y = s.height - h - 4;
         bool taken = false;
-        for (Window* o : desktop()->children)
-            if (o != self && (o->style & WS_MINIMIZE) && o->rect.left == x && o->rect.top == y)
+        for (Window* o : self->parent->children)
+            if (o != self && (o->style & WS_MINIMIZE) && o->rect.left - org.x == at(slot) &&
+                o->rect.top - org.y == y)
                 taken = true;
-        if (!taken) return {x, y};
+        if (!taken) return {at(slot), y};
     }
-    return {4, s.height - h - 4};
+    return {at(0), y};
 }
 
 void saveNormal(Window* w) {
@@ -330,6 +336,8 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
     WINDOWPOS done{hwnd, wp.hwndInsertAfter, now.left, now.top, now.right - now.left,
                    now.bottom - now.top, flags};
     send(w, WM_WINDOWPOSCHANGED, 0, (LPARAM)&done);
+    // An icon's title follows it; a window that is no icon now has none.
+    if (!w.gone() && ((w->style & WS_MINIMIZE) || w->iconTitle)) syncIconTitle(w);
     return TRUE;
 }
 
