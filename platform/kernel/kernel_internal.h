@@ -24,7 +24,10 @@ void loadDriveMap();             // (re)reads the drive map, laying it out when 
 // Holds the runtime folder (made when missing) for the life of the process; the last process
 // to let go removes it.
 bool holdRuntimeFolder(const std::string& folder);
-// Removes what ended programs left: runtime folders beside ownFolder that no program holds,
+// Removes a runtime folder (marked as one) that no program holds any more.
+void removeAbandonedFolder(const std::string& folder);
+// Removes what ended programs left: runtime folders beside ownFolder (their parent holds
+// nothing else) that no program holds,
 // sockets in ownFolder of processes that are gone, and profile writes' temporary files of such
 // processes in the given folders.
 void removeLeftovers(const std::string& ownFolder, const std::vector<std::string>& profileFolders);
