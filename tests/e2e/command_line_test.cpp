@@ -4,6 +4,9 @@
 // variables that choose a presenter, and ends with 2 before it makes anything.
 #include <gtest/gtest.h>
 
+#include <regex>
+#include <set>
+
 #include "brindle_support.h"
 
 using namespace bre2e;
@@ -103,6 +106,31 @@ TEST(CommandLine, WithoutADisplayOrAScriptAProgramSaysItNeedsADisplayAndMakesNot
                 EXPECT_EQ(r.exit.code, 0) << r.err;
                 EXPECT_TRUE(fs::exists(root + "/drives.ini"));
             }
+        }
+    }
+}
+
+// Every variable the programs' code reads (each getenv of platform/, common/, dictionary/ and
+// installer/) is named in the ENVIRONMENT section of each manual page and in --help.
+TEST(CommandLine, TheManualPagesAndHelpNameEveryVariableTheProgramsRead) {
+    Workspace w;
+    std::set<std::string> read;
+    const std::regex call("getenv\\(\"([A-Z0-9_]+)\"\\)");
+    for (const char* folder : {"platform", "common", "dictionary", "installer"})
+        for (const auto& e : fs::recursive_directory_iterator(std::string(W16_SOURCE_DIR) + "/" + folder)) {
+            std::string text = w16test::readFile(e.path().string());
+            for (std::sregex_iterator m(text.begin(), text.end(), call), end; m != end; ++m) read.insert((*m)[1]);
+        }
+    ASSERT_TRUE(read.count("W16_ROOT") && read.count("TMPDIR")) << "the search found too little";
+    std::string help = run(w, programPath("tarvolex"), "--help", {"PATH=/usr/bin:/bin"}).out;
+    for (const char* page : {"tarvolex", "w16-progman", "brindle"}) {
+        std::string man = w16test::readFile(std::string(W16_SOURCE_DIR) + "/package/man/" + page + ".1");
+        size_t at = man.find(".SH ENVIRONMENT");
+        ASSERT_NE(at, std::string::npos) << page;
+        std::string section = man.substr(at, man.find(".SH", at + 1) - at);
+        for (const std::string& var : read) {
+            EXPECT_NE(section.find(var), std::string::npos) << page << " does not name " << var;
+            EXPECT_NE(help.find(var), std::string::npos) << "--help does not name " << var;
         }
     }
 }
