@@ -86,12 +86,13 @@ struct Machine {
     // the shared TMPDIR, the password database above, headless, and the given variables.
     std::vector<std::string> environment(const std::vector<std::string>& extra) const {
         std::vector<std::string> env;
-        for (const std::string& var : e2e::programEnvironment("")) {
+        auto dropped = [](const std::string& var) {
             for (const char* drop : {"W16_", "HOME=", "XDG_", "TMPDIR=", "ASAN_OPTIONS="})
-                if (var.rfind(drop, 0) == 0) goto next;
-            env.push_back(var);
-        next:;
-        }
+                if (var.rfind(drop, 0) == 0) return true;
+            return false;
+        };
+        for (const std::string& var : e2e::programEnvironment(""))
+            if (!dropped(var)) env.push_back(var);
         env.push_back("W16_PRESENTER=headless");
         env.push_back("TMPDIR=" + tmp);
         env.push_back("LD_PRELOAD=libnss_wrapper.so");
