@@ -155,6 +155,7 @@ namespace {
 std::string letterLock(char letter) { return runtimeFolderNoInit() + "/drive-" + std::string(1, letter) + ".lock"; }
 
 bool heldByAProgram(char letter) {
+    if (runtimeFolderNoInit().empty()) return false;
     int fd = open(letterLock(letter).c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return false;
     bool held = flock(fd, LOCK_EX | LOCK_NB) != 0;
