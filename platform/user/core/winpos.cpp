@@ -368,10 +368,7 @@ BOOL ShowWindow(HWND hwnd, int cmd) {
     case SW_SHOWMINIMIZED:
     case SW_MINIMIZE:
     case SW_SHOWMINNOACTIVE: {
-        if (child) {
-            show(false);
-            break;
-        }
+        // A child is minimized within its parent's client area, as Windows does it.
         if (!(w->style & WS_MINIMIZE)) {
             saveNormal(w);
             w->style = (w->style | WS_MINIMIZE) & ~WS_MAXIMIZE;
@@ -381,9 +378,10 @@ BOOL ShowWindow(HWND hwnd, int cmd) {
             if (!wasVisible) send(w, WM_SHOWWINDOW, TRUE, 0);
             if (w.gone()) break;
             place(w, r, SWP_SHOWWINDOW | (cmd == SW_SHOWMINIMIZED ? 0 : SWP_NOACTIVATE));
-            // An icon holds no focus: its keys come to it as the active window's.
+            // An icon holds no focus: its keys come to it as the active window's (a child's
+            // focus goes to its parent).
             Window* f = win(focusWindow());
-            if (!w.gone() && f && isAncestor(w, f)) SetFocus(0);
+            if (!w.gone() && f && isAncestor(w, f)) SetFocus(child ? w->parent->hwnd : 0);
         } else {
             show(cmd == SW_SHOWMINIMIZED);
         }
@@ -391,10 +389,7 @@ BOOL ShowWindow(HWND hwnd, int cmd) {
         break;
     }
     case SW_SHOWMAXIMIZED: {
-        if (child) {
-            show(false);
-            break;
-        }
+        // A child fills its parent's client area.
         if (!(w->style & WS_MAXIMIZE)) {
             bool wasIcon = (w->style & WS_MINIMIZE) != 0;
             if (!mayOpen(w)) break;
