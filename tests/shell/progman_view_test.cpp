@@ -378,7 +378,7 @@ TEST(ProgmanView, AGroupMinimizesToAnIconAndMaximizesWithinProgramManager) {
     POINT bottom{0, client.bottom};
     ClientToScreen(f.hwnd, &bottom);
     EXPECT_EQ(r.right - r.left, 32);
-    EXPECT_GT(r.bottom, bottom.y - 40);
+    EXPECT_GT(r.bottom, bottom.y - 72);
     EXPECT_LE(r.bottom, bottom.y);
     // A double click on the icon opens it again where it was.
     w16test::queueClick((r.left + r.right) / 2, (r.top + r.bottom) / 2);

@@ -144,7 +144,7 @@ TEST(CoreZOrder, MinimizeMaximizeRestore) {
     RECT r;
     GetWindowRect(w, &r);
     EXPECT_EQ(r.right - r.left, GetSystemMetrics(SM_CXICON)) << "the icon alone";
-    EXPECT_GT(r.bottom, GetSystemMetrics(SM_CYSCREEN) - 40) << "at the bottom, its title below";
+    EXPECT_GT(r.bottom, GetSystemMetrics(SM_CYSCREEN) - 72) << "at the bottom, its title below";
     auto sizes = spy::of(WM_SIZE, w);
     ASSERT_FALSE(sizes.empty());
     EXPECT_EQ(sizes.back().wParam, SIZE_MINIMIZED);

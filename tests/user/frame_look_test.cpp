@@ -100,8 +100,10 @@ HWND titleOf(HWND icon, RECT* r) {
 int inkRows(const RECT& r) {
     int rows = 0;
     uint32_t paper = spy::pixel(r.left, r.top);
-    for (int y = r.top; y < r.bottom; ++y)
-        for (int x = r.left; x < r.right; ++x)
+    int bottom = std::min((int)r.bottom, GetSystemMetrics(SM_CYSCREEN));
+    int right = std::min((int)r.right, GetSystemMetrics(SM_CXSCREEN));
+    for (int y = r.top; y < bottom; ++y)
+        for (int x = std::max((int)r.left, 0); x < right; ++x)
             if (spy::pixel(x, y) != paper) {
                 ++rows;
                 break;
@@ -149,6 +151,7 @@ TEST(FrameLook, AMinimizedWindowIsItsIconWithItsTitleBelowWrappedOnlyWhileActive
         if (c.wrapped) EXPECT_LE(title.right - title.left, 72);
         else EXPECT_GT(title.right - title.left, 72) << "as wide as its text";
         EXPECT_LE(title.bottom - title.top, c.wrapped ? 3 * 16 : 16) << "the small font";
+        EXPECT_LE(title.bottom, GetSystemMetrics(SM_CYSCREEN)) << "on the screen";
         // Beside the icon, inside what a 72-pixel icon box would cover, the window beneath shows.
         EXPECT_EQ(spy::pixel(icon.right + 6, icon.top + 16), 0xFFFFFFu);
         EXPECT_EQ(spy::pixel(icon.left - 6, icon.top + 16), 0xFFFFFFu);

@@ -55,14 +55,13 @@ RECT relativeRect(const Window* w) {
 }
 
 // The place for the next minimized window along the bottom of the screen (of the parent's
-// client area for a child): slots of the icon spacing, each icon centred in its slot with room
-// for a line of its title below it.
+// client area for a child): square slots of the icon spacing, each icon at the top of its slot
+// centred, with room below it for its title wrapped while the icon is active.
 POINT iconSlot(const Window* self) {
-    RECT size = iconRect();
-    int w = size.right, h = size.bottom;
+    int w = iconRect().right;
     const w16host::Surface& s = w16host::screen();
     int areaH = isTopLevel(self) ? s.height : self->parent->client.bottom - self->parent->client.top;
-    int y = areaH - h - iconTitleHeight() - 6;
+    int y = areaH - kIconSpacing - 2;
     auto at = [&](int slot) { return 4 + slot * (kIconSpacing + 4) + (kIconSpacing - w) / 2; };
     POINT org = clientOrigin(self);
     for (int slot = 0; slot < 64; ++slot) {
