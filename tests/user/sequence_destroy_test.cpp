@@ -16,6 +16,11 @@ namespace {
 
 using namespace w16test;
 
+std::vector<Expected> operator+(std::vector<Expected> a, const std::vector<Expected>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
 const std::vector<UINT> kLeaving = {WM_PARENTNOTIFY, WM_SHOWWINDOW, WM_WINDOWPOSCHANGING,
                                     WM_WINDOWPOSCHANGED, WM_NCACTIVATE, WM_ACTIVATE,
                                     WM_KILLFOCUS, WM_SETFOCUS, WM_DESTROY, WM_NCDESTROY};
@@ -23,6 +28,18 @@ const std::vector<UINT> kLeaving = {WM_PARENTNOTIFY, WM_SHOWWINDOW, WM_WINDOWPOS
 struct Leaving : ::testing::Test {
     HWND a = 0, a1 = 0, b = 0;
     Watch watch;
+    // A, going, hands activation and the focus on to B, which comes up above A (still first in
+    // the z-order).
+    std::vector<Expected> handedToB() {
+        return {{a, WM_NCACTIVATE, sent | wparam, FALSE},
+                {a, WM_ACTIVATE, sent | wparam | lparamLow, WA_INACTIVE, MAKELPARAM(b, 0)},
+                {b, WM_WINDOWPOSCHANGING},
+                {b, WM_WINDOWPOSCHANGED},
+                {b, WM_NCACTIVATE, sent | wparam, TRUE},
+                {b, WM_ACTIVATE, sent | wparam | lparamLow, WA_ACTIVE, MAKELPARAM(a, 0)},
+                {a1, WM_KILLFOCUS, sent | wparam, b},
+                {b, WM_SETFOCUS, sent | wparam, a1}};
+    }
     void SetUp() override {
         spy::start();
         b = spy::top("B", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 320, 0, 300, 200);
@@ -55,41 +72,23 @@ TEST_F(Leaving, AnActiveWindowThatIsDestroyedHandsActivationOnBeforeItsPositionC
     DestroyWindow(a);
     // No WM_SHOWWINDOW for a top-level window that is destroyed; its child is destroyed with it
     // and tells no parent that is going itself.
-    EXPECT_TRUE(followed({{a, WM_WINDOWPOSCHANGING},
-                          {a, WM_NCACTIVATE, sent | wparam, FALSE},
-                          {a, WM_ACTIVATE, sent | wparam | lparamLow, WA_INACTIVE, MAKELPARAM(b, 0)},
-                          // B comes up above A, which is still first in the z-order.
-                          {b, WM_WINDOWPOSCHANGING},
-                          {b, WM_WINDOWPOSCHANGED},
-                          {b, WM_NCACTIVATE, sent | wparam, TRUE},
-                          {b, WM_ACTIVATE, sent | wparam | lparamLow, WA_ACTIVE, MAKELPARAM(a, 0)},
-                          {a1, WM_KILLFOCUS, sent | wparam, b},
-                          {b, WM_SETFOCUS, sent | wparam, a1},
-                          {a, WM_WINDOWPOSCHANGED},
-                          {a, WM_DESTROY},
-                          {a1, WM_DESTROY},
-                          {a1, WM_NCDESTROY},
-                          {a, WM_NCDESTROY}},
-                         watch));
+    std::vector<Expected> table = std::vector<Expected>{{a, WM_WINDOWPOSCHANGING}} + handedToB() +
+                                  std::vector<Expected>{{a, WM_WINDOWPOSCHANGED},
+                                                        {a, WM_DESTROY},
+                                                        {a1, WM_DESTROY},
+                                                        {a1, WM_NCDESTROY},
+                                                        {a, WM_NCDESTROY}};
+    EXPECT_TRUE(followed(table, watch));
     EXPECT_EQ(GetActiveWindow(), b);
     EXPECT_EQ(GetFocus(), b);
 }
 
 TEST_F(Leaving, AnActiveWindowThatIsHiddenHandsActivationOnBeforeItsPositionChanged) {
     ShowWindow(a, SW_HIDE);
-    EXPECT_TRUE(followed({{a, WM_SHOWWINDOW, sent | wparam, FALSE},
-                          {a, WM_WINDOWPOSCHANGING},
-                          {a, WM_NCACTIVATE, sent | wparam, FALSE},
-                          {a, WM_ACTIVATE, sent | wparam | lparamLow, WA_INACTIVE, MAKELPARAM(b, 0)},
-                          // B comes up above A, which is still first in the z-order.
-                          {b, WM_WINDOWPOSCHANGING},
-                          {b, WM_WINDOWPOSCHANGED},
-                          {b, WM_NCACTIVATE, sent | wparam, TRUE},
-                          {b, WM_ACTIVATE, sent | wparam | lparamLow, WA_ACTIVE, MAKELPARAM(a, 0)},
-                          {a1, WM_KILLFOCUS, sent | wparam, b},
-                          {b, WM_SETFOCUS, sent | wparam, a1},
-                          {a, WM_WINDOWPOSCHANGED}},
-                         watch));
+    std::vector<Expected> table =
+        std::vector<Expected>{{a, WM_SHOWWINDOW, sent | wparam, FALSE}, {a, WM_WINDOWPOSCHANGING}} +
+        handedToB() + std::vector<Expected>{{a, WM_WINDOWPOSCHANGED}};
+    EXPECT_TRUE(followed(table, watch));
 }
 
 }  // namespace

@@ -164,6 +164,19 @@ std::vector<Expected> pressedFirst(const Way& way, std::vector<Expected> table) 
     return table;
 }
 
+// An icon opened: asked first, then placed (raised too, where the way raises it), then the
+// focus as given.
+std::vector<Expected> opened(const Way& way, HWND w, Expected focus) {
+    return pressedFirst(way, {{w, WM_QUERYOPEN},
+                              {w, WM_GETMINMAXINFO},
+                              {w, WM_WINDOWPOSCHANGING},
+                              {w, WM_WINDOWPOSCHANGED},
+                              {w, WM_SIZE},
+                              {w, WM_WINDOWPOSCHANGING, sent | optional},
+                              {w, WM_WINDOWPOSCHANGED, sent | optional},
+                              focus});
+}
+
 TEST_F(Restoring, AnIconIsAskedWmQueryOpenFirstAndFalseKeepsItAnIcon) {
     for (const Way& way : ways()) {
         for (BOOL answer : {FALSE, TRUE}) {
@@ -187,15 +200,7 @@ TEST_F(Restoring, AnIconIsAskedWmQueryOpenFirstAndFalseKeepsItAnIcon) {
             }
             EXPECT_FALSE(IsIconic(w));
             EXPECT_EQ(IsZoomed(w), way.maximizes);
-            EXPECT_TRUE(followed(pressedFirst(way, {{w, WM_QUERYOPEN},
-                                                    {w, WM_GETMINMAXINFO},
-                                                    {w, WM_WINDOWPOSCHANGING},
-                                                    {w, WM_WINDOWPOSCHANGED},
-                                                    {w, WM_SIZE},
-                                                    {w, WM_WINDOWPOSCHANGING, sent | optional},
-                                                    {w, WM_WINDOWPOSCHANGED, sent | optional},
-                                                    {w, WM_SETFOCUS, sent | optional}}),
-                                 watch));
+            EXPECT_TRUE(followed(opened(way, w, {w, WM_SETFOCUS, sent | optional}), watch));
             ShowWindow(w, SW_SHOWNORMAL);
             spy::pump();
         }
@@ -217,15 +222,7 @@ TEST_F(Restoring, EveryWayOfOpeningTheActiveIconGivesTheFocus) {
         spy::pump();
         EXPECT_EQ(GetActiveWindow(), w);
         EXPECT_EQ(GetFocus(), w);
-        EXPECT_TRUE(followed(pressedFirst(way, {{w, WM_QUERYOPEN},
-                                                {w, WM_GETMINMAXINFO},
-                                                {w, WM_WINDOWPOSCHANGING},
-                                                {w, WM_WINDOWPOSCHANGED},
-                                                {w, WM_SIZE},
-                                                {w, WM_WINDOWPOSCHANGING, sent | optional},
-                                                {w, WM_WINDOWPOSCHANGED, sent | optional},
-                                                {w, WM_SETFOCUS, sent | wparam, 0}}),
-                             watch));
+        EXPECT_TRUE(followed(opened(way, w, {w, WM_SETFOCUS, sent | wparam, 0}), watch));
         ShowWindow(w, SW_SHOWNORMAL);
         spy::pump();
     }
