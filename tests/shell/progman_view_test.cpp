@@ -357,6 +357,12 @@ TEST(ProgmanView, EachGroupIsAWindowOfItsOwnWithCaptionBoxesAndFrame) {
     SetActiveWindow(f.hwnd);
     f.pump();
     EXPECT_EQ(captionColour(alpha), active);
+    // Its system-menu box opens the group's own menu: Mi&nimize makes it an icon.
+    w16test::queueClick(r.left + 10, mid);
+    w16test::typeKey('n');
+    f.pump();
+    EXPECT_TRUE(IsIconic(alpha));
+    EXPECT_FALSE(IsIconic(f.hwnd));
 }
 
 TEST(ProgmanView, AGroupMinimizesToAnIconAndMaximizesWithinProgramManager) {
