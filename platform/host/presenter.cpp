@@ -30,6 +30,13 @@ static PresenterKind choose() {
         if (!asked.empty()) fprintf(stderr, "w16: no SDL video here; running headless\n");
         return PresenterKind::Headless;
     }
+    if (asked.empty() && !sdl::placesWindows()) {
+        fprintf(stderr, "w16: the %s video driver places windows itself, so the seamless "
+                        "presenter can't: the screen presenter instead (W16_PRESENTER=seamless "
+                        "asks for it all the same)\n",
+                SDL_GetCurrentVideoDriver());
+        return PresenterKind::Screen;
+    }
     return asked == "screen" ? PresenterKind::Screen : PresenterKind::Seamless;
 }
 
@@ -94,6 +101,10 @@ void beep(UINT type) {
 }
 
 int beepCount() { return g_beeps; }
+
+void setCapture(bool on) {
+    if (hasDisplay()) sdl::capture(on);
+}
 
 void setTextInputSpot(const RECT& screenRect) {
     if (!hasDisplay()) return;

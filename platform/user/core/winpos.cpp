@@ -337,8 +337,9 @@ BOOL ShowWindow(HWND hwnd, int cmd) {
             saveNormal(w);
             w->style = (w->style | WS_MAXIMIZE) & ~WS_MINIMIZE;
             Frame f = frameOf(w->style, w->exStyle);
-            const w16host::Surface& s = w16host::screen();
-            RECT r{-f.left, -f.top, s.width + f.right, s.height + f.bottom};
+            // It fills the work area of the display it is on (the screen, with one display).
+            RECT a = w16host::workAreaOf(w->rect);
+            RECT r{a.left - f.left, a.top - f.top, a.right + f.right, a.bottom + f.bottom};
             if (!wasVisible) send(w, WM_SHOWWINDOW, TRUE, 0);
             if (w.gone()) break;
             place(w, r, SWP_SHOWWINDOW);
