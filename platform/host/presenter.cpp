@@ -86,7 +86,7 @@ void present() {
 }
 
 void raiseHostWindow() {
-    if (!hasDisplay()) return;
+    if (!hasDisplay() || sdl::lost()) return;
     if (seamless()) sdl::windows::raise();
     else sdl::raise();
 }
@@ -107,13 +107,17 @@ void setCapture(bool on) {
 }
 
 void setTextInputSpot(const RECT& screenRect) {
-    if (!hasDisplay()) return;
+    if (!hasDisplay() || sdl::lost()) return;
     if (seamless()) sdl::windows::setTextInputSpot(screenRect);
     else sdl::setTextInputSpot(screenRect);
 }
 
-bool setHostClipboard(const std::string& utf8) { return hasDisplay() && sdl::setClipboard(utf8); }
+bool setHostClipboard(const std::string& utf8) {
+    return hasDisplay() && !sdl::lost() && sdl::setClipboard(utf8);
+}
 
-bool getHostClipboard(std::string& utf8) { return hasDisplay() && sdl::getClipboard(utf8); }
+bool getHostClipboard(std::string& utf8) {
+    return hasDisplay() && !sdl::lost() && sdl::getClipboard(utf8);
+}
 
 }  // namespace w16host

@@ -26,6 +26,7 @@ struct HostWindow {
     Uint64 placedAt = 0;        // when we last moved it (its own moves echo back after)
     Uint64 mappedAt = 0;        // when it was shown: a window manager focuses new windows
     SDL_Rect pressedAt{};       // where it was as a press began: the pointer's frame meanwhile
+    int shiftX = 0, shiftY = 0; // where the program has it less where the host has it
     std::vector<RECT> shape;    // the parts of it no window of ours above covers (window pixels)
     RECT kept{};                // the place last checked against the work areas
 };
@@ -160,6 +161,7 @@ HostWindow* create(const TopWindow& t) {
 }
 
 void destroy(HostWindow& h) {
+    if (lost()) return;   // nothing to ask of a dead connection; the process is ending
     if (h.texture) SDL_DestroyTexture(h.texture);
     if (h.renderer) SDL_DestroyRenderer(h.renderer);
     if (h.window) SDL_DestroyWindow(h.window);
@@ -231,6 +233,10 @@ void focus(uintptr_t id) {
     g_focusAsked = id;
     g_focusAskedAt = SDL_GetTicks64();
     SDL_RaiseWindow(h.window);
+    // A window manager that keeps no window "above" (weston's) raised it over our topmost
+    // ones: the windows above it in the program's order go over it again.
+    auto at = std::find(g_order.begin(), g_order.end(), id);
+    if (at != g_order.end()) restack(std::vector<uintptr_t>(g_order.begin(), at + 1));
 }
 
 void queue(EventKind kind, uintptr_t id, int x = 0, int y = 0) {
@@ -331,6 +337,7 @@ void keepCaption(HostWindow& h, uintptr_t id) {
 }  // namespace
 
 void present() {
+    if (lost()) return;
     std::vector<TopWindow> now = topWindows();
     std::vector<uintptr_t> order;
     uintptr_t active = 0;
@@ -388,10 +395,12 @@ bool checkFocus() {
 }
 
 void flush(bool force) {
+    if (lost()) return;
     if (g_framePending && (force || SDL_GetTicks64() - g_lastFrame >= kFrameMs)) renderStale();
 }
 
 void raise() {
+    if (lost()) return;
     uintptr_t id = g_active ? g_active : (g_order.empty() ? 0 : g_order.back());
     auto it = g_windows.find(id);
     if (it == g_windows.end()) return;
@@ -416,18 +425,27 @@ void setTextInputSpot(const RECT& r) {
 void pointerOf(Uint32 windowId, int wx, int wy, int& x, int& y, uintptr_t& window) {
     HostWindow* h = byId(windowId);
     int gx = 0, gy = 0;
-    if (g_rootFresh) {
-        // Where the X server saw it on its screen, whatever has moved since.
-        gx = g_rootX;
-        gy = g_rootY;
-        g_rootFresh = false;
+    if (h && g_rootFresh) {
+        // The X server's screen point, shifted by where the program has the window less where
+        // the window manager has it (none, mostly; weston keeps windows where they first came):
+        // a point falls in the window it was seen in, at the place it was seen. While a press
+        // lasts the shift is the one it began with, so that a drag by our caption moves the
+        // window with the pointer, and does not chase itself where the window stays.
+        if (!g_buttons) {
+            SDL_Rect placed = hostRect(h->shown.rect);
+            h->shiftX = placed.x - (g_rootX - wx);
+            h->shiftY = placed.y - (g_rootY - wy);
+        }
+        gx = g_rootX + h->shiftX;
+        gy = g_rootY + h->shiftY;
     } else if (h) {
-        // No screen position here (Wayland): the event's point in the window, taken where the
-        // window was as the press began, so that a drag by our caption does not chase itself.
+        // No screen position here (Wayland): the event's point in the window as the press
+        // found it, for the same reason.
         SDL_Rect r = g_buttons ? h->pressedAt : hostRect(h->shown.rect);
         gx = r.x + wx;
         gy = r.y + wy;
     }
+    g_rootFresh = false;
     SDL_Rect all = desktop();
     int s = hostScale();
     Surface& scr = screen();

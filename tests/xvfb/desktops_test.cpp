@@ -1,0 +1,128 @@
+// The programs on the desktops people run, each a real server of the test's own: weston and
+// mutter as native Wayland sessions (no X display at all), and a 192-dpi X screen whose monitor
+// gives no size, as Xvfb's gives none.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <fstream>
+#include <thread>
+
+#include "pixels.h"
+#include "programs.h"
+
+using namespace xvfbtest;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+bool waitForFile(const std::string& path, int timeoutMs) {
+    auto until = Clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (access(path.c_str(), F_OK) != 0) {
+        if (Clock::now() > until) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return true;
+}
+
+bool hasMenuPopup(const tvjson::Value& dump) {
+    for (const tvjson::Value& w : dump["windows"].items)
+        if (w["class"].text == "#32768" && w["visible"].boolean) return true;
+    return false;
+}
+
+struct NativeCase {
+    const char* name;
+    xvfb::Compositor::Kind kind;
+    const char* presenter;   // W16_PRESENTER, or "" for the default
+};
+
+void PrintTo(const NativeCase& c, std::ostream* os) { *os << c.name; }
+
+class NativeWayland : public ::testing::TestWithParam<NativeCase> {};
+
+// A person starts the dictionary in a Wayland session: it comes up usable (with the screen
+// presenter unless seamless is asked for, and one line saying why), the table's File menu opens
+// on a click and closes on Escape, and when the session ends the program ends as if closed,
+// the panel's place kept in WIN.INI.
+TEST_P(NativeWayland, ComesUpOpensAMenuAndEndsWithTheSession) {
+    const NativeCase& c = GetParam();
+    xvfb::Server server;
+    if (!server.ok()) GTEST_SKIP() << "no X display for the compositor: " << server.whyNot();
+    xvfb::Compositor compositor(server, c.kind);
+    if (!compositor.ok()) GTEST_SKIP() << "no compositor: " << compositor.whyNot();
+    Dictionary dict;
+    for (const char* f : {"/ready", "/open.json", "/closed.json"}) unlink((dict.work + f).c_str());
+    std::string script = dict.work + "/menu.script";
+    std::ofstream(script) << "click 30 42\n"   // the table's File, clear of the placed panel
+                          << "dump " << dict.work << "/open.json\n"
+                          << "key Escape\n"
+                          << "dump " << dict.work << "/closed.json\n"
+                          << "touch " << dict.work << "/ready\n";
+    std::vector<std::string> env = compositor.waylandEnvironment();
+    env.push_back("W16_SCRIPT=" + script);
+    if (*c.presenter) env.push_back(std::string("W16_PRESENTER=") + c.presenter);
+    xvfb::App app(server, dict.folder + "/tarvolex", dict.folder, dict.root, env);
+    ASSERT_TRUE(waitForFile(dict.work + "/ready", 20000)) << app.errors();
+
+    tvjson::Value open = tvjson::parse(w16test::readFile(dict.work + "/open.json"));
+    tvjson::Value closed = tvjson::parse(w16test::readFile(dict.work + "/closed.json"));
+    EXPECT_TRUE(hasMenuPopup(open)) << "the File menu is open";
+    EXPECT_FALSE(hasMenuPopup(closed)) << "and closed again";
+    if (!*c.presenter)
+        EXPECT_NE(app.errors().find("the screen presenter instead"), std::string::npos) << app.errors();
+    else
+        EXPECT_EQ(app.errors().find("the screen presenter instead"), std::string::npos) << app.errors();
+
+    compositor.stop();
+    int code = app.wait(15000);
+    EXPECT_EQ(code, 0) << "ended as if closed: " << app.errors();
+    EXPECT_EQ(GetProfileInt("tvlook", "tvx", -1), 330) << "the panel's place kept";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Desktops, NativeWayland,
+    ::testing::Values(NativeCase{"Weston", xvfb::Compositor::Weston, ""},
+                      NativeCase{"WestonSeamless", xvfb::Compositor::Weston, "seamless"},
+                      NativeCase{"Mutter", xvfb::Compositor::Mutter, ""},
+                      NativeCase{"MutterSeamless", xvfb::Compositor::Mutter, "seamless"}),
+    [](const ::testing::TestParamInfo<NativeCase>& info) { return std::string(info.param.name); });
+
+// On a screen of 192 dots an inch whose monitor gives no size (Xvfb's RandR says 0 mm), the
+// desktop's Xft.dpi decides: every host window is twice the window's size, and a click on the
+// panel's field, typed into, still lands there.
+TEST(Desktops, HighDensityScreenWithoutAMonitorSizeTakesXftDpi) {
+    xvfb::Server server(true, 192);
+    if (!server.ok()) GTEST_SKIP() << "no X display for the test: " << server.whyNot();
+    Dictionary dict;
+    xvfb::Views views(dict.work);
+    xvfb::App app(server, dict.folder + "/tarvolex", dict.folder, dict.root,
+                  {"W16_PRESENTER=seamless", "W16_SCRIPT=" + views.script()});
+    std::string json = views.take();
+    ASSERT_FALSE(json.empty()) << app.errors();
+    tvjson::Value start = tvjson::parse(json);
+    EXPECT_EQ(start["screen"][(size_t)0].integer(), 640) << "1280 pixels at scale 2";
+    const tvjson::Value& dialog = *tve2e::topLevel(start, "tvDict");
+    Box p = boxOf(dialog);
+    xvfb::HostWindow panel;
+    ASSERT_TRUE(server.waitForWindow(app.pid(), dialog["text"].text, panel)) << app.errors();
+    EXPECT_EQ(panel.width, (p.right - p.left) * 2);
+    EXPECT_EQ(panel.height, (p.bottom - p.top) * 2);
+    EXPECT_EQ(panel.x, p.left * 2);
+
+    app.seamless(2);
+    Box field = boxOf(*tve2e::child(dialog, 6));
+    app.click(field.midX(), field.midY());
+    app.type("apple");
+    std::string typed;
+    auto until = Clock::now() + std::chrono::seconds(10);
+    while (typed != "apple" && Clock::now() < until) {
+        std::string now = views.take();
+        if (now.empty()) break;
+        typed = tve2e::textOf(*tve2e::topLevel(tvjson::parse(now), "tvDict"), 6);
+    }
+    EXPECT_EQ(typed, "apple");
+}
+
+}  // namespace
