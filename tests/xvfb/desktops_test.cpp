@@ -125,4 +125,38 @@ TEST(Desktops, HighDensityScreenWithoutAMonitorSizeTakesXftDpi) {
     EXPECT_EQ(typed, "apple");
 }
 
+// Where the window manager keeps no window "above" (weston's, or none at all, as here) the
+// table's host window may be stacked over the panel's. The table's host window then has a hole
+// where the panel lies on the screen: the panel's own host window shows through it, and a
+// click on the panel's field goes to the field, whatever the stacking.
+TEST(Desktops, ATableStackedOverThePanelShowsNoGhostOfIt) {
+    xvfb::Server server;   // no window manager
+    if (!server.ok()) GTEST_SKIP() << "no X display for the test: " << server.whyNot();
+    Dictionary dict;
+    xvfb::Views views(dict.work);
+    xvfb::App app(server, dict.folder + "/tarvolex", dict.folder, dict.root,
+                  {"W16_PRESENTER=seamless", "W16_SCALE=1", "W16_SCRIPT=" + views.script()});
+    app.seamless(1);
+    std::string json = views.take();
+    ASSERT_FALSE(json.empty()) << app.errors();
+    tvjson::Value start = tvjson::parse(json);
+    const tvjson::Value& dialog = *tve2e::topLevel(start, "tvDict");
+    Box field = boxOf(*tve2e::child(dialog, 6));
+    ASSERT_TRUE(field.inside(boxOf(*tve2e::topLevel(start, "TARVOLEX")))) << "the field lies over the table";
+    xvfb::HostWindow table;
+    ASSERT_TRUE(server.waitForWindow(app.pid(), (*tve2e::topLevel(start, "TARVOLEX"))["text"].text, table));
+    ASSERT_EQ(server.x({"xdotool", "windowraise", table.id}), 0);
+
+    app.click(field.midX(), field.midY());
+    app.type("apple");
+    std::string typed;
+    auto until = Clock::now() + std::chrono::seconds(10);
+    while (typed != "apple" && Clock::now() < until) {
+        std::string now = views.take();
+        if (now.empty()) break;
+        typed = tve2e::textOf(*tve2e::topLevel(tvjson::parse(now), "tvDict"), 6);
+    }
+    EXPECT_EQ(typed, "apple") << "the click went to the panel's field";
+}
+
 }  // namespace
