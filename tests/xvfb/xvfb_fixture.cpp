@@ -330,7 +330,12 @@ Compositor::Compositor(const Server& server, Kind kind, int monitors) {
         return;
     }
     socket_ = name;
-    xwayland_.attach(x);
+    // mutter's Xwayland takes clients with its cookie only.
+    std::vector<std::string> xenv = {"XDG_RUNTIME_DIR=" + runtime_};
+    std::string cookie;
+    runCommand({"sh", "-c", "ls " + runtime_ + "/.mutter-Xwaylandauth.* 2>/dev/null | head -1"}, {}, &cookie);
+    if (!cookie.empty()) xenv.push_back("XAUTHORITY=" + cookie.substr(0, cookie.find('\n')));
+    xwayland_.attach(x, xenv);
 }
 
 Compositor::~Compositor() {
@@ -350,9 +355,7 @@ std::vector<std::string> Compositor::waylandEnvironment() const {
     return {"WAYLAND_DISPLAY=" + socket_, "XDG_RUNTIME_DIR=" + runtime_};
 }
 
-std::vector<std::string> Compositor::xwaylandEnvironment() const {
-    return {"DISPLAY=" + xwayland_.display(), "XDG_RUNTIME_DIR=" + runtime_};
-}
+std::vector<std::string> Compositor::xwaylandEnvironment() const { return xwayland_.environment(); }
 
 Server::~Server() {
     if (attached()) return;
@@ -365,8 +368,14 @@ Server::~Server() {
     waitFor(pid_, 5000);   // killed outright when it does not end by then
 }
 
+std::vector<std::string> Server::environment() const {
+    std::vector<std::string> env = {"DISPLAY=" + display_};
+    env.insert(env.end(), env_.begin(), env_.end());
+    return env;
+}
+
 int Server::x(const std::vector<std::string>& argv, std::string* out) const {
-    return runCommand(argv, {"DISPLAY=" + display_}, out, 15000);
+    return runCommand(argv, environment(), out, 15000);
 }
 
 Picture Server::screenshot() const {
@@ -454,7 +463,7 @@ App::App(const Server& server, const std::string& exe, const std::string& cwd,
     // A native Wayland client has no X display at all, and SDL chooses its driver itself.
     std::vector<std::string> vars = {"W16_ROOT=" + root};
     if (!wayland) {
-        vars.push_back("DISPLAY=" + server.display());
+        for (const std::string& v : server.environment()) vars.push_back(v);
         vars.push_back("SDL_VIDEODRIVER=x11");
         if (!presenter) vars.push_back("W16_PRESENTER=screen");
     }
@@ -474,7 +483,7 @@ bool App::findWindow(const std::string& moduleName, int timeoutMs) {
     std::string out;
     if (runCommand({"xdotool", "search", "--sync", "--all", "--onlyvisible", "--pid",
                     std::to_string(pid_), "--name", "^" + moduleName + "$"},
-                   {"DISPLAY=" + server_.display()}, &out, timeoutMs) != 0)
+                   server_.environment(), &out, timeoutMs) != 0)
         return false;
     window_ = out.substr(0, out.find('\n'));
     if (window_.empty()) return false;

@@ -49,7 +49,13 @@ public:
     // An X server that another process runs (a compositor's Xwayland): its display only.
     struct Attached {};
     explicit Server(Attached) {}
-    void attach(const std::string& display) { display_ = display; }
+    void attach(const std::string& display, const std::vector<std::string>& env) {
+        display_ = display;
+        env_ = env;
+    }
+    // What a client of this server needs in its environment: DISPLAY, and XAUTHORITY where
+    // the server asks for it.
+    std::vector<std::string> environment() const;
 
     bool ok() const { return (pid_ > 0 || attached()) && !display_.empty(); }
     bool attached() const { return pid_ <= 0 && !display_.empty(); }
@@ -73,6 +79,7 @@ public:
 private:
     pid_t pid_ = -1, windowManager_ = -1;
     std::string display_, why_;
+    std::vector<std::string> env_;
 };
 
 // A Wayland compositor of the test's own, shown in a window of an Xvfb server: weston (its x11
