@@ -159,7 +159,7 @@ TEST(Desktops, TwoMonitorsUnderMutterMakeOneScreen) {
 
     Box p = boxOf(*tve2e::topLevel(start, "tvDict"));
     app.drag(p.left + 80, p.top + 9, p.left + 80 + 800, p.top + 9);
-    tvjson::Value moved = viewWhen([&](const tvjson::Value& v) { return boxOf(*tve2e::topLevel(v, "tvDict")).left >= 800; });
+    tvjson::Value moved = viewWhen([&](const tvjson::Value& v) { return boxOf(*tve2e::topLevel(v, "tvDict")).left == p.left + 800; });
     Box there = boxOf(*tve2e::topLevel(moved, "tvDict"));
     EXPECT_EQ(there.left, p.left + 800) << "on the second monitor";
     xvfb::HostWindow panel;
