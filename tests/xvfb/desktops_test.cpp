@@ -26,6 +26,18 @@ bool waitForFile(const std::string& path, int timeoutMs) {
     return true;
 }
 
+// The panel's field as the program's dumps show it, until it reads want (at most 10 s).
+std::string fieldOnceItReads(xvfb::Views& views, const std::string& want) {
+    std::string typed;
+    auto until = Clock::now() + std::chrono::seconds(10);
+    while (typed != want && Clock::now() < until) {
+        std::string now = views.take();
+        if (now.empty()) break;
+        typed = tve2e::textOf(*tve2e::topLevel(tvjson::parse(now), "tvDict"), 6);
+    }
+    return typed;
+}
+
 bool hasMenuPopup(const tvjson::Value& dump) {
     for (const tvjson::Value& w : dump["windows"].items)
         if (w["class"].text == "#32768" && w["visible"].boolean) return true;
@@ -115,13 +127,7 @@ TEST(Desktops, HighDensityScreenWithoutAMonitorSizeTakesXftDpi) {
     Box field = boxOf(*tve2e::child(dialog, 6));
     app.click(field.midX(), field.midY());
     app.type("apple");
-    std::string typed;
-    auto until = Clock::now() + std::chrono::seconds(10);
-    while (typed != "apple" && Clock::now() < until) {
-        std::string now = views.take();
-        if (now.empty()) break;
-        typed = tve2e::textOf(*tve2e::topLevel(tvjson::parse(now), "tvDict"), 6);
-    }
+    std::string typed = fieldOnceItReads(views, "apple");
     EXPECT_EQ(typed, "apple");
 }
 
@@ -220,13 +226,7 @@ TEST(Desktops, ATableStackedOverThePanelShowsNoGhostOfIt) {
 
     app.click(field.midX(), field.midY());
     app.type("apple");
-    std::string typed;
-    auto until = Clock::now() + std::chrono::seconds(10);
-    while (typed != "apple" && Clock::now() < until) {
-        std::string now = views.take();
-        if (now.empty()) break;
-        typed = tve2e::textOf(*tve2e::topLevel(tvjson::parse(now), "tvDict"), 6);
-    }
+    std::string typed = fieldOnceItReads(views, "apple");
     EXPECT_EQ(typed, "apple") << "the click went to the panel's field";
 }
 
