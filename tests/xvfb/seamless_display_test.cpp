@@ -187,7 +187,7 @@ TEST_F(Seamless, TheTablesThumbDragsToTheMiddleRowsAndOnPastItsWindow) {
     EXPECT_GT(top, max / 3) << "the table shows the middle rows";
 
     Box window = rectOf("TARVOLEX", start);
-    app->drag(barX, middle, barX, window.bottom + 200);
+    app->drag(barX, middle + 2, barX, window.bottom + 200);   // (xdotool waits on a move to where it is)
     tvjson::Value end = viewWhen([&](const tvjson::Value& v) { return pos(v) == max; });
     EXPECT_EQ(pos(end), max) << "the thumb followed the pointer out of its window";
     EXPECT_EQ(end["capture"].integer(), 0) << "and let go";
