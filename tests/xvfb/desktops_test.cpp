@@ -203,7 +203,8 @@ TEST(Desktops, TwoMonitorsUnderMutterMakeOneScreen) {
 }
 
 // Where the window manager keeps no window "above" (weston's, or none at all, as here) the
-// table's host window may be stacked over the panel's. The table's host window then has a hole
+// table's host window may be stacked over the panel's (and where it publishes no work area,
+// the captions are kept below a shell's bar). The table's host window then has a hole
 // where the panel lies on the screen: the panel's own host window shows through it, and a
 // click on the panel's field goes to the field, whatever the stacking.
 TEST(Desktops, ATableStackedOverThePanelShowsNoGhostOfIt) {
@@ -222,6 +223,16 @@ TEST(Desktops, ATableStackedOverThePanelShowsNoGhostOfIt) {
     ASSERT_TRUE(field.inside(boxOf(*tve2e::topLevel(start, "TARVOLEX")))) << "the field lies over the table";
     xvfb::HostWindow table;
     ASSERT_TRUE(server.waitForWindow(app.pid(), (*tve2e::topLevel(start, "TARVOLEX"))["text"].text, table));
+
+    // No window manager publishes a work area here: the top is kept for a shell's bar, and the
+    // table, which opens at the top, is moved down to where its caption can be reached.
+    Box t = boxOf(*tve2e::topLevel(start, "TARVOLEX"));
+    auto until = Clock::now() + std::chrono::seconds(10);
+    while (table.y < 32 && Clock::now() < until) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(25));
+        server.waitForWindow(app.pid(), table.name, table);
+    }
+    EXPECT_EQ(table.y, 32) << "its caption below the bar (it opened at " << t.top << ")";
     ASSERT_EQ(server.x({"xdotool", "windowraise", table.id}), 0);
 
     app.click(field.midX(), field.midY());
