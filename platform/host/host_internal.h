@@ -72,8 +72,9 @@ void setTextInputSpot(const RECT& screenRect);
 void pointerOf(Uint32 windowId, int wx, int wy, int& x, int& y, uintptr_t& window);
 // An X event as SDL read it: where on the host's screen the pointer was at that moment.
 void hostEvent(const SDL_SysWMmsg* msg);
-// A button went down or up on a host window (the last one up ends a press).
-void pressed(bool down);
+// A button (1 left, 2 right, 3 middle) went down or up on a host window; the last one up ends
+// a press.
+void pressed(int button, bool down);
 // A window manager's doing to one host window, turned into the host's events; true when any.
 bool windowEvent(const SDL_WindowEvent& ev);
 // Another program of the host took the keyboard a while ago: an Activate of no window.

@@ -159,8 +159,11 @@ bool translate(const SDL_Event& ev) {
                                                             : 0;
         if (!e.button) return false;
         if (g_seamless) {
+            // The press begins before its point is taken, and ends after.
+            bool down = e.kind == EventKind::ButtonDown;
+            if (down) windows::pressed(e.button, true);
             windows::pointerOf(ev.button.windowID, ev.button.x, ev.button.y, e.x, e.y, e.window);
-            windows::pressed(e.kind == EventKind::ButtonDown);
+            if (!down) windows::pressed(e.button, false);
         } else {
             toScreen(ev.button.x, ev.button.y, e.x, e.y);
         }

@@ -27,6 +27,7 @@ struct HostWindow {
     Uint64 mappedAt = 0;        // when it was shown: a window manager focuses new windows
     SDL_Rect pressedAt{};       // where it was as a press began: the pointer's frame meanwhile
     int shiftX = 0, shiftY = 0; // where the program has it less where the host has it
+    bool shiftTaken = false;    // the shift is the one the press began with
     std::vector<RECT> shape;    // the parts of it no window of ours above covers (window pixels)
     RECT kept{};                // the place last checked against the work areas
 };
@@ -53,7 +54,7 @@ bool g_framePending = false;
 // The pointer on the host's screen as the last X event put it, until a mouse event takes it.
 bool g_rootFresh = false;
 int g_rootX = 0, g_rootY = 0;
-int g_buttons = 0;   // held down on our host windows
+unsigned g_buttons = 0;   // the buttons held down on our host windows, a bit each
 
 int width(const RECT& r) { return std::max(1, (int)(r.right - r.left)); }
 int height(const RECT& r) { return std::max(1, (int)(r.bottom - r.top)); }
@@ -431,7 +432,8 @@ void pointerOf(Uint32 windowId, int wx, int wy, int& x, int& y, uintptr_t& windo
         // a point falls in the window it was seen in, at the place it was seen. While a press
         // lasts the shift is the one it began with, so that a drag by our caption moves the
         // window with the pointer, and does not chase itself where the window stays.
-        if (!g_buttons) {
+        if (!g_buttons || !h->shiftTaken) {
+            h->shiftTaken = g_buttons != 0;
             SDL_Rect placed = hostRect(h->shown.rect);
             h->shiftX = placed.x - (g_rootX - wx);
             h->shiftY = placed.y - (g_rootY - wy);
@@ -468,14 +470,18 @@ void hostEvent(const SDL_SysWMmsg* msg) {
     g_rootFresh = true;
 }
 
-void pressed(bool down) {
-    if (down && g_buttons++ == 0)
-        for (auto& [id, h] : g_windows) h.pressedAt = hostRect(h.shown.rect);
-    if (!down) g_buttons = std::max(0, g_buttons - 1);
-    if (!g_buttons && !g_windows.empty()) {
+void pressed(int button, bool down) {
+    unsigned bit = 1u << button;
+    // A press with no other button held begins anew, also when this button's release was lost.
+    if (down && !(g_buttons & ~bit))
+        for (auto& [id, h] : g_windows) {
+            h.pressedAt = hostRect(h.shown.rect);
+            h.shiftTaken = false;
+        }
+    g_buttons = down ? (g_buttons | bit) : (g_buttons & ~bit);
+    if (!g_buttons)
         // Windows let go of at the end of a press get their captions checked now.
         for (uintptr_t id : g_order) g_windows[id].kept = {};
-    }
 }
 
 bool windowEvent(const SDL_WindowEvent& ev) {
