@@ -148,7 +148,6 @@ bool translate(const SDL_Event& ev) {
         if (g_seamless) windows::pointerOf(ev.motion.windowID, ev.motion.x, ev.motion.y, e.x, e.y, e.window);
         else toScreen(ev.motion.x, ev.motion.y, e.x, e.y);
         e.mods = g_heldModifiers;
-        if (getenv("W16_DBG")) fprintf(stderr, "DBG motion %d,%d -> %d,%d\n", ev.motion.x, ev.motion.y, e.x, e.y);
         break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
