@@ -134,14 +134,18 @@ MINMAXINFO askMinMax(Window* window) {
     WindowRef w(window);
     Frame f = frameOf(w->style, w->exStyle);
     const w16host::Surface& s = w16host::screen();
-    int areaW = s.width, areaH = s.height;
-    if (!isTopLevel(w)) {
-        areaW = w->parent->client.right - w->parent->client.left;
-        areaH = w->parent->client.bottom - w->parent->client.top;
+    // A top-level window fills the work area of the display it is on; a child its parent.
+    RECT area{0, 0, 0, 0};
+    if (isTopLevel(w)) {
+        area = w16host::workAreaOf(w->rect);
+    } else {
+        area.right = w->parent->client.right - w->parent->client.left;
+        area.bottom = w->parent->client.bottom - w->parent->client.top;
     }
     MINMAXINFO mmi{};
-    mmi.ptMaxSize = {areaW + f.left + f.right, areaH + f.top + f.bottom};
-    mmi.ptMaxPosition = {-f.left, -f.top};
+    mmi.ptMaxSize = {area.right - area.left + f.left + f.right,
+                     area.bottom - area.top + f.top + f.bottom};
+    mmi.ptMaxPosition = {area.left - f.left, area.top - f.top};
     mmi.ptMinTrackSize = {GetSystemMetrics(SM_CXMINTRACK), GetSystemMetrics(SM_CYMINTRACK)};
     mmi.ptMaxTrackSize = {s.width + 2 * GetSystemMetrics(SM_CXFRAME),
                           s.height + 2 * GetSystemMetrics(SM_CYFRAME)};
