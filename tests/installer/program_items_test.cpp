@@ -34,7 +34,7 @@ TEST_F(ProgramItems, EveryTextArrivesExactly) {
     } cases[] = {
         {"Tarvolex", "c:\\hanshell\\tarvolex.exe"},
         {"Read, me (1)", "write.exe c:\\K,(1)[Q]\\readme.wri"},
-        {"Say \"hi\"", "c:\\a\"b\\say.exe \"quoted\""},
+        {"Say \"hi\"", "write.exe \"c:\\my dict\\readme.wri\""},
         {"\xa4\xa4\xa4\xe5", "c:\\\xa4\xa4\xa4\xe5,2\\hanshell.exe"},   // 中文
     };
     for (const Case& k : cases) {
