@@ -370,6 +370,8 @@ HWND createTableWindow(HINSTANCE instance, int left, int top, int width, int hei
             if (i == 0 && column == COLUMN_SUBJECT) SetFocus(cell);
         }
     }
+    // The window had its size before it had rows: lay them out and fill them now.
+    relayout(window);
     return window;
 }
 
