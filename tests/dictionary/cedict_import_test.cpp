@@ -15,28 +15,14 @@
 
 #include "app/globals.h"
 #include "app/startup.h"
+#include "cedict_support.h"
 #include "data_support.h"
 
 namespace fs = std::filesystem;
+using cedicttest::importCedict;
+using cedicttest::ToolRun;
 
 namespace {
-
-struct ToolRun {
-    int status;
-    std::string errors;
-};
-
-// Without word frequencies unless told: each file then lists its shortest senses first.
-ToolRun importCedict(const std::string& input, const std::string& outDir,
-                     const std::string& options = "--no-frequencies") {
-    std::string tool = std::string(W16_BIN_DIR) + "/tvl";
-    if (!fs::exists(tool)) ADD_FAILURE() << "the tvl tool is not built: " << tool;
-    std::string errors = w16test::freshRoot() + "/tvl-errors.txt";
-    std::string command =
-        tool + " import-cedict " + options + " " + input + " " + outDir + " 2>" + errors;
-    int raw = std::system(command.c_str());
-    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, w16test::readFile(errors)};
-}
 
 // UTF-8, as CC-CEDICT is published.
 const char kCedict[] =
