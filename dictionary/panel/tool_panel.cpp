@@ -213,7 +213,9 @@ LRESULT DICWNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     case WM_COMMAND:
         command(window, wParam);
-        focusStep(window, wParam);
+        // The field tells it lost the focus when the panel is being deactivated (another
+        // program's window activated): taking the activation back then would keep it forever.
+        if (HIWORD(lParam) != EN_KILLFOCUS) focusStep(window, wParam);
         return 0;
     }
     return DefWindowProc(window, message, wParam, lParam);
