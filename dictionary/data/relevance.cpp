@@ -46,18 +46,38 @@ int compareTexts(const Entry& a, const Entry& b) {
 }
 
 struct Ranked {
-    uint64_t key;   // relevance, rarity, length, the first bytes of the English
+    uint64_t key;    // relevance, rarity, length, the English's first bytes
+    uint64_t more;   // its next eight bytes
     uint32_t row;
 };
 
-// The first three bytes of a text as a number that orders as they do.
-uint32_t leadingBytes(const char* text) {
-    uint32_t bytes = 0;
-    for (int i = 0; i < 3; i++) {
-        bytes = bytes << 8 | (unsigned char)*text;
-        if (*text) text++;
-    }
+// Bytes from..from+n-1 of a text (NULs past its end) as a number that orders as they do.
+uint64_t textBytes(const char* text, size_t length, size_t from, int n) {
+    uint64_t bytes = 0;
+    for (int i = 0; i < n; i++)
+        bytes = bytes << 8 | (from + i < length ? (unsigned char)text[from + i] : 0);
     return bytes;
+}
+
+// Radix sort by key, a byte at a time from the lowest, stable; a byte every row shares (the
+// relevance and the rarity of most results) costs one counting pass and no move.
+void sortByKey(std::vector<Ranked>& rows) {
+    std::vector<Ranked> other(rows.size());
+    uint32_t counts[8][256] = {};
+    for (const Ranked& row : rows)
+        for (int b = 0; b < 8; b++) counts[b][(row.key >> (8 * b)) & 0xFF]++;
+    for (int b = 0; b < 8; b++) {
+        uint32_t* count = counts[b];
+        if (count[(rows[0].key >> (8 * b)) & 0xFF] == rows.size()) continue;
+        uint32_t at = 0;
+        for (int v = 0; v < 256; v++) {
+            const uint32_t n = count[v];
+            count[v] = at;
+            at += n;
+        }
+        for (const Ranked& row : rows) other[count[(row.key >> (8 * b)) & 0xFF]++] = row;
+        rows.swap(other);
+    }
 }
 
 }  // namespace
@@ -66,6 +86,12 @@ Relevance englishRelevance(const char* text, const char* query) {
     size_t queryLength = strlen(query);
     query = withoutArticle(trimmed(query, queryLength), queryLength);
     if (queryLength == 0) return RELEVANCE_OTHER;
+    // A sense that is the query holds it as a word: most texts are done with by the search.
+    bool word = false;
+    for (const char* at = strstr(text, query); at && !word; at = strstr(at + 1, query))
+        word = (at == text || !isWordByte((unsigned char)at[-1])) &&
+               !isWordByte((unsigned char)at[queryLength]);
+    if (!word) return RELEVANCE_OTHER;
     for (const char* sense = text;;) {
         const char* end = strchr(sense, ';');
         const size_t length = end ? (size_t)(end - sense) : strlen(sense);
@@ -73,11 +99,7 @@ Relevance englishRelevance(const char* text, const char* query) {
         if (!end) break;
         sense = end + 1;
     }
-    for (const char* at = strstr(text, query); at; at = strstr(at + 1, query)) {
-        const bool startsWord = at == text || !isWordByte((unsigned char)at[-1]);
-        if (startsWord && !isWordByte((unsigned char)at[queryLength])) return RELEVANCE_WORD;
-    }
-    return RELEVANCE_OTHER;
+    return RELEVANCE_WORD;
 }
 
 Relevance chineseRelevance(const char* text, const char* query) {
@@ -105,14 +127,23 @@ void orderByRelevance(EntryTable* table, uint32_t found, const char* englishQuer
         const uint64_t rarity = COMMONNESS_LIMIT - std::min<uint32_t>(entryCommonness(entry),
                                                                       COMMONNESS_LIMIT);
         const uint64_t length = std::min<size_t>(strlen(entry.texts[searched]), 511);
+        const char* english = entry.texts[COLUMN_ENGLISH];
+        const size_t englishLength = strlen(english);
         ranked[i] = {(uint64_t)relevance << 62 | rarity << 38 | length << 29 |
-                         leadingBytes(entry.texts[COLUMN_ENGLISH]),
-                     i};
+                         textBytes(english, englishLength, 0, 3) << 5,
+                     textBytes(english, englishLength, 3, 8), i};
     }
-    std::sort(ranked.begin(), ranked.end(), [entries](const Ranked& a, const Ranked& b) {
-        if (a.key != b.key) return a.key < b.key;
-        return compareTexts(entries[a.row], entries[b.row]) < 0;
-    });
+    sortByKey(ranked);
+    // Rows of one key: by the English's next bytes, and by the texts where those agree too.
+    for (uint32_t start = 0, end; start < found; start = end) {
+        for (end = start + 1; end < found && ranked[end].key == ranked[start].key;) end++;
+        if (end - start < 2) continue;
+        std::sort(ranked.begin() + start, ranked.begin() + end,
+                  [entries](const Ranked& a, const Ranked& b) {
+                      if (a.more != b.more) return a.more < b.more;
+                      return compareTexts(entries[a.row], entries[b.row]) < 0;
+                  });
+    }
     std::vector<Entry> ordered(found);
     for (uint32_t i = 0; i < found; i++) ordered[i] = entries[ranked[i].row];
     memcpy(entries, ordered.data(), found * sizeof(Entry));
