@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace {
@@ -80,11 +81,14 @@ void sortByKey(std::vector<Ranked>& rows) {
     }
 }
 
-}  // namespace
+// The query without blanks around it and without its article, as the senses are compared.
+std::string preparedQuery(const char* query) {
+    size_t length = strlen(query);
+    query = withoutArticle(trimmed(query, length), length);
+    return std::string(query, length);
+}
 
-Relevance englishRelevance(const char* text, const char* query) {
-    size_t queryLength = strlen(query);
-    query = withoutArticle(trimmed(query, queryLength), queryLength);
+Relevance relevanceToPrepared(const char* text, const char* query, size_t queryLength) {
     if (queryLength == 0) return RELEVANCE_OTHER;
     // A sense that is the query holds it as a word: most texts are done with by the search.
     bool word = false;
@@ -102,6 +106,13 @@ Relevance englishRelevance(const char* text, const char* query) {
     return RELEVANCE_WORD;
 }
 
+}  // namespace
+
+Relevance englishRelevance(const char* text, const char* query) {
+    const std::string prepared = preparedQuery(query);
+    return relevanceToPrepared(text, prepared.c_str(), prepared.size());
+}
+
 Relevance chineseRelevance(const char* text, const char* query) {
     const size_t length = strlen(query);
     if (strncmp(text, query, length) != 0) return RELEVANCE_OTHER;
@@ -114,6 +125,9 @@ void orderByRelevance(EntryTable* table, uint32_t found, const char* englishQuer
     if (englishQuery && !*englishQuery) englishQuery = nullptr;
     if (chineseQuery && !*chineseQuery) chineseQuery = nullptr;
     const int searched = englishQuery || !chineseQuery ? COLUMN_ENGLISH : COLUMN_CHINESE;
+    const std::string prepared = englishQuery ? preparedQuery(englishQuery) : "";
+    const char* query = prepared.c_str();
+    const size_t queryLength = prepared.size();
     Entry* entries = table->entries;
     // One key a row, computed once: the sort then compares numbers, and texts only where the
     // numbers are equal.
@@ -121,14 +135,15 @@ void orderByRelevance(EntryTable* table, uint32_t found, const char* englishQuer
     for (uint32_t i = 0; i < found; i++) {
         const Entry& entry = entries[i];
         const Relevance relevance =
-            englishQuery ? englishRelevance(entry.texts[COLUMN_ENGLISH], englishQuery)
+            englishQuery ? relevanceToPrepared(entry.texts[COLUMN_ENGLISH], query, queryLength)
             : chineseQuery ? chineseRelevance(entry.texts[COLUMN_CHINESE], chineseQuery)
                            : RELEVANCE_OTHER;
         const uint64_t rarity = COMMONNESS_LIMIT - std::min<uint32_t>(entryCommonness(entry),
                                                                       COMMONNESS_LIMIT);
-        const uint64_t length = std::min<size_t>(strlen(entry.texts[searched]), 511);
         const char* english = entry.texts[COLUMN_ENGLISH];
         const size_t englishLength = strlen(english);
+        const uint64_t length = std::min<size_t>(
+            searched == COLUMN_ENGLISH ? englishLength : strlen(entry.texts[searched]), 511);
         ranked[i] = {(uint64_t)relevance << 62 | rarity << 38 | length << 29 |
                          textBytes(english, englishLength, 0, 3) << 5,
                      textBytes(english, englishLength, 3, 8), i};

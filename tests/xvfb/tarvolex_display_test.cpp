@@ -3,9 +3,8 @@
 // the display shows is read at known pixels and held against what the program says it shows.
 #include <gtest/gtest.h>
 
-#include <sstream>
-
 #include <filesystem>
+#include <sstream>
 
 #include "pixels.h"
 #include "programs.h"
