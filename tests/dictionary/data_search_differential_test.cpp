@@ -4,8 +4,6 @@
 // on the last byte before a page that cannot be read, so a search that reads past a text's end
 // into the next page stops the test.
 #include <gtest/gtest.h>
-#include <sys/mman.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
@@ -82,33 +80,10 @@ bool plainMatch(const Entry& entry, const char* english, const char* chinese) {
     return true;
 }
 
-// Pages each followed by one that cannot be read; a text put there ends on the last byte
-// before the unreadable page.
-class GuardedPages {
-public:
-    explicit GuardedPages(size_t count)
-        : page_((size_t)sysconf(_SC_PAGESIZE)), count_(count) {
-        base_ = (char*)mmap(nullptr, 2 * count * page_, PROT_READ | PROT_WRITE,
-                            MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-        for (size_t k = 0; k < count; k++) mprotect(base_ + (2 * k + 1) * page_, page_, PROT_NONE);
-    }
-    ~GuardedPages() { munmap(base_, 2 * count_ * page_); }
-    size_t count() const { return count_; }
-    char* place(size_t k, const std::string& text) {
-        char* at = base_ + (2 * k + 1) * page_ - (text.size() + 1);
-        memcpy(at, text.c_str(), text.size() + 1);
-        return at;
-    }
-
-private:
-    size_t page_, count_;
-    char* base_;
-};
-
 TEST(SearchEntriesDifferential, MarksWhatThePlainSearchMarks) {
     w16test::freshRoot();
     std::mt19937 random(1994);
-    GuardedPages guarded(64);
+    datatest::GuardedPages guarded(64);
     for (int round = 0; round < 400; round++) {
         std::vector<datatest::Row> rows(1 + random() % 120);
         for (datatest::Row& row : rows) {
@@ -121,17 +96,7 @@ TEST(SearchEntriesDifferential, MarksWhatThePlainSearchMarks) {
         }
         for (int16_t& shown : subjects.shown) shown = random() % 4 ? 1 : (int16_t)(random() % 3);
         EntryTable* table = datatest::makeTable(rows);
-        // Some texts moved to the end of a page; the table's own are put back before it is freed.
-        std::vector<std::pair<char**, char*>> moved;
-        for (size_t k = 0; k < guarded.count(); k++) {
-            Entry& entry = table->entries[random() % rows.size()];
-            char*& text = entry.texts[1 + random() % 2];
-            if (std::find_if(moved.begin(), moved.end(),
-                             [&](const auto& m) { return m.first == &text; }) != moved.end())
-                continue;
-            moved.push_back({&text, text});
-            text = guarded.place(k, text);
-        }
+        datatest::MovedTexts moved(table, guarded, random);
         for (int q = 0; q < 12; q++) {
             std::string keptEnglish, keptChinese;
             const char* english = randomQuery(random, rows, false, keptEnglish);
@@ -149,7 +114,7 @@ TEST(SearchEntriesDifferential, MarksWhatThePlainSearchMarks) {
             ASSERT_EQ(searchEntries(table, english, chinese), expectedCount);
             ASSERT_EQ(datatest::marks(table), expected);
         }
-        for (auto& [slot, own] : moved) *slot = own;
+        moved.putBack();
         freeEntryTable(table);
     }
     for (int16_t& shown : subjects.shown) shown = 1;
