@@ -52,7 +52,7 @@ struct LzhufDecoder::State {
     const BYTE* inAt = in;
     const BYTE* inEnd = in;
     BYTE in[INPUT_BLOCK];        // read from inAt to inEnd
-    BYTE out[N + OUTPUT_BLOCK + F + 8];
+    BYTE out[N + OUTPUT_BLOCK + F + 8];   // room for a copy of F + 4 past the block's end
 };
 
 namespace {
@@ -98,6 +98,20 @@ void refill(State& s) {
         s.bits |= b << (56 - s.count);
         s.count += 8;
         s.fed++;
+    }
+}
+
+// A refill at every step, without the test of how many bits are left: that test went either
+// way about as often and was one of the step's most mispredicted branches.
+inline void fillFast(State& s) {
+    if (s.inEnd - s.inAt >= 8) {
+        s.bits |= loadBigEndian(s.inAt) >> s.count;
+        int bytes = (63 - s.count) >> 3;
+        s.inAt += bytes;
+        s.fed += (uint64_t)bytes;
+        s.count += bytes * 8;
+    } else if (s.count < STEP_BITS) {
+        refill(s);
     }
 }
 
@@ -250,7 +264,7 @@ uint64_t LzhufDecoder::expand(DWORD length, LzhufOutput& output) {
     BYTE* const full = start + OUTPUT_BLOCK;
     uint64_t count = 0, mark = 0;
     while (count < length) {
-        if (s.count < STEP_BITS) refill(s);
+        fillFast(s);
         int c = symbol(s);
         if (c < 256) {
             *at++ = (BYTE)c;
@@ -259,7 +273,10 @@ uint64_t LzhufDecoder::expand(DWORD length, LzhufOutput& output) {
             int distance = position(s) + 1;
             int n = matchLength(c);
             const BYTE* from = at - distance;
-            if (distance >= 8) {
+            if (distance >= F + 4) {
+                // one fixed copy of the longest match: no loop end to mispredict
+                std::memcpy(at, from, F + 4);
+            } else if (distance >= 8) {
                 // whole words; the few bytes written past the match are overwritten later
                 for (int k = 0; k < n; k += 8) std::memcpy(at + k, from + k, 8);
             } else {
