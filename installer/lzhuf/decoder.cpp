@@ -127,6 +127,7 @@ void cover(State& s, unsigned node, unsigned prefix, int depth, WORD* path) {
     Model& m = s.model;
     path[depth - 1] = (WORD)node;
     std::memcpy(s.pathOf[node], path, sizeof s.pathOf[node]);
+    for (int i = depth; i < TABLE_BITS; i++) s.pathOf[node][i] = (WORD)i;   // see PAD
     m.covered[node] = 1;
     s.prefixOf[node] = (WORD)prefix;
     s.depthOf[node] = (BYTE)depth;
@@ -184,26 +185,81 @@ void coveredMoved(void* table, int c, int l) {
     }
 }
 
+// The model's update along the path a symbol took: `below`, the nodes passed under the table's
+// levels (the climb starts there, one at a time, and a move there climbs on by the parents), then
+// the path to the table's node. A node moves when its count equals the next node's (the counts
+// are in order, and no node on the path has been counted yet at the next place), so the table's
+// part is tested for all its levels at once and, when none moves (most symbols), counted without
+// a loop whose end depends on the depth: the entries past the depth (PAD) are any nodes, masked
+// out of the test and counted by zero.
+inline void update(State& s, int symbol, const WORD* path, int depth, const WORD* below, int passed) {
+    Model& m = s.model;
+    if (m.nodeFreq[R] == MAX_FREQ) {
+        updateModel(m, symbol);   // the rebuilt tree has other paths
+        return;
+    }
+    WORD* const freq = m.nodeFreq;
+    for (int i = passed - 1; i >= 0; i--) {
+        int c = below[i];
+        WORD k = ++freq[c];
+        if (k > freq[c + 1]) {
+            moveAndClimb(m, c, k);
+            return;
+        }
+    }
+    if (passed != 0) {
+        // a deep symbol, most of binary's: its moves are many, most below the table
+        for (int i = depth - 1; i >= 0; i--) {
+            int c = path[i];
+            WORD k = ++freq[c];
+            if (k > freq[c + 1]) {
+                moveAndClimb(m, c, k);
+                return;
+            }
+        }
+        ++freq[R];
+        return;
+    }
+    unsigned equal = 0;
+#pragma GCC unroll 8
+    for (int i = 0; i < TABLE_BITS; i++) {
+        uint32_t pair;   // the node's count and the next node's
+        std::memcpy(&pair, freq + path[i], 4);
+        equal |= (unsigned)((pair ^ (pair >> 16)) << 16 == 0) << i;
+    }
+    equal &= (1u << depth) - 1;
+    if (equal == 0) {
+#pragma GCC unroll 8
+        for (int i = 0; i < TABLE_BITS; i++) freq[path[i]] += (WORD)(i < depth);
+        ++freq[R];
+        return;
+    }
+    int first = 31 - __builtin_clz(equal);   // the deepest that moves
+#pragma GCC unroll 8
+    for (int i = 0; i < TABLE_BITS; i++) freq[path[i]] += (WORD)(i > first && i < depth);
+    int c = path[first];
+    moveAndClimb(m, c, ++freq[c]);
+}
+
 inline int symbol(State& s) {
     if (s.model.tableStale) buildTable(s);
     const WORD* child = s.model.nodeChild;
     uint64_t bits = s.bits;
-    WORD path[N_CHAR];   // deep enough for any tree of N_CHAR leaves
+    WORD below[N_CHAR];   // deep enough for any tree of N_CHAR leaves
     const TableEntry& e = s.table[bits >> (64 - TABLE_BITS)];
-    std::memcpy(path, s.pathOf[e.node], sizeof s.pathOf[e.node]);
-    int used = e.length;
-    bits <<= used;
+    int depth = e.length, passed = 0;
+    bits <<= depth;
     unsigned c = e.next;
     while (c < (unsigned)T) {
         unsigned node = c + (unsigned)(bits >> 63);
-        path[used++] = (WORD)node;
+        below[passed++] = (WORD)node;
         bits <<= 1;
         c = child[node];
     }
     s.bits = bits;
-    s.count -= used;
+    s.count -= depth + passed;
     c -= T;
-    updateModelAlong(s.model, (int)c, path, used);
+    update(s, (int)c, s.pathOf[e.node], depth, below, passed);
     return (int)c;
 }
 
