@@ -251,7 +251,7 @@ void updateScrollBars(EditState& st) {
 void placeCaret(EditState& st) {
     if (!st.focused) return;
     int k = lineOf(st, st.caret);
-    int x = st.format.left + xOfPos(st, k, st.caret) - st.xOffset;
+    int x = st.format.left + xOfPos(st, k, st.caret) - st.xOffset + compositionCaretX(st);
     int y = st.format.top + (k - st.topLine) * st.lineHeight;
     if (k < st.topLine || k > st.topLine + visibleLines(st)) x = y = -1000;   // out of view
     SetCaretPos(x, y);
@@ -328,6 +328,7 @@ void paintEdit(EditState& st, HDC hdc) {
         flush();
         if (!(style & ES_MULTILINE)) break;
     }
+    paintComposition(st, hdc);
     SelectObject(hdc, oldFont);
     RestoreDC(hdc, saved);
     if (st.focused) ShowCaret(st.hwnd);

@@ -124,6 +124,18 @@ bool translate(const SDL_Event& ev) {
         e.mods = g_heldModifiers;
         if (e.text.empty()) return false;
         break;
+    case SDL_TEXTEDITING:
+    case SDL_TEXTEDITING_EXT: {
+        // The input method's composition, whole each time it changes (empty: it ended).
+        bool ext = ev.type == SDL_TEXTEDITING_EXT;
+        const char* text = ext ? ev.editExt.text : ev.edit.text;
+        e.kind = EventKind::Composition;
+        e.text = text ? text : "";
+        e.cursor = std::max(0, (int)(ext ? ev.editExt.start : ev.edit.start));
+        e.selected = std::max(0, (int)(ext ? ev.editExt.length : ev.edit.length));
+        if (ext) SDL_free(ev.editExt.text);
+        break;
+    }
     case SDL_MOUSEMOTION:
         e.kind = EventKind::MouseMove;
         if (g_seamless) windows::pointerOf(ev.motion.windowID, ev.motion.x, ev.motion.y, e.x, e.y, e.window);
@@ -158,7 +170,10 @@ bool translate(const SDL_Event& ev) {
         case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_SIZE_CHANGED:
         case SDL_WINDOWEVENT_RESTORED:
-            render();
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            if (ev.window.event != SDL_WINDOWEVENT_FOCUS_GAINED) render();
+            // The picture may lie elsewhere in the window now: the caret with it.
+            if (RECT spot; textInputSpot(spot)) setTextInputSpot(spot);
             return false;
         default:
             return false;
@@ -179,8 +194,11 @@ bool initVideo() {
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
-    // The input method shows its own composition and candidates; we only take what it commits.
+    // The input method shows its candidates in a window of its own; its composition comes to
+    // us whole, however long, and the focused edit draws it at the caret.
     SDL_SetHint(SDL_HINT_IME_SHOW_UI, "1");
+    SDL_SetHint(SDL_HINT_IME_INTERNAL_EDITING, "0");
+    SDL_SetHint(SDL_HINT_IME_SUPPORT_EXTENDED_TEXT, "1");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         fprintf(stderr, "w16: SDL video: %s\n", SDL_GetError());
         return false;

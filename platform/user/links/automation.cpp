@@ -96,6 +96,10 @@ Json windowJson(Window* window, int z) {
     j["visible"] = reallyVisible(w);
     j["enabled"] = !(w->style & WS_DISABLED);
     if (isButton(w)) j["checked"] = checked;
+    // What the input method is composing there, shown at the caret and not yet in the text:
+    // in every edit's record, and in any other window's that shows it (an edit's superclass).
+    std::string composing = compositionShownBy(w->hwnd);
+    if (!composing.empty() || lstrcmpi(w->cls->name.c_str(), "edit") == 0) j["composition"] = text(composing);
     j["topmost"] = (w->exStyle & WS_EX_TOPMOST) != 0;
     j["focus"] = focusWindow() == w->hwnd;
     j["active"] = activeWindow() == w->hwnd;
