@@ -3,6 +3,8 @@
 // with the program's module name, that shows the screen scaled to fit (whole multiples while
 // they fit, aspect always kept). The seamless presenter's windows are in sdl_windows.cpp.
 #include <SDL.h>
+#include <SDL_syswm.h>
+#include <X11/Xlib.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -72,12 +74,37 @@ void toScreen(int wx, int wy, int& x, int& y) {
     y = std::clamp(y, 0, s.height - 1);
 }
 
+// The modifiers the X server gave with its last input event. An input method may take a
+// modifier's own key (ibus-chewing takes Shift), and SDL then never hears of it; the server's
+// state still has it.
+unsigned g_xModifiers = 0;
+
 unsigned modsOf(Uint16 m) {
-    unsigned mods = 0;
+    m |= SDL_GetModState();
+    unsigned mods = g_xModifiers;
     if (m & KMOD_SHIFT) mods |= ModShift;
     if (m & KMOD_CTRL) mods |= ModCtrl;
     if (m & KMOD_ALT) mods |= ModAlt;
     return mods;
+}
+
+// An X event, seen before SDL turns it into its own: the modifiers held as it happened.
+void notice(const SDL_SysWMmsg* msg) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+    if (!msg || msg->subsystem != SDL_SYSWM_X11) return;
+    const XEvent& x = msg->msg.x11.event;
+    unsigned state;
+    switch (x.type) {
+    case KeyPress: case KeyRelease: state = x.xkey.state; break;
+    case ButtonPress: case ButtonRelease: state = x.xbutton.state; break;
+    case MotionNotify: state = x.xmotion.state; break;
+    default: return;
+    }
+    g_xModifiers = ((state & ShiftMask) ? ModShift : 0) | ((state & ControlMask) ? ModCtrl : 0) |
+                   ((state & Mod1Mask) ? ModAlt : 0);
+#else
+    (void)msg;
+#endif
 }
 
 unsigned modifierBit(int vk) {
@@ -87,6 +114,7 @@ unsigned modifierBit(int vk) {
 // Keys released while another window had the keyboard never reach us: let go of the
 // modifiers so that none stays stuck (Alt after Alt+Tab).
 void releaseModifiers() {
+    g_xModifiers = 0;
     for (int vk : {VK_SHIFT, VK_CONTROL, VK_MENU}) {
         if (!(g_heldModifiers & modifierBit(vk))) continue;
         g_heldModifiers &= ~modifierBit(vk);
@@ -140,7 +168,7 @@ bool translate(const SDL_Event& ev) {
         e.kind = EventKind::MouseMove;
         if (g_seamless) windows::pointerOf(ev.motion.windowID, ev.motion.x, ev.motion.y, e.x, e.y, e.window);
         else toScreen(ev.motion.x, ev.motion.y, e.x, e.y);
-        e.mods = g_heldModifiers;
+        e.mods = g_heldModifiers = modsOf(KMOD_NONE);
         break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
@@ -152,8 +180,11 @@ bool translate(const SDL_Event& ev) {
         if (!e.button) return false;
         if (g_seamless) windows::pointerOf(ev.button.windowID, ev.button.x, ev.button.y, e.x, e.y, e.window);
         else toScreen(ev.button.x, ev.button.y, e.x, e.y);
-        e.mods = g_heldModifiers;
+        e.mods = g_heldModifiers = modsOf(KMOD_NONE);
         break;
+    case SDL_SYSWMEVENT:
+        notice(ev.syswm.msg);
+        return false;
     case SDL_QUIT:
         e.kind = EventKind::Close;
         break;
@@ -204,6 +235,7 @@ bool initVideo() {
         return false;
     }
     atexit(SDL_Quit);
+    SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
     return true;
 }
 

@@ -60,7 +60,8 @@ void tellHost() {
     Window* w = win(g_caret.hwnd);
     if (!w) return;
     int x = w->client.left + g_caret.pos.x, y = w->client.top + g_caret.pos.y;
-    w16host::setTextInputSpot(RECT{x, y, x + std::max(g_caret.width, 1), y + std::max(g_caret.height, 1)});
+    w16host::setTextInputSpot(
+        RECT{x, y, x + std::max(g_caret.width, 1), y + std::max(g_caret.height, 1)});
 }
 
 void restartBlink() {
@@ -73,6 +74,15 @@ void restartBlink() {
 }
 
 }  // namespace
+
+bool caretOnScreen(HWND* hwnd, RECT* r) {
+    Window* w = win(g_caret.hwnd);
+    if (!w) return false;
+    int x = w->client.left + g_caret.pos.x, y = w->client.top + g_caret.pos.y;
+    *hwnd = g_caret.hwnd;
+    *r = RECT{x, y, x + g_caret.width, y + g_caret.height};
+    return true;
+}
 
 void caretHideForDrawing() {
     if (g_drawingDepth++ == 0) undraw();
