@@ -297,7 +297,10 @@ void raise() {
 }
 
 void setTextInputSpot(const RECT& r) {
-    for (auto& [id, h] : g_windows) {
+    // In the topmost host window that holds the caret: the window above the others there is
+    // the one the caret shows in.
+    for (uintptr_t id : g_order) {
+        HostWindow& h = g_windows[id];
         const RECT& w = h.shown.rect;
         if (h.shown.menu || r.left < w.left || r.top < w.top || r.left >= w.right || r.top >= w.bottom)
             continue;

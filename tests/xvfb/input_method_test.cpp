@@ -185,7 +185,7 @@ TEST_P(Chewing, EnterCommitsWithoutLookingUpAndShiftHomeSelects) {
     last = until([](const tvjson::Value& d) { return composing(d) == "你好"; });
     EXPECT_EQ(composing(last), "你好");
     EXPECT_EQ(textOf(last), "");
-    expectCandidatesBelowTheCaret(last);
+    // (Chewing shows candidates only when asked for them; pinyin's tests place them.)
 
     app->key("Return");
     last = until([](const tvjson::Value& d) { return textOf(d) == "你好"; });
