@@ -10,7 +10,9 @@ packages=(
   libx11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation fonts-arphic-uming fonts-wqy-microhei fonts-arphic-bsmi00lp
-  xvfb xdotool xclip x11-apps x11-xserver-utils openbox wmctrl
+  xvfb xdotool xclip x11-apps x11-xserver-utils x11-utils openbox wmctrl
+  # input methods as Chinese-speaking users have them, each on a session bus of its test's own
+  dbus dbus-x11 ibus ibus-libpinyin ibus-chewing fcitx5 fcitx5-chinese-addons fcitx5-chewing
   clang libclang-rt-14-dev
   python3 python3-matplotlib
   lintian desktop-file-utils

@@ -105,8 +105,10 @@ using w16::utf8ToBig5;
 // Big5 form is dropped, counted in *dropped (the caller beeps): nothing stands in for it.
 std::string hostTextToBig5(std::string_view utf8, int* dropped = nullptr);
 // The most host text the platform converts at once (a clipboard's text past it is left out),
-// so that any clipboard is taken within a frame or two: more than an edit control holds.
-constexpr size_t kHostTextMax = 96 * 1024;
+// so that any clipboard is taken within a frame or two: OpenCC takes about 12 ms for 16 KiB
+// of Simplified text and grows faster than the text (bench/host_text.cpp). 16 KiB is some
+// 5,000 Chinese characters, far more than a phrase.
+constexpr size_t kHostTextMax = 16 * 1024;
 // The longest start of utf8 not over max bytes that ends on a character boundary.
 std::string_view hostTextPrefix(std::string_view utf8, size_t max = kHostTextMax);
 // The Unicode code point of one character of Big5 text at p (1 or 2 bytes, in *length).
