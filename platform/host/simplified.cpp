@@ -9,10 +9,11 @@
 // - otherwise, none that holds a character only Traditional writing uses (蘋, 後): a
 //   Traditional writer typed it (蘋果后, 後來);
 // - otherwise, one that OpenCC's phrase table alone changes (以后, 然后, 最后, 里面, 苹果):
-//   the characters are Big5's too, but the phrase is written so only in Simplified. A change
-//   by its character table alone is not enough: 后 and 里 are common Traditional characters
-//   of their own (皇后, a lone 后). 台 never counts: Traditional writing uses it as much as 臺
-//   (台北 stays as typed).
+//   the characters are Big5's too, but the phrase is written so only in Simplified; or one
+//   with a character OpenCC changes that Big5 has only among its rare ones (苹, Big5's
+//   duckweed, typed alone). A change by the character table of a common character is not
+//   enough: 后 and 里 are Traditional characters of their own (皇后, a lone 后). 台 never
+//   counts: Traditional writing uses it as much as 臺 (台北 stays as typed).
 #include <opencc.h>
 #include <opencc/Config.hpp>
 #include <opencc/Converter.hpp>
@@ -81,26 +82,39 @@ size_t utf8Length(unsigned char c) { return c < 0xC0 ? 1 : c < 0xE0 ? 2 : c < 0x
 // Characters that Traditional writing uses as they are, though OpenCC's tables change them.
 bool traditionalAsWell(std::string_view ch) { return ch == "台"; }
 
-// Does the phrase table change a character of typed (other than one of traditionalAsWell)?
-bool changedByPhrase(std::string_view typed) {
-    std::string converted = byPhrases(typed);
-    if (converted == typed) return false;
+// Calls changed(a, b) for each character a of typed that stands as b in converted; false when
+// the two do not line up character for character. True as soon as changed is.
+template <class Changed>
+bool anyChanged(std::string_view typed, std::string_view converted, Changed changed) {
     size_t i = 0, j = 0;
     while (i < typed.size() && j < converted.size()) {
         size_t n = std::min(utf8Length((unsigned char)typed[i]), typed.size() - i);
         size_t m = std::min(utf8Length((unsigned char)converted[j]), converted.size() - j);
         std::string_view a = typed.substr(i, n), b = converted.substr(j, m);
-        if (a != b && !traditionalAsWell(a)) return true;
+        if (a != b && !traditionalAsWell(a) && changed(a)) return true;
         i += n;
         j += m;
     }
-    return i < typed.size() || j < converted.size();
+    return false;
 }
 
-bool readsAsSimplified(std::string_view utf8, int missing) {
+// Big5 puts its less frequent characters from C9 40 on.
+constexpr unsigned kRareBig5 = 0xC940;
+
+bool rareInBig5(std::string_view ch) {
+    std::string big5 = utf8ToBig5(ch);
+    unsigned code = big5.size() == 2 ? ((unsigned char)big5[0] << 8 | (unsigned char)big5[1]) : 0;
+    return code >= kRareBig5;
+}
+
+// typed as OpenCC's s2tw gives it (traditional), or as typed when it does not read as
+// Simplified.
+bool readsAsSimplified(std::string_view typed, int missing, const std::string& traditional) {
     if (missing > 0) return true;
-    if (toSimplified(utf8) != utf8) return false;
-    return changedByPhrase(utf8);
+    if (traditional == typed || toSimplified(typed) != typed) return false;
+    std::string phrases = byPhrases(typed);
+    return anyChanged(typed, phrases, [](std::string_view) { return true; }) ||
+           anyChanged(typed, traditional, rareInBig5);
 }
 
 }  // namespace
@@ -121,8 +135,9 @@ std::string hostTextToBig5(std::string_view utf8, int* dropped) {
     for (unsigned char c : utf8) ascii = ascii && c < 0x80;
     if (ascii) return big5;
     std::lock_guard<std::mutex> guard(g_lock);
-    if (!readsAsSimplified(utf8, missing)) return big5;
-    return utf8ToBig5(toTraditional(utf8), dropped);
+    std::string traditional = toTraditional(utf8);
+    if (!readsAsSimplified(utf8, missing, traditional)) return big5;
+    return utf8ToBig5(traditional, dropped);
 }
 
 }  // namespace w16host

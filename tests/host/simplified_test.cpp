@@ -30,6 +30,7 @@ TEST_F(HostText, SimplifiedIsMadeTraditionalByPhraseAndTraditionalStaysAsTyped) 
         {"头发", "頭髮", 0, "头 has no Big5 form; 发 becomes 髮 by the phrase, not 發"},
         {"发现", "發現", 0, "the same character by another phrase"},
         {"苹果", "蘋果", 0, "苹 is Big5's rare duckweed; the phrase is the apple"},
+        {"苹", "蘋", 0, "typed alone (a key of its own): Big5 has 苹 only among its rare characters"},
         {"苹果后", "蘋果後", 0, "Simplified throughout: the phrase decides, then 后 after it"},
         {"我以后去台北", "我以後去臺北", 0, "a Simplified sentence is converted whole"},
         {"软件", "軟件", 0, "characters only: s2twp would give another word (軟體)"},

@@ -22,24 +22,19 @@ namespace {
 
 constexpr int kField = 6;   // the panel's phrase field
 
-// tarvolex with a few entries a Chinese-speaking person looks up, in C:\DICT.
-struct ChineseDictionary {
-    std::string root, folder, work;
+// tarvolex in C:\DICT with a few entries a Chinese-speaking person looks up in place of the
+// sample's general ones.
+struct ChineseDictionary : Dictionary {
     ChineseDictionary() {
-        root = w16test::freshRoot();
-        folder = w16test::driveC() + "/DICT";
-        work = root + "/work";
-        fs::create_directories(folder);
-        fs::create_directories(work + "/plain");
-        fs::copy_file(std::string(W16_BIN_DIR) + "/tarvolex", folder + "/tarvolex");
-        w16test::writeFile(work + "/plain/general.txt",
+        std::string plain = work + "/plain";
+        fs::create_directories(plain);
+        w16test::writeFile(plain + "/general.txt",
                            "hello#你好\napple#蘋果\napple pie#蘋果派\nafterwards#以後\n"
                            "taipei#台北\ngood morning#早安\nthank you#謝謝\neh?#呃？\n");
-        w16test::writeFile(work + "/plain/index.txt", "food#食物\n");
-        w16test::writeFile(work + "/plain/food.txt", "rice#米飯\nnoodles#麵條\n");
-        std::string command = std::string(W16_BIN_DIR) + "/tvl pack-dir '" + work + "/plain' '" + folder + "'";
+        w16test::writeFile(plain + "/index.txt", "food#食物\n");
+        w16test::writeFile(plain + "/food.txt", "rice#米飯\nnoodles#麵條\n");
+        std::string command = std::string(W16_BIN_DIR) + "/tvl pack-dir '" + plain + "' '" + folder + "'";
         EXPECT_EQ(system(command.c_str()), 0) << command;
-        tve2e::placePanel(330, 360, 300, 110);
     }
 };
 
