@@ -1,6 +1,9 @@
 // The host input method's composition in an edit: drawn at the caret in the edit's font,
-// underlined, over whatever lies there, with the run its candidates are for highlighted and the
-// caret at the input method's cursor. It is never part of the text: a commit comes as typing.
+// underlined, over whatever lies there, with the run its candidates are for highlighted and a
+// cursor of its own at the input method's. It is never part of the text: a commit comes as
+// typing. Meanwhile the caret stays hidden at the composition's start, where the input method
+// puts its candidates: a place that does not move as the composition grows, since the input
+// method places its window before it hears of a caret that moved.
 #include <algorithm>
 
 #include "controls/edit_internal.h"
@@ -8,17 +11,6 @@
 namespace w16controls {
 
 namespace {
-
-// Width of the composition's first n bytes in the edit's font.
-int compositionWidth(EditState& st, unsigned n) {
-    if (n == 0) return 0;
-    HDC dc = GetDC(st.hwnd);
-    HGDIOBJ old = SelectObject(dc, controlFont(st.font));
-    int w = (int)LOWORD(GetTextExtent(dc, st.composition.data(), (int)n));
-    SelectObject(dc, old);
-    ReleaseDC(st.hwnd, dc);
-    return w;
-}
 
 // Where the composition starts: the caret's place in client coordinates.
 POINT compositionOrigin(EditState& st) {
@@ -37,17 +29,15 @@ bool setComposition(EditState& st, const W16COMPOSITION* c) {
     if (text == st.composition && (!c || (c->cursor == st.compositionCursor &&
                                           c->selected == st.compositionSelected)))
         return !text.empty();
+    const bool was = !st.composition.empty();
     st.composition = text;
     st.compositionCursor = text.empty() ? 0 : std::min<unsigned>(c->cursor, (unsigned)text.size());
     st.compositionSelected =
         text.empty() ? 0 : std::min<unsigned>(c->selected, (unsigned)text.size() - st.compositionCursor);
+    if (st.focused && !was && !text.empty()) HideCaret(st.hwnd);
+    if (st.focused && was && text.empty()) ShowCaret(st.hwnd);
     repaint(st);
-    placeCaret(st);
     return !text.empty();
-}
-
-int compositionCaretX(EditState& st) {
-    return st.composition.empty() ? 0 : compositionWidth(st, st.compositionCursor);
 }
 
 void paintComposition(EditState& st, HDC hdc) {
@@ -74,6 +64,9 @@ void paintComposition(EditState& st, HDC hdc) {
     }
     RECT underline{at.x, at.y + st.lineHeight - 1, at.x + width, at.y + st.lineHeight};
     FillRect(hdc, &underline, (HBRUSH)(COLOR_WINDOWTEXT + 1));
+    int cx = at.x + (int)LOWORD(GetTextExtent(hdc, c.data(), (int)s0));
+    RECT cursor{cx, at.y, cx + 1, at.y + st.lineHeight};
+    FillRect(hdc, &cursor, (HBRUSH)(COLOR_WINDOWTEXT + 1));
 }
 
 }  // namespace w16controls

@@ -138,8 +138,6 @@ void paintEdit(EditState& st, HDC hdc);
 // Takes a composition given by the window system (null or empty text: it ended); true when the
 // edit shows it.
 bool setComposition(EditState& st, const W16COMPOSITION* c);
-// How far right of the caret's place the caret shows: at the composition's cursor.
-int compositionCaretX(EditState& st);
 // Draws it over the text painted at the caret (hdc has the edit's font and clipping).
 void paintComposition(EditState& st, HDC hdc);
 

@@ -251,7 +251,7 @@ void updateScrollBars(EditState& st) {
 void placeCaret(EditState& st) {
     if (!st.focused) return;
     int k = lineOf(st, st.caret);
-    int x = st.format.left + xOfPos(st, k, st.caret) - st.xOffset + compositionCaretX(st);
+    int x = st.format.left + xOfPos(st, k, st.caret) - st.xOffset;
     int y = st.format.top + (k - st.topLine) * st.lineHeight;
     if (k < st.topLine || k > st.topLine + visibleLines(st)) x = y = -1000;   // out of view
     SetCaretPos(x, y);

@@ -56,9 +56,12 @@ TEST_F(EditComposition, ShownAtTheCaretUnderlinedAndNeverInTheText) {
     EXPECT_EQ(shown(), "中文");
     EXPECT_EQ(text(edit), "ab") << "the composition is not the edit's text";
     EXPECT_EQ(SendMessage(edit, WM_GETTEXTLENGTH, 0, 0), 2);
-    // The caret at the composition's end, and an underline below it from the caret's old place.
+    // The caret stays where the composition starts (the input method's candidates go there),
+    // the composition's own cursor is drawn at its end, and an underline below it.
     const int w = widthOf("\xa4\xa4\xa4\xe5");
-    EXPECT_EQ(caret().x, start.x + w);
+    EXPECT_EQ(caret().x, start.x);
+    EXPECT_EQ(count(edit, RECT{start.x + w, start.y, start.x + w + 1, start.y + lineHeight()}, kBlack),
+              lineHeight()) << "no cursor at the composition's end";
     int underline = -1;
     for (int y = start.y; y < start.y + lineHeight(); ++y)
         if (count(edit, RECT{start.x, y, start.x + w, y + 1}, kBlack) == w) underline = y;
@@ -66,7 +69,7 @@ TEST_F(EditComposition, ShownAtTheCaretUnderlinedAndNeverInTheText) {
 
     // The run its candidates are for is highlighted, and the cursor at its start.
     compose("中文", 1, 1);
-    EXPECT_EQ(caret().x, start.x + widthOf("\xa4\xa4"));
+    EXPECT_EQ(caret().x, start.x);
     EXPECT_GT(count(edit, RECT{start.x, start.y, start.x + w, start.y + 20}, kNavy), 0);
 
     // Committed: the text, with nothing drawn beside it.
@@ -86,7 +89,7 @@ TEST_F(EditComposition, CancelledOrLeftItGoesAndTheTextStays) {
     compose("");   // Escape in the input method
     EXPECT_EQ(shown(), "");
     EXPECT_EQ(text(edit), "ab");
-    EXPECT_LT(caret().x, at.x) << "the caret back at the text's end";
+    EXPECT_EQ(caret().x, at.x) << "the caret at the text's end all along";
 
     compose("ping");
     HWND other = make("edit", "", WS_BORDER, 10, 50, 200, 24, 101);
