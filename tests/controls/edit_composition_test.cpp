@@ -78,7 +78,9 @@ TEST_F(EditComposition, ShownAtTheCaretUnderlinedAndNeverInTheText) {
     EXPECT_EQ(text(edit), "ab\xa4\xa4\xa4\xe5");
     EXPECT_EQ(caret().x, start.x + w);
     EXPECT_EQ(count(edit, RECT{start.x, start.y, start.x + w, start.y + 20}, kNavy), 0);
-    if (underline >= 0) EXPECT_LT(count(edit, RECT{start.x, underline, start.x + w, underline + 1}, kBlack), w);
+    if (underline >= 0) {
+        EXPECT_LT(count(edit, RECT{start.x, underline, start.x + w, underline + 1}, kBlack), w);
+    }
 }
 
 TEST_F(EditComposition, CancelledOrLeftItGoesAndTheTextStays) {

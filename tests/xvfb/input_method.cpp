@@ -178,6 +178,7 @@ bool InputMethod::startIBus(const std::string& engine) {
     }
     // SDL finds ibus by the address file in the person's configuration (it reads
     // IBUS_ADDRESS as the name of such a file, not as the address).
+    ibusAddress_ = address;
     appEnv_.push_back("HOME=" + home_);
     appEnv_.push_back("XDG_CONFIG_HOME=" + home_ + "/.config");
     appEnv_.push_back("SDL_IM_MODULE=ibus");
@@ -211,6 +212,27 @@ bool InputMethod::startFcitx5(const std::string& engine) {
     }
     appEnv_.push_back("SDL_IM_MODULE=fcitx");
     return true;
+}
+
+std::string InputMethod::focus() const {
+    std::string out;
+    if (framework_ == IBus)
+        tool({"dbus-send", "--address=" + ibusAddress_, "--print-reply", "--dest=org.freedesktop.IBus",
+              "/org/freedesktop/IBus", "org.freedesktop.IBus.CurrentInputContext"},
+             &out);
+    else
+        tool({"fcitx5-remote"}, &out);
+    size_t quote = out.find('"');
+    if (quote != std::string::npos) out = out.substr(quote + 1, out.find('"', quote + 1) - quote - 1);
+    while (!out.empty() && (out.back() == '\n' || out.back() == ' ')) out.pop_back();
+    return out;
+}
+
+bool InputMethod::waitForProgram(const std::string& before, int timeoutMs) const {
+    return waitUntil([&] {
+        std::string now = focus();
+        return framework_ == IBus ? !now.empty() && now != before : now == "2";
+    }, timeoutMs);
 }
 
 bool InputMethod::candidates(HostWindow& out) const {

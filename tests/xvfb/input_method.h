@@ -28,6 +28,12 @@ public:
     const std::vector<std::string>& environment() const { return appEnv_; }
     // The input method's candidate window as the X server has it, mapped; false for none.
     bool candidates(HostWindow& out) const;
+    // What the input method says has its keyboard now: ibus's focused input context, fcitx5's
+    // state of its focused one ("2" for active).
+    std::string focus() const;
+    // Waits until a program that was not there at focus() == before has the input method's
+    // keyboard, its engine on (keys typed before that would reach the program raw).
+    bool waitForProgram(const std::string& before, int timeoutMs = 15000) const;
 
 private:
     bool startBus();
@@ -39,7 +45,7 @@ private:
 
     const Server& server_;
     Framework framework_;
-    std::string home_, why_;
+    std::string home_, why_, ibusAddress_;
     std::vector<std::string> env_, appEnv_;
     std::vector<pid_t> groups_;   // process groups started, last first to end
 };

@@ -58,6 +58,7 @@ protected:
         if (!server.ok()) GTEST_SKIP() << "no X display for the test: " << server.whyNot();
         im = std::make_unique<xvfb::InputMethod>(server, s.framework, s.engine);
         if (!im->ok()) GTEST_SKIP() << "no input method: " << im->whyNot();
+        std::string before = im->focus();
         std::vector<std::string> env = im->environment();
         env.push_back("W16_PRESENTER=" + std::string(s.presenter));
         env.push_back("W16_SCALE=" + std::to_string(s.scale));
@@ -76,6 +77,8 @@ protected:
         app->click(f.midX(), f.midY());
         last = until([](const tvjson::Value& d) { return field(d)["focus"].boolean; });
         ASSERT_TRUE(field(last)["focus"].boolean) << "the click did not focus the field";
+        // As a person waits for the input method's indicator before typing.
+        ASSERT_TRUE(im->waitForProgram(before)) << "the input method never had the program's keyboard";
     }
 
     static const tvjson::Value& field(const tvjson::Value& dump) {
