@@ -172,6 +172,18 @@ TEST_P(Pinyin, SimplifiedIsLookedUpAsTraditionalAndWhatBig5LacksIsRefused) {
     last = until([&](const tvjson::Value& d) { return d["beeps"].integer() > beeps; });
     EXPECT_EQ(last["beeps"].integer(), beeps + 1);
     EXPECT_EQ(textOf(last), "以後");
+
+    // 台北 is Traditional writing's too: it stays as typed, over the selected field.
+    app->key("shift+Home");
+    last = until([](const tvjson::Value& d) { return field(d)["selection"][0].integer() == 0; });
+    app->type("taibei");
+    last = until([](const tvjson::Value& d) { return !composing(d).empty(); });
+    app->key("space");
+    last = until([](const tvjson::Value& d) { return textOf(d) == "台北"; });
+    EXPECT_EQ(textOf(last), "台北");
+    app->key("Return");
+    last = until([](const tvjson::Value& d) { return found(d, "台北"); });
+    EXPECT_TRUE(found(last, "台北"));
 }
 
 // ---- chewing: Enter commits, and Shift still works ------------------------------------------
