@@ -210,6 +210,33 @@ bool InputMethod::startFcitx5(const std::string& engine) {
         why_ = "fcitx5 did not take its name on the bus";
         return false;
     }
+    // fcitx5 loads the engine at its first key, and SDL takes a key whose answer is that slow
+    // as it is, while the engine still composes it: a client of the test's own (an input
+    // context lives as long as its client's connection) types that key first.
+    writeText(home_ + "/warm-up.py", R"py(
+import sys, time
+from gi.repository import Gio, GLib
+bus = Gio.bus_get_sync(Gio.BusType.SESSION, None)
+def call(path, method, args, answer):
+    iface = "org.fcitx.Fcitx.InputMethod1" if path.endswith("inputmethod") else "org.fcitx.Fcitx.InputContext1"
+    return bus.call_sync("org.freedesktop.portal.Fcitx", path, iface, method, args,
+                         GLib.VariantType(answer) if answer else None, Gio.DBusCallFlags.NONE, 20000, None)
+ic = call("/org/freedesktop/portal/inputmethod", "CreateInputContext",
+          GLib.Variant("(a(ss))", ([("program", "warm-up")],)), "(oay)").unpack()[0]
+call(ic, "FocusIn", None, None)
+handled, deadline = False, time.time() + 15
+while not handled and time.time() < deadline:
+    # p, on its key of a PC keyboard, pressed
+    handled = call(ic, "ProcessKeyEvent", GLib.Variant("(uuubu)", (112, 33, 0, False, 0)), "(b)").unpack()[0]
+    if not handled: time.sleep(0.05)
+call(ic, "Reset", None, None)
+call(ic, "DestroyIC", None, None)
+sys.exit(0 if handled else 1)
+)py");
+    if (tool({"/usr/bin/python3", home_ + "/warm-up.py"}) != 0) {
+        why_ = "fcitx5's " + engine + " took no key (needs python3-gi)";
+        return false;
+    }
     appEnv_.push_back("SDL_IM_MODULE=fcitx");
     return true;
 }

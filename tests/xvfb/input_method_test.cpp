@@ -78,7 +78,9 @@ protected:
         last = until([](const tvjson::Value& d) { return field(d)["focus"].boolean; });
         ASSERT_TRUE(field(last)["focus"].boolean) << "the click did not focus the field";
         // As a person waits for the input method's indicator before typing.
-        ASSERT_TRUE(im->waitForProgram(before)) << "the input method never had the program's keyboard";
+        ready = im->waitForProgram(before);
+        focusSeen = im->focus();
+        focusBefore = before;
     }
 
     static const tvjson::Value& field(const tvjson::Value& dump) {
@@ -89,6 +91,26 @@ protected:
     static bool found(const tvjson::Value& d, const std::string& chinese) {
         tve2e::Row first = tve2e::rowOf(*tve2e::topLevel(d, "TARVOLEX"), 0);
         return first.enabled && first.chinese == chinese;
+    }
+
+    // Types keys that compose. Right after the input method started, the first key may still
+    // come through as it is (fcitx5 loads its engine on the first key): a person sees the
+    // letter, deletes it and types again.
+    void compose(const std::string& keys) {
+        for (int attempt = 0; attempt < 5; ++attempt) {
+            std::string before = textOf(last);
+            app->type(keys.substr(0, 1));
+            last = until([&](const tvjson::Value& d) { return !composing(d).empty() || textOf(d) != before; });
+            if (!composing(last).empty()) {
+                app->type(keys.substr(1));
+                return;
+            }
+            if (textOf(last) == before) break;
+            app->key("BackSpace");
+            last = until([&](const tvjson::Value& d) { return textOf(d) == before; });
+        }
+        ADD_FAILURE() << "the input method took no key (its focus: \"" << focusSeen << "\", before the program \""
+                      << focusBefore << "\", " << (ready ? "" : "never ") << "the program's)";
     }
 
     // Dumps until one shows what is awaited (at most 15 s): that one, or the last.
@@ -128,6 +150,8 @@ protected:
     std::unique_ptr<xvfb::InputMethod> im;
     std::unique_ptr<xvfb::App> app;
     tvjson::Value last;
+    bool ready = false;
+    std::string focusSeen, focusBefore;
 };
 
 // ---- pinyin: the composition, its candidates, the commit, the look-up -------------------------
@@ -135,7 +159,7 @@ protected:
 class Pinyin : public Typing {};
 
 TEST_P(Pinyin, TheCompositionShowsAtTheCaretAndItsCommitFindsTheEntries) {
-    app->type("pingguo");
+    compose("pingguo");
     // ibus-libpinyin composes the characters (Simplified, shown as Big5 has them), fcitx5's
     // pinyin the syllables.
     std::string shown = GetParam().framework == xvfb::InputMethod::IBus ? "蘋果" : "ping guo";
@@ -157,7 +181,7 @@ TEST_P(Pinyin, TheCompositionShowsAtTheCaretAndItsCommitFindsTheEntries) {
 
 TEST_P(Pinyin, SimplifiedIsLookedUpAsTraditionalAndWhatBig5LacksIsRefused) {
     // 以后 committed as ibus-libpinyin types it (Simplified) is 以後 in the field.
-    app->type("yihou");
+    compose("yihou");
     last = until([](const tvjson::Value& d) { return !composing(d).empty(); });
     app->key("space");
     last = until([](const tvjson::Value& d) { return textOf(d) == "以後"; });
@@ -176,7 +200,7 @@ TEST_P(Pinyin, SimplifiedIsLookedUpAsTraditionalAndWhatBig5LacksIsRefused) {
     // 台北 is Traditional writing's too: it stays as typed, over the selected field.
     app->key("shift+Home");
     last = until([](const tvjson::Value& d) { return field(d)["selection"][0].integer() == 0; });
-    app->type("taibei");
+    compose("taibei");
     last = until([](const tvjson::Value& d) { return !composing(d).empty(); });
     app->key("space");
     last = until([](const tvjson::Value& d) { return textOf(d) == "台北"; });
@@ -191,7 +215,7 @@ TEST_P(Pinyin, SimplifiedIsLookedUpAsTraditionalAndWhatBig5LacksIsRefused) {
 class Chewing : public Typing {};
 
 TEST_P(Chewing, EnterCommitsWithoutLookingUpAndShiftHomeSelects) {
-    app->type("su3cl3");   // 你好 on the standard zhuyin keyboard
+    compose("su3cl3");   // 你好 on the standard zhuyin keyboard
     last = until([](const tvjson::Value& d) { return composing(d) == "你好"; });
     EXPECT_EQ(composing(last), "你好");
     EXPECT_EQ(textOf(last), "");
