@@ -93,19 +93,23 @@ protected:
         return first.enabled && first.chinese == chinese;
     }
 
-    // Types keys that compose. Right after the input method started, the first key may still
-    // come through as it is (fcitx5 loads its engine on the first key): a person sees the
-    // letter, deletes it and types again.
+    // Types keys that compose. Right after the input method started, its engine may answer
+    // the first key so late that SDL takes it as it is (and the engine composes it all the
+    // same): a person sees the stray letter, cancels, deletes it and types again.
     void compose(const std::string& keys) {
         for (int attempt = 0; attempt < 5; ++attempt) {
             std::string before = textOf(last);
             app->type(keys.substr(0, 1));
             last = until([&](const tvjson::Value& d) { return !composing(d).empty() || textOf(d) != before; });
-            if (!composing(last).empty()) {
+            if (!composing(last).empty() && textOf(last) == before) {
                 app->type(keys.substr(1));
                 return;
             }
-            if (textOf(last) == before) break;
+            if (composing(last).empty() && textOf(last) == before) break;
+            if (!composing(last).empty()) {
+                app->key("Escape");
+                last = until([](const tvjson::Value& d) { return composing(d).empty(); });
+            }
             app->key("BackSpace");
             last = until([&](const tvjson::Value& d) { return textOf(d) == before; });
         }
