@@ -7,12 +7,13 @@ set -euo pipefail
 packages=(
   build-essential cmake pkg-config git
   libsdl2-dev libfreetype-dev libfontconfig-dev libpng-dev nlohmann-json3-dev libopencc-dev
-  libx11-dev
+  libx11-dev libxext-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation fonts-arphic-uming fonts-wqy-microhei fonts-arphic-bsmi00lp
-  xvfb xdotool xclip x11-apps x11-xserver-utils x11-utils openbox wmctrl
+  xvfb xdotool xclip x11-apps x11-xserver-utils openbox wmctrl
+  weston mutter xwayland dbus   # the desktops tests: Wayland sessions nested in Xvfb
   # input methods as Chinese-speaking users have them, each on a session bus of its test's own
-  dbus dbus-x11 ibus ibus-libpinyin ibus-chewing fcitx5 fcitx5-chinese-addons fcitx5-chewing
+  dbus-x11 ibus ibus-libpinyin ibus-chewing fcitx5 fcitx5-chinese-addons fcitx5-chewing
   python3-gi   # the fcitx5 tests' first key, typed by a client of their own
   clang libclang-rt-14-dev
   python3 python3-matplotlib
