@@ -201,9 +201,12 @@ TEST_P(Pinyin, SimplifiedIsLookedUpAsTraditionalAndWhatBig5LacksIsRefused) {
     EXPECT_EQ(last["beeps"].integer(), beeps + 1);
     EXPECT_EQ(textOf(last), "以後");
 
-    // 台北 is Traditional writing's too: it stays as typed, over the selected field.
+    // 台北 is Traditional writing's too: it stays as typed, over the field's text selected.
+    app->key("End");
     app->key("shift+Home");
-    last = until([](const tvjson::Value& d) { return field(d)["selection"][0].integer() == 0; });
+    last = until([](const tvjson::Value& d) {
+        return field(d)["selection"][0].integer() == 0 && field(d)["selection"][1].integer() == 4;
+    });
     compose("taibei");
     last = until([](const tvjson::Value& d) { return !composing(d).empty(); });
     app->key("space");
@@ -234,7 +237,9 @@ TEST_P(Chewing, EnterCommitsWithoutLookingUpAndShiftHomeSelects) {
     EXPECT_FALSE(found(last, "你好"));
 
     app->key("shift+Home");
-    last = until([](const tvjson::Value& d) { return field(d)["selection"][0].integer() == 0; });
+    last = until([](const tvjson::Value& d) {
+        return field(d)["selection"][0].integer() == 0 && field(d)["selection"][1].integer() == 4;
+    });
     EXPECT_EQ(field(last)["selection"][0].integer(), 0);
     EXPECT_EQ(field(last)["selection"][1].integer(), 4) << "both characters selected";
 
