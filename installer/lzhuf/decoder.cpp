@@ -49,6 +49,12 @@ struct LzhufDecoder::State {
     uint64_t fed = 0;            // bytes put into `bits`, zeros after the end included
     uint64_t taken = 0;          // bytes the input gave
     bool ended = false;
+    // Since the last rebuild: symbols found within the table's levels and deeper. Where many are
+    // deeper (binary: a flat tree whose moves are many and end the climb early), testing every
+    // level of the table costs more than the loop it saves, so the table's symbols are counted
+    // one level at a time until the next rebuild.
+    uint32_t tableSymbols = 0, deepSymbols = 0;
+    bool testAllLevels = true;
     const BYTE* inAt = in;
     const BYTE* inEnd = in;
     BYTE in[INPUT_BLOCK];        // read from inAt to inEnd
@@ -152,6 +158,8 @@ void uncover(State& s, unsigned first, int levels) {
 }
 
 void buildTable(State& s) {
+    s.testAllLevels = s.deepSymbols * 2 < s.tableSymbols || s.tableSymbols + s.deepSymbols == 0;
+    s.tableSymbols = s.deepSymbols = 0;
     std::memset(s.model.covered, 0, sizeof s.model.covered);
     WORD path[TABLE_BITS];
     cover(s, s.model.nodeChild[R], 0, 1, path);
@@ -185,41 +193,18 @@ void coveredMoved(void* table, int c, int l) {
     }
 }
 
-// The model's update along the path a symbol took: `below`, the nodes passed under the table's
-// levels (the climb starts there, one at a time, and a move there climbs on by the parents), then
-// the path to the table's node. A node moves when its count equals the next node's (the counts
-// are in order, and no node on the path has been counted yet at the next place), so the table's
-// part is tested for all its levels at once and, when none moves (most symbols), counted without
-// a loop whose end depends on the depth: the entries past the depth (PAD) are any nodes, masked
-// out of the test and counted by zero.
-inline void update(State& s, int symbol, const WORD* path, int depth, const WORD* below, int passed) {
-    Model& m = s.model;
+// The model's update for a symbol found within the table's levels, along the path the table
+// keeps for it. A node moves when its count equals the next node's (the counts are in order,
+// and no node on the path has been counted yet at the next place), so all levels are tested at
+// once and, when none moves (most symbols of text), counted without a loop whose end depends on
+// the depth: the entries past the depth (PAD) are any nodes, masked out of the test and counted
+// by zero.
+inline void updateWithinTable(Model& m, int symbol, const WORD* path, int depth) {
     if (m.nodeFreq[R] == MAX_FREQ) {
         updateModel(m, symbol);   // the rebuilt tree has other paths
         return;
     }
     WORD* const freq = m.nodeFreq;
-    for (int i = passed - 1; i >= 0; i--) {
-        int c = below[i];
-        WORD k = ++freq[c];
-        if (k > freq[c + 1]) {
-            moveAndClimb(m, c, k);
-            return;
-        }
-    }
-    if (passed != 0) {
-        // a deep symbol, most of binary's: its moves are many, most below the table
-        for (int i = depth - 1; i >= 0; i--) {
-            int c = path[i];
-            WORD k = ++freq[c];
-            if (k > freq[c + 1]) {
-                moveAndClimb(m, c, k);
-                return;
-            }
-        }
-        ++freq[R];
-        return;
-    }
     unsigned equal = 0;
 #pragma GCC unroll 8
     for (int i = 0; i < TABLE_BITS; i++) {
@@ -228,38 +213,53 @@ inline void update(State& s, int symbol, const WORD* path, int depth, const WORD
         equal |= (unsigned)((pair ^ (pair >> 16)) << 16 == 0) << i;
     }
     equal &= (1u << depth) - 1;
-    if (equal == 0) {
+    int first = equal ? 31 - __builtin_clz(equal) : -1;   // the deepest that moves
 #pragma GCC unroll 8
-        for (int i = 0; i < TABLE_BITS; i++) freq[path[i]] += (WORD)(i < depth);
+    for (int i = 0; i < TABLE_BITS; i++) freq[path[i]] += (WORD)(i > first && i < depth);
+    if (first < 0) {
         ++freq[R];
         return;
     }
-    int first = 31 - __builtin_clz(equal);   // the deepest that moves
-#pragma GCC unroll 8
-    for (int i = 0; i < TABLE_BITS; i++) freq[path[i]] += (WORD)(i > first && i < depth);
     int c = path[first];
     moveAndClimb(m, c, ++freq[c]);
 }
 
 inline int symbol(State& s) {
     if (s.model.tableStale) buildTable(s);
-    const WORD* child = s.model.nodeChild;
     uint64_t bits = s.bits;
-    WORD below[N_CHAR];   // deep enough for any tree of N_CHAR leaves
     const TableEntry& e = s.table[bits >> (64 - TABLE_BITS)];
-    int depth = e.length, passed = 0;
-    bits <<= depth;
+    int used = e.length;
+    bits <<= used;
     unsigned c = e.next;
+    if (c >= (unsigned)T) {
+        s.bits = bits;
+        s.count -= used;
+        c -= T;
+        // A leaf at the table's last level (nearly all of binary's, whose tree is flat) is
+        // counted one level at a time: that loop's end is then always the same and foreseen.
+        s.tableSymbols++;
+        if (s.testAllLevels)
+            updateWithinTable(s.model, (int)c, s.pathOf[e.node], used);
+        else
+            updateModelAlong(s.model, (int)c, s.pathOf[e.node], used);
+        return (int)c;
+    }
+    // deeper: one level at a time, then the update one level at a time (binary's moves are
+    // many and end its climb early)
+    s.deepSymbols++;
+    const WORD* child = s.model.nodeChild;
+    WORD path[N_CHAR];   // deep enough for any tree of N_CHAR leaves
+    std::memcpy(path, s.pathOf[e.node], sizeof s.pathOf[e.node]);
     while (c < (unsigned)T) {
         unsigned node = c + (unsigned)(bits >> 63);
-        below[passed++] = (WORD)node;
+        path[used++] = (WORD)node;
         bits <<= 1;
         c = child[node];
     }
     s.bits = bits;
-    s.count -= depth + passed;
+    s.count -= used;
     c -= T;
-    update(s, (int)c, s.pathOf[e.node], depth, below, passed);
+    updateModelAlong(s.model, (int)c, path, used);
     return (int)c;
 }
 
