@@ -88,15 +88,20 @@ void topUp(State& s) {
     s.inEnd = s.in + rest;
 }
 
+// Tops the bits up from 8 bytes of input that are there.
+inline void load8(State& s) {
+    // bits already below `count` are the same next bits again, so OR-ing keeps them
+    s.bits |= loadBigEndian(s.inAt) >> s.count;
+    int bytes = (63 - s.count) >> 3;
+    s.inAt += bytes;
+    s.fed += (uint64_t)bytes;
+    s.count += bytes * 8;
+}
+
 void refill(State& s) {
     if (s.inEnd - s.inAt < 8 && !s.ended) topUp(s);
     if (s.inEnd - s.inAt >= 8) {
-        // bits already below `count` are the same next bits again, so OR-ing keeps them
-        s.bits |= loadBigEndian(s.inAt) >> s.count;
-        int bytes = (63 - s.count) >> 3;
-        s.inAt += bytes;
-        s.fed += (uint64_t)bytes;
-        s.count += bytes * 8;
+        load8(s);
         return;
     }
     while (s.count <= 56) {
@@ -110,15 +115,10 @@ void refill(State& s) {
 // A refill at every step, without the test of how many bits are left: that test went either
 // way about as often and was one of the step's most mispredicted branches.
 inline void fillFast(State& s) {
-    if (s.inEnd - s.inAt >= 8) {
-        s.bits |= loadBigEndian(s.inAt) >> s.count;
-        int bytes = (63 - s.count) >> 3;
-        s.inAt += bytes;
-        s.fed += (uint64_t)bytes;
-        s.count += bytes * 8;
-    } else if (s.count < STEP_BITS) {
+    if (s.inEnd - s.inAt >= 8)
+        load8(s);
+    else if (s.count < STEP_BITS)
         refill(s);
-    }
 }
 
 int takeByte(State& s) {
