@@ -235,9 +235,7 @@ inline int symbol(State& s) {
         s.bits = bits;
         s.count -= used;
         c -= T;
-        // A leaf at the table's last level (nearly all of binary's, whose tree is flat) is
-        // counted one level at a time: that loop's end is then always the same and foreseen.
-        s.tableSymbols++;
+        s.tableSymbols++;   // see testAllLevels
         if (s.testAllLevels)
             updateWithinTable(s.model, (int)c, s.pathOf[e.node], used);
         else
