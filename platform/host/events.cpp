@@ -27,6 +27,15 @@ struct Watch {
 };
 std::vector<Watch> g_watches;
 unsigned g_serial = 0;
+std::function<int()> g_waitServer;
+
+// The wait, shortened to what the wait server allows.
+int served(int timeoutMs) {
+    if (!g_waitServer) return timeoutMs;
+    int most = g_waitServer();
+    if (most < 0) return timeoutMs;
+    return timeoutMs < 0 ? most : std::min(timeoutMs, most);
+}
 
 // Wakes a headless wait from another thread.
 int g_wakePipe[2] = {-1, -1};
@@ -122,6 +131,7 @@ bool pollEvent(Event& e) {
 
 void waitEvents(int timeoutMs) {
     openWakePipe();
+    timeoutMs = served(timeoutMs);
     const bool display = hasDisplay();
     const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(std::max(timeoutMs, 0));
     // Whatever the program drew is on the host window before it sleeps.
@@ -148,6 +158,8 @@ void waitEvents(int timeoutMs) {
         if (timeoutMs >= 0 && Clock::now() >= deadline) return;
     }
 }
+
+void setWaitServer(std::function<int()> serve) { g_waitServer = std::move(serve); }
 
 void watchFd(int fd, std::function<void()> onReadable) {
     unwatchFd(fd);

@@ -101,6 +101,12 @@ void setTextInputSpot(const RECT& screenRect) {
     else sdl::setTextInputSpot(screenRect);
 }
 
+RECT hostRectOf(const RECT& screenRect, uintptr_t top, bool window) {
+    if (!hasDisplay()) return screenRect;
+    return seamless() ? sdl::windows::hostRectOf(screenRect, top, window)
+                      : sdl::hostRectOf(screenRect, window);
+}
+
 bool setHostClipboard(const std::string& utf8) { return hasDisplay() && sdl::setClipboard(utf8); }
 
 bool getHostClipboard(std::string& utf8) { return hasDisplay() && sdl::getClipboard(utf8); }

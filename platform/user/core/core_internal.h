@@ -123,6 +123,10 @@ HWND findRemoteOrLocal(LPCSTR className, LPCSTR windowName);
 
 // ---- the queue -----------------------------------------------------------------------------
 LRESULT send(Window* w, UINT msg, WPARAM wParam, LPARAM lParam);
+// Told of each message a window procedure has answered, once it has (the accessibility link
+// sets one while a reader is connected); none by default.
+using SentObserver = void (*)(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+void setSentObserver(SentObserver observer);
 void postInput(const MSG& msg);              // into the input queue
 bool coalesceMove(const MSG& msg);           // replaces a mouse move still waiting; false if none
 void dropMessagesFor(HWND hwnd);             // a window is gone

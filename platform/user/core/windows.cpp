@@ -132,6 +132,7 @@ void ensureStarted() {
     createDesktop();
     registerAutomation();
     registerHostWindows();
+    registerAccess();
     startInstanceSocket();
 }
 

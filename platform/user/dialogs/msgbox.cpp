@@ -256,3 +256,5 @@ int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT style) {
     if (environmentAnswer(style, answer)) return answer;
     return showBox(call);
 }
+
+bool w16dlg::isMessageBox(HWND dlg) { return boxes().count(dlg) != 0; }

@@ -38,6 +38,11 @@ std::string dumpTreeJson();
 // One line of the message-box log: caption, text (UTF-8) and style.
 std::string messageBoxJson(const w16::MessageBoxCall& call);
 
+// ---- assistive technology (access_tree.cpp, access_watch.cpp) ----------------------------------
+// Starts the accessibility bridge when the desktop's accessibility bus is on, and then watches
+// what the window system does.
+void registerAccess();
+
 // ---- host windows (the seamless presenter) ---------------------------------------------------
 // Gives the presenter the visible top-level windows; what its window manager does to one host
 // window (w16host::Event with a window) done to that window.
