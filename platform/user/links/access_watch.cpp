@@ -188,9 +188,12 @@ void observe(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_CREATE: created(h); return;
     case WM_DESTROY: destroyed(h); return;
     case WM_SETFOCUS: {
+        // A top-level window holds the focus only on its way to a control; its activation is
+        // what a reader says of it.
         flush();
         Key key;
-        if (accessKeyOf(h, key)) w16access::focused(key);
+        Window* w = win(h);
+        if (w && !isTopLevel(w) && accessKeyOf(h, key)) w16access::focused(key);
         return;
     }
     case WM_ACTIVATE:
