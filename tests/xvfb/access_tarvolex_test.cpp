@@ -74,6 +74,11 @@ TEST_P(TarvolexRead, HearsTheFocusInTheOrderOfTheClicks) {
     read("tarvolex_focus.py", {});
 }
 
+TEST_P(TarvolexRead, HearsTypingTheRowsChangingMenusAndTheMessageBox) {
+    if (!start()) GTEST_SKIP() << why_;
+    read("tarvolex_events.py", {});
+}
+
 INSTANTIATE_TEST_SUITE_P(Presenters, TarvolexRead, ::testing::ValuesIn(kPresenters),
                          [](const auto& info) { return std::string(info.param.name); });
 
