@@ -3,13 +3,20 @@
 // starts at its first use, on the root the test has made by then.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "controls/controls.h"
 
 namespace {
 
 class SystemClasses : public ::testing::Environment {
 public:
-    void SetUp() override { w16controls::registerSystemClasses(); }
+    void SetUp() override {
+        // Tests and the programs they start stay off the desktop's accessibility bus; the
+        // tests of the bridge give their programs buses of their own.
+        setenv("NO_AT_BRIDGE", "1", 1);
+        w16controls::registerSystemClasses();
+    }
 };
 
 const ::testing::Environment* const registered =
