@@ -40,7 +40,7 @@ void watchDescriptors(const std::vector<GPollFD>& fds) {
 int serve() {
     if (g_hooks.beforeServing) g_hooks.beforeServing();
     GMainContext* context = g_main_context_default();
-    if (!g_main_context_acquire(context)) return 0;
+    if (!g_main_context_acquire(context)) return -1;   // another loop serves it
     int timeout = -1;
     std::vector<GPollFD> fds;
     for (int pass = 0; pass < 16; pass++) {

@@ -19,7 +19,6 @@ bool isAccessTable(Window* w);                // answers WM_ACCESSTABLE
 w16access::TableSize accessTableSize(HWND table);
 // The node a reader knows a window by (a table's cell windows are its cells); false for none.
 bool accessKeyOf(HWND hwnd, w16access::Key& out);
-std::string accessBig5Text(Window* w);        // WM_GETTEXT's
 
 // The room's hooks (w16access::Hooks).
 std::vector<w16access::Key> accessTops();

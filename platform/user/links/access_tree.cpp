@@ -371,19 +371,8 @@ std::string accessText(const Key& k) {
     Window* w = win(k.window);
     if (!w) return "";
     Role role = classify(w);
-    std::string big5 = accessBig5Text(w);
+    std::string big5 = shownText(w);
     return role == Role::Label ? utf8(big5) : w16host::big5ToUtf8(big5);
-}
-
-// What an edit holds, as WM_GETTEXT gives it.
-std::string accessBig5Text(Window* window) {
-    WindowRef w(window);
-    int length = (int)send(w, WM_GETTEXTLENGTH, 0, 0);
-    if (w.gone()) return "";
-    std::string text((size_t)std::clamp(length, 0, 0xFFFE) + 1, '\0');
-    int got = (int)send(w, WM_GETTEXT, (WPARAM)text.size(), (LPARAM)text.data());
-    text.resize((size_t)std::clamp(got, 0, (int)text.size() - 1));
-    return text;
 }
 
 void accessSelection(const Key& k, int& start, int& end) {
@@ -392,7 +381,7 @@ void accessSelection(const Key& k, int& start, int& end) {
     if (k.kind != Kind::Window || !w) return;
     Role role = classify(w);
     if (role != Role::Text && role != Role::MultiLineText) return;
-    std::string text = accessBig5Text(w);
+    std::string text = shownText(w);
     DWORD sel = (DWORD)SendMessage(w->hwnd, EM_GETSEL, 0, 0);
     start = charsIn(text, LOWORD(sel));
     end = charsIn(text, HIWORD(sel));
@@ -454,7 +443,7 @@ bool accessFocus(const Key& k) {
 bool accessReplace(const Key& k, int start, int end, const std::string& utf8Text) {
     Window* w = win(k.window);
     if (k.kind != Kind::Window || !w || (w->style & ES_READONLY)) return false;
-    std::string text = accessBig5Text(w);
+    std::string text = shownText(w);
     int from = bytesOf(text, std::min(start, end)), to = bytesOf(text, std::max(start, end));
     HWND h = w->hwnd;
     SendMessage(h, EM_SETSEL, 0, MAKELPARAM(from, to));
@@ -472,7 +461,7 @@ bool accessReplace(const Key& k, int start, int end, const std::string& utf8Text
 bool accessClipboard(const Key& k, int start, int end, UINT message) {
     Window* w = win(k.window);
     if (k.kind != Kind::Window || !w) return false;
-    std::string text = accessBig5Text(w);
+    std::string text = shownText(w);
     SendMessage(w->hwnd, EM_SETSEL, 0, MAKELPARAM(bytesOf(text, start), bytesOf(text, end)));
     SendMessage(w->hwnd, message, 0, 0);
     return true;

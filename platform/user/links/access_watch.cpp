@@ -50,7 +50,7 @@ bool isEdit(Window* w) {
 
 EditState editNow(Window* w) {
     EditState s;
-    s.text = w16host::big5ToUtf8(accessBig5Text(w));
+    s.text = w16host::big5ToUtf8(shownText(w));
     int start = 0, end = 0;
     accessSelection(Key{Kind::Window, (uint32_t)w->hwnd}, start, end);
     s.caret = end;

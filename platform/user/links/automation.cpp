@@ -65,17 +65,20 @@ bool buttonWithCheck(Window* w) {
     return false;
 }
 
-// The text as the window itself gives it: an edit control holds what was typed into it.
+}  // namespace
+
 std::string shownText(Window* window) {
     WindowRef w(window);
     int length = (int)send(w, WM_GETTEXTLENGTH, 0, 0);
     if (w.gone()) return std::string();
-    if (length <= 0) return w->text;
+    if (length <= 0) return std::string();   // an edit emptied keeps its first text as window text
     std::string text((size_t)std::min(length, 0xFFFE) + 1, '\0');
     int got = (int)send(w, WM_GETTEXT, (WPARAM)text.size(), (LPARAM)text.data());
     text.resize((size_t)std::clamp(got, 0, (int)text.size() - 1));
     return text;
 }
+
+namespace {
 
 // A window that destroys itself while it is asked its text or check is left out (null).
 Json windowJson(Window* window, int z) {

@@ -34,6 +34,9 @@ BOOL remotePostMessage(HWND proxy, UINT msg, WPARAM wParam, LPARAM lParam);
 
 // ---- automation ----------------------------------------------------------------------------
 void registerAutomation();
+struct Window;
+// The text as the window itself gives it (WM_GETTEXT): an edit holds what was typed into it.
+std::string shownText(Window* window);
 std::string dumpTreeJson();
 // One line of the message-box log: caption, text (UTF-8) and style.
 std::string messageBoxJson(const w16::MessageBoxCall& call);
