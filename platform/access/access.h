@@ -1,7 +1,8 @@
 // The accessibility room: the window tree offered to assistive technology (screen readers)
 // through ATK and its AT-SPI bridge. The window system feeds it: it answers what a node is
-// (Hooks, asked only while a reader looks) and says what changed (the event calls). Nothing
-// here runs, and no object exists, unless the desktop's accessibility bus is on.
+// (Hooks, asked only while a reader looks) and says what changed (the event calls). The bridge
+// is a module of its own (libw16access.so), loaded only when the desktop's accessibility bus
+// is on: a program without it loads no ATK, GLib or D-Bus library at all.
 #pragma once
 
 #include <cstdint>
@@ -68,7 +69,29 @@ struct Hooks {
     std::function<TableSize(const Key&)> tableSize;
     std::function<std::string(const Key&, int column)> columnName;
     std::function<void()> beforeServing;   // says what changed before a reader is answered
+    // The host's side, which the module reaches only through these (the loader sets them).
+    std::function<RECT(const RECT& screenRect, uint32_t top, bool window)> hostRect;
+    std::function<void(int fd, std::function<void()> onReadable)> watchFd;
+    std::function<void(int fd)> unwatchFd;
+    std::function<void(std::function<int()> serve)> setWaitServer;
 };
+
+// The module's doings: its entry point w16_access_start fills them in when it runs.
+struct Events {
+    void (*childAdded)(const Key& parent, const Key& child);
+    void (*childRemoved)(const Key& parent, const Key& child);
+    void (*focused)(const Key& node);
+    void (*stateChanged)(const Key& node, State state, bool on);
+    void (*nameChanged)(const Key& node);
+    void (*textInserted)(const Key& node, int position, const std::string& utf8);
+    void (*textRemoved)(const Key& node, int position, const std::string& utf8);
+    void (*caretMoved)(const Key& node, int offset);
+    void (*activated)(const Key& top, bool active);
+    void (*tableChanged)(const Key& table, bool rowsChanged);
+};
+// The module's entry point: starts the bridge when the desktop wants it; false (and nothing
+// started) when not.
+using StartFunction = bool (*)(const Hooks& hooks, Events& events);
 
 // Starts the bridge when the desktop's accessibility bus is on (and NO_AT_BRIDGE is not 1);
 // true when it runs. Once a process.
@@ -86,6 +109,5 @@ void textRemoved(const Key& node, int position, const std::string& utf8);
 void caretMoved(const Key& node, int offset);
 void activated(const Key& top, bool active);
 void tableChanged(const Key& table, bool rowsChanged);
-void boundsChanged(const Key& node);
 
 }  // namespace w16access

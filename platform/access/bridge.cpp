@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "access/access_internal.h"
-#include "host/host.h"
 
 namespace w16access {
 
@@ -30,9 +29,9 @@ void watchDescriptors(const std::vector<GPollFD>& fds) {
     for (const GPollFD& f : fds)
         if (f.events & (G_IO_IN | G_IO_HUP | G_IO_ERR)) now.insert(f.fd);
     for (int fd : g_watched)
-        if (!now.count(fd)) w16host::unwatchFd(fd);
+        if (!now.count(fd)) g_hooks.unwatchFd(fd);
     for (int fd : now)
-        if (!g_watched.count(fd)) w16host::watchFd(fd, [] { serve(); });
+        if (!g_watched.count(fd)) g_hooks.watchFd(fd, [] { serve(); });
     g_watched = now;
 }
 
@@ -71,12 +70,14 @@ const Hooks& hooks() { return g_hooks; }
 
 bool running() { return g_running; }
 
-bool start(Hooks hooks) {
-    static bool tried = false;
-    if (tried) return g_running;
-    tried = true;
-    if (!accessibilityWanted()) return false;
-    g_hooks = std::move(hooks);
+}  // namespace w16access
+
+using namespace w16access;
+
+extern "C" __attribute__((visibility("default"))) bool w16_access_start(const Hooks& hooks,
+                                                                        Events& events) {
+    if (g_running || !accessibilityWanted()) return false;
+    g_hooks = hooks;
     AtkUtilClass* util = ATK_UTIL_CLASS(g_type_class_ref(ATK_TYPE_UTIL));
     util->get_root = utilRoot;
     util->get_toolkit_name = utilToolkitName;
@@ -84,9 +85,11 @@ bool start(Hooks hooks) {
     g_set_prgname(g_hooks.appName.c_str());
     if (atk_bridge_adaptor_init(nullptr, nullptr) != 0) return false;
     g_running = true;
-    w16host::setWaitServer(serve);
+    events = Events{bridge::childAdded, bridge::childRemoved, bridge::focused,
+                    bridge::stateChanged, bridge::nameChanged, bridge::textInserted,
+                    bridge::textRemoved, bridge::caretMoved, bridge::activated,
+                    bridge::tableChanged};
+    g_hooks.setWaitServer(serve);
     serve();
     return true;
 }
-
-}  // namespace w16access

@@ -4,7 +4,7 @@
 
 #include "access/access_internal.h"
 
-namespace w16access {
+namespace w16access::bridge {
 
 namespace {
 
@@ -116,13 +116,4 @@ void tableChanged(const Key& table, bool rowsChanged) {
     g_signal_emit_by_name(o, "visible-data-changed");
 }
 
-void boundsChanged(const Key& node) {
-    if (!running()) return;
-    AtkObject* o = findObject(node);
-    if (!o) return;
-    AtkRectangle r{0, 0, 0, 0};
-    atk_component_get_extents(ATK_COMPONENT(o), &r.x, &r.y, &r.width, &r.height, ATK_XY_SCREEN);
-    g_signal_emit_by_name(o, "bounds-changed", &r);
-}
-
-}  // namespace w16access
+}  // namespace w16access::bridge

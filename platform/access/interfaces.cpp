@@ -5,7 +5,6 @@
 #include <cstring>
 
 #include "access/access_internal.h"
-#include "host/host.h"
 
 namespace w16access {
 
@@ -20,11 +19,11 @@ bool live(gpointer object, Info& info) { return describe(ATK_OBJECT(object), inf
 void getExtents(AtkComponent* c, gint* x, gint* y, gint* width, gint* height, AtkCoordType type) {
     *x = *y = *width = *height = 0;
     Info info;
-    if (!live(c, info) || IsRectEmpty(&info.rect)) {
+    if (!live(c, info) || info.rect.right <= info.rect.left || info.rect.bottom <= info.rect.top) {
         *x = *y = -1;
         return;
     }
-    RECT r = w16host::hostRectOf(info.rect, info.top, type == ATK_XY_WINDOW);
+    RECT r = hooks().hostRect(info.rect, info.top, type == ATK_XY_WINDOW);
     *x = r.left;
     *y = r.top;
     *width = r.right - r.left;

@@ -83,7 +83,7 @@ INSTANTIATE_TEST_SUITE_P(Presenters, TarvolexRead, ::testing::ValuesIn(kPresente
                          [](const auto& info) { return std::string(info.param.name); });
 
 // Without the desktop's accessibility switched on, the program offers nothing: no reader finds
-// it, though the accessibility bus runs.
+// it, though the accessibility bus runs, and it keeps nothing of the bridge loaded.
 TEST(TarvolexUnread, StaysOffTheBusWhileAccessibilityIsOff) {
     Dictionary dict;
     xvfb::Server server;
@@ -103,6 +103,10 @@ TEST(TarvolexUnread, StaysOffTheBusWhileAccessibilityIsOff) {
     std::string out;
     EXPECT_EQ(bus.reader("applications.py", {}, out), 0) << out;
     EXPECT_EQ(out.find("TARVOLEX"), std::string::npos) << out;
+    std::string maps = w16test::readFile("/proc/" + std::to_string(app.pid()) + "/maps");
+    ASSERT_FALSE(maps.empty());
+    for (const char* library : {"libw16access", "libatk-bridge", "libatk-1.0"})
+        EXPECT_EQ(maps.find(library), std::string::npos) << library << " is loaded";
 }
 
 }  // namespace

@@ -1,0 +1,91 @@
+// The room's part linked into every program: it loads the bridge module only when the desktop
+// may want it (a session bus, or an accessibility bus named, and NO_AT_BRIDGE not 1), and
+// passes the window system's changes on while the bridge runs. Without a bus it costs one look
+// at the environment.
+#include <dlfcn.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "access/access.h"
+#include "host/host.h"
+
+namespace w16access {
+
+namespace {
+
+bool g_running = false;
+Events g_events{};
+
+bool set(const char* name) {
+    const char* v = getenv(name);
+    return v && *v;
+}
+
+// A bus that could carry the desktop's say: else nobody can be listening.
+bool busThere() {
+    const char* no = getenv("NO_AT_BRIDGE");
+    if (no && atoi(no) == 1) return false;
+    if (set("AT_SPI_BUS_ADDRESS") || set("DBUS_SESSION_BUS_ADDRESS")) return true;
+    const char* runtime = getenv("XDG_RUNTIME_DIR");
+    return runtime && *runtime && access((std::string(runtime) + "/bus").c_str(), F_OK) == 0;
+}
+
+// Where the module is: beside the program, in the build's folder, or where the package puts it.
+std::vector<std::string> moduleCandidates() {
+    std::vector<std::string> out;
+    if (set("W16_ACCESS_MODULE")) out.push_back(getenv("W16_ACCESS_MODULE"));
+    char exe[4096];
+    ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
+    if (n > 0) {
+        std::string path(exe, (size_t)n);
+        out.push_back(path.substr(0, path.rfind('/') + 1) + "libw16access.so");
+    }
+    for (const char* dir : {W16_ACCESS_DIRS}) out.push_back(std::string(dir) + "/libw16access.so");
+    return out;
+}
+
+}  // namespace
+
+bool start(Hooks hooks) {
+    static bool tried = false;
+    if (tried) return g_running;
+    tried = true;
+    if (!busThere()) return false;
+    void* module = nullptr;
+    for (const std::string& path : moduleCandidates())
+        if ((module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL))) break;
+    if (!module) {
+        fprintf(stderr, "w16: no accessibility module (libw16access.so): %s\n", dlerror());
+        return false;
+    }
+    auto startBridge = (StartFunction)dlsym(module, "w16_access_start");
+    hooks.hostRect = [](const RECT& r, uint32_t top, bool window) {
+        return w16host::hostRectOf(r, top, window);
+    };
+    hooks.watchFd = w16host::watchFd;
+    hooks.unwatchFd = w16host::unwatchFd;
+    hooks.setWaitServer = w16host::setWaitServer;
+    g_running = startBridge && startBridge(hooks, g_events);
+    // Accessibility is off: nothing of the module stays.
+    if (!g_running) dlclose(module);
+    return g_running;
+}
+
+bool running() { return g_running; }
+
+void childAdded(const Key& p, const Key& c) { if (g_running) g_events.childAdded(p, c); }
+void childRemoved(const Key& p, const Key& c) { if (g_running) g_events.childRemoved(p, c); }
+void focused(const Key& n) { if (g_running) g_events.focused(n); }
+void stateChanged(const Key& n, State s, bool on) { if (g_running) g_events.stateChanged(n, s, on); }
+void nameChanged(const Key& n) { if (g_running) g_events.nameChanged(n); }
+void textInserted(const Key& n, int p, const std::string& t) { if (g_running) g_events.textInserted(n, p, t); }
+void textRemoved(const Key& n, int p, const std::string& t) { if (g_running) g_events.textRemoved(n, p, t); }
+void caretMoved(const Key& n, int o) { if (g_running) g_events.caretMoved(n, o); }
+void activated(const Key& t, bool a) { if (g_running) g_events.activated(t, a); }
+void tableChanged(const Key& t, bool r) { if (g_running) g_events.tableChanged(t, r); }
+
+}  // namespace w16access
