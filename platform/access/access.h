@@ -96,6 +96,8 @@ using StartFunction = bool (*)(const Hooks& hooks, Events& events);
 // Starts the bridge when the desktop's accessibility bus is on (and NO_AT_BRIDGE is not 1);
 // true when it runs. Once a process.
 bool start(Hooks hooks);
+// Is the desktop's accessibility on (bus_status.cpp)?
+bool accessibilityWanted();
 bool running();
 
 // ---- what changed (each does nothing while the bridge does not run) --------------------------

@@ -31,8 +31,6 @@ void editableInit(AtkEditableTextIface* iface);
 void tableInit(AtkTableIface* iface);
 void valueInit(AtkValueIface* iface);
 
-// Is the desktop's accessibility bus on (bus_status.cpp)?
-bool accessibilityWanted();
 bool running();
 
 // What changed, said as ATK signals (events.cpp): the module's Events.

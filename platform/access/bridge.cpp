@@ -1,4 +1,4 @@
-// Starting the AT-SPI bridge: ATK's root and toolkit name answered by this room, the bridge
+// Starting the AT-SPI bridge (the loader has found the desktop's accessibility on): ATK's root and toolkit name answered by this room, the bridge
 // connected to the accessibility bus, and GLib's main context served from the program's own
 // waits (never blocking: its descriptors are watched with the host's, its timeouts shorten the
 // host's sleep).
@@ -76,7 +76,7 @@ using namespace w16access;
 
 extern "C" __attribute__((visibility("default"))) bool w16_access_start(const Hooks& hooks,
                                                                         Events& events) {
-    if (g_running || !accessibilityWanted()) return false;
+    if (g_running) return false;
     g_hooks = hooks;
     AtkUtilClass* util = ATK_UTIL_CLASS(g_type_class_ref(ATK_TYPE_UTIL));
     util->get_root = utilRoot;

@@ -8,7 +8,7 @@
 #include <string>
 #include <unistd.h>
 
-#include "access/access_internal.h"
+#include "access/access.h"
 
 namespace w16access {
 

@@ -1,7 +1,6 @@
 // The room's part linked into every program: it loads the bridge module only when the desktop
-// may want it (a session bus, or an accessibility bus named, and NO_AT_BRIDGE not 1), and
-// passes the window system's changes on while the bridge runs. Without a bus it costs one look
-// at the environment.
+// wants it (accessibilityWanted), and passes the window system's changes on while the bridge
+// runs. Without a session bus it costs one look at the environment.
 #include <dlfcn.h>
 #include <unistd.h>
 
@@ -25,15 +24,6 @@ bool set(const char* name) {
     return v && *v;
 }
 
-// A bus that could carry the desktop's say: else nobody can be listening.
-bool busThere() {
-    const char* no = getenv("NO_AT_BRIDGE");
-    if (no && atoi(no) == 1) return false;
-    if (set("AT_SPI_BUS_ADDRESS") || set("DBUS_SESSION_BUS_ADDRESS")) return true;
-    const char* runtime = getenv("XDG_RUNTIME_DIR");
-    return runtime && *runtime && access((std::string(runtime) + "/bus").c_str(), F_OK) == 0;
-}
-
 // Where the module is: beside the program, in the build's folder, or where the package puts it.
 std::vector<std::string> moduleCandidates() {
     std::vector<std::string> out;
@@ -54,7 +44,7 @@ bool start(Hooks hooks) {
     static bool tried = false;
     if (tried) return g_running;
     tried = true;
-    if (!busThere()) return false;
+    if (!accessibilityWanted()) return false;
     void* module = nullptr;
     for (const std::string& path : moduleCandidates())
         if ((module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL))) break;
@@ -70,8 +60,10 @@ bool start(Hooks hooks) {
     hooks.unwatchFd = w16host::unwatchFd;
     hooks.setWaitServer = w16host::setWaitServer;
     g_running = startBridge && startBridge(hooks, g_events);
-    // Accessibility is off: nothing of the module stays.
-    if (!g_running) dlclose(module);
+    if (!g_running) {
+        fprintf(stderr, "w16: the accessibility bridge did not start\n");
+        dlclose(module);
+    }
     return g_running;
 }
 
