@@ -19,15 +19,9 @@ namespace {
 bool g_running = false;
 Events g_events{};
 
-bool set(const char* name) {
-    const char* v = getenv(name);
-    return v && *v;
-}
-
 // Where the module is: beside the program, in the build's folder, or where the package puts it.
 std::vector<std::string> moduleCandidates() {
     std::vector<std::string> out;
-    if (set("W16_ACCESS_MODULE")) out.push_back(getenv("W16_ACCESS_MODULE"));
     char exe[4096];
     ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
     if (n > 0) {
