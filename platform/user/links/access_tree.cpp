@@ -194,8 +194,8 @@ bool describeMenuItem(const Key& k, Info& info) {
 
 }  // namespace
 
-// The role of a window: its class's kind, as the dialog manager tells controls apart (a
-// program's superclass of "edit" is an edit), and its style.
+// The role of a window: its class's kind, as the dialog manager tells controls apart (by the
+// dialog code: a program's superclass of "button" is a button), and its style.
 namespace {
 std::map<HWND, Role> g_roles;   // a control's class and style do not change
 }
@@ -220,8 +220,14 @@ Role classify(Window* w) {
 }
 
 Role classifyControl(Window* w) {
+    std::string name = w->cls->name;
+    for (char& c : name) c = (char)tolower((unsigned char)c);
+    // An edit takes a dialog code request for a dialog manager's, and then handles Enter and
+    // Tab as in a dialog: one known by its class's name ("edit", and superclasses named so) is
+    // not asked.
+    bool edit = name.find("edit") != std::string::npos;
     WindowRef ref(w);
-    LRESULT code = send(w, WM_GETDLGCODE, 0, 0);
+    LRESULT code = edit ? DLGC_HASSETSEL : send(w, WM_GETDLGCODE, 0, 0);
     if (ref.gone()) return Role::Filler;
     if (code & DLGC_HASSETSEL) return (w->style & ES_MULTILINE) ? Role::MultiLineText : Role::Text;
     if (code & (DLGC_BUTTON | DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON | DLGC_RADIOBUTTON)) {
@@ -232,8 +238,6 @@ Role classifyControl(Window* w) {
         }
     }
     if (code & DLGC_STATIC) {
-        std::string name = w->cls->name;
-        for (char& c : name) c = (char)tolower((unsigned char)c);
         if (name.find("button") != std::string::npos) return Role::Panel;   // a group box
         switch (w->style & 0x0F) {
         case SS_ICON: return Role::Icon;
