@@ -34,17 +34,6 @@ void valueInit(AtkValueIface* iface);
 bool running();
 
 // What changed, said as ATK signals (events.cpp): the module's Events.
-namespace bridge {
-void childAdded(const Key& parent, const Key& child);
-void childRemoved(const Key& parent, const Key& child);
-void focused(const Key& node);
-void stateChanged(const Key& node, State state, bool on);
-void nameChanged(const Key& node);
-void textInserted(const Key& node, int position, const std::string& utf8);
-void textRemoved(const Key& node, int position, const std::string& utf8);
-void caretMoved(const Key& node, int offset);
-void activated(const Key& top, bool active);
-void tableChanged(const Key& table, bool rowsChanged);
-}  // namespace bridge
+Events bridgeEvents();
 
 }  // namespace w16access

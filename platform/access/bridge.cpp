@@ -85,10 +85,7 @@ extern "C" __attribute__((visibility("default"))) bool w16_access_start(const Ho
     g_set_prgname(g_hooks.appName.c_str());
     if (atk_bridge_adaptor_init(nullptr, nullptr) != 0) return false;
     g_running = true;
-    events = Events{bridge::childAdded, bridge::childRemoved, bridge::focused,
-                    bridge::stateChanged, bridge::nameChanged, bridge::textInserted,
-                    bridge::textRemoved, bridge::caretMoved, bridge::activated,
-                    bridge::tableChanged};
+    events = bridgeEvents();
     g_hooks.setWaitServer(serve);
     serve();
     return true;

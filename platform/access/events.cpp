@@ -117,3 +117,13 @@ void tableChanged(const Key& table, bool rowsChanged) {
 }
 
 }  // namespace w16access::bridge
+
+namespace w16access {
+
+Events bridgeEvents() {
+    return Events{bridge::childAdded, bridge::childRemoved, bridge::focused, bridge::stateChanged,
+                  bridge::nameChanged, bridge::textInserted, bridge::textRemoved,
+                  bridge::caretMoved, bridge::activated, bridge::tableChanged};
+}
+
+}  // namespace w16access
