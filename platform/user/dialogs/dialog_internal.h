@@ -45,6 +45,9 @@ void syncDefaultButton(HWND dlg);        // a focused push button is drawn as th
 void restoreFocus(HWND dlg);
 bool isMessageBox(HWND dlg);             // a MessageBox's box (from WM_INITDIALOG on)
 
+// The Task List ("Switch To..." of the system menu, Ctrl+Esc), over the frame window of from.
+void showTaskList(HWND from);
+
 // Dialog units of the system font: 8x16 pixel cells, a unit a quarter wide and an eighth high.
 int unitsToX(int units);
 int unitsToY(int units);
