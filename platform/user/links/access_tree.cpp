@@ -24,6 +24,12 @@ Key windowKey(HWND h) { return Key{Kind::Window, (uint32_t)h}; }
 
 bool isMenuPopup(const Window* w) { return w->cls && w->cls->name == "#32768"; }
 
+// The window system's own pieces, read through what they belong to: a menu's popup (its menu
+// items) and a minimized window's title (the window).
+bool isSystemPart(const Window* w) {
+    return w->cls && (w->cls->name == "#32768" || w->cls->name == "#32772");
+}
+
 std::string utf8(const std::string& big5) { return w16host::big5ToUtf8(labelOf(big5).shown); }
 
 // Characters in the first bytes of Big5 text: offsets a reader counts.
@@ -265,7 +271,7 @@ w16access::TableSize accessTableSize(HWND table) {
 // The node a reader knows a window by: a table's cell windows are its cells.
 bool accessKeyOf(HWND hwnd, Key& out) {
     Window* w = win(hwnd);
-    if (!w || isMenuPopup(w) || w == desktop()) return false;
+    if (!w || isSystemPart(w) || w == desktop()) return false;
     Window* parent = w->parent;
     if (parent && parent != desktop() && isAccessTable(parent)) {
         w16access::TableSize size = accessTableSize(parent->hwnd);
@@ -289,7 +295,7 @@ std::vector<Key> accessTops() {
     std::sort(tops.begin(), tops.end());   // the order they came in, not the z-order
     for (HWND h : tops)
         if (Window* w = win(h))
-            if (!isMenuPopup(w) && !w->destroying) out.push_back(windowKey(h));
+            if (!isSystemPart(w) && !w->destroying) out.push_back(windowKey(h));
     return out;
 }
 
