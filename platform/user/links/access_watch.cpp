@@ -118,6 +118,14 @@ void flush() {
     g_flushing = false;
 }
 
+bool changesText(UINT msg) {
+    switch (msg) {
+    case WM_CHAR: case WM_KEYDOWN: case WM_SETTEXT: case WM_CUT: case WM_PASTE: case WM_CLEAR:
+    case WM_UNDO: case EM_UNDO: case EM_REPLACESEL: return true;
+    default: return false;
+    }
+}
+
 Key parentKeyOf(Window* w) {
     if (isTopLevel(w)) return Key{Kind::Window, 0};   // the application
     return Key{Kind::Window, (uint32_t)w->parent->hwnd};
@@ -229,7 +237,15 @@ void observe(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
         break;
     default: break;
     }
-    if (g_edits.count(h) || g_tables.count(h)) g_dirty.insert(h);
+    auto edit = g_edits.find(h);
+    if (edit != g_edits.end() && changesText(msg)) {
+        // Said at once, a key at a time, as typed: a busy program's keys are not run together.
+        g_flushing = true;
+        flushEdit(h, edit->second);
+        g_flushing = false;
+        return;
+    }
+    if (edit != g_edits.end() || g_tables.count(h)) g_dirty.insert(h);
 }
 
 }  // namespace

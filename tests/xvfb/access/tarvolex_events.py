@@ -23,7 +23,7 @@ click(field)
 wait("the focus on the field", lambda: [e for e in focus.events if e.detail1 and describe(e.source) == describe(field)])
 subprocess.run(["xdotool", "type", "--delay", "30", "pie"], check=True)
 wait("the field to hold pie", lambda: text(field) == "pie")
-wait(lambda: "the typing heard (%s)" % typed,
+wait(lambda: "the typing heard, a character at a time (%s)" % inserted,
      lambda: [(e.detail1, e.any_data) for e in inserted.events] == [(0, "p"), (1, "i"), (2, "e")])
 wait(lambda: "the caret after the text (%s)" % [e.detail1 for e in caret.events],
      lambda: caret.events and caret.events[-1].detail1 == 3)
