@@ -20,7 +20,7 @@ model = Heard("object:model-changed")
 activated = Heard("window:activate")
 
 click(field)
-wait("the focus on the field", lambda: [e for e in focus.events if e.detail1 and describe(e.source) == describe(field)])
+wait("the focus on the field", lambda: has(field, pyatspi.STATE_FOCUSED))
 subprocess.run(["xdotool", "type", "--delay", "30", "pie"], check=True)
 wait("the field to hold pie", lambda: text(field) == "pie")
 wait(lambda: "the typing heard, a character at a time (%s)" % inserted,
