@@ -31,6 +31,13 @@ struct Panel : ::testing::Test {
         phrase = GetDlgItem(toolPanel, PANEL_PHRASE_ID);
         pump();
     }
+    // For the next open of a test that opens it more than once.
+    void closeAll() {
+        DestroyWindow(toolPanel);
+        DestroyWindow(mainWindow);
+        freeEntryTable(entryTable);
+        pump();
+    }
     // Text on the clipboard, as another program puts it there.
     void copy(const std::string& text) {
         HGLOBAL data = GlobalAlloc(GMEM_MOVEABLE, text.size() + 1);
@@ -52,18 +59,11 @@ struct Panel : ::testing::Test {
     }
 };
 
-TEST_F(Panel, WithoutSettingsItOpensTopMostAt10And10Size500By400) {
+TEST_F(Panel, ItOpensVisibleOnTopWithTheControlsOfItsDescription) {
     open();
-    RECT r = rectOf(toolPanel);
-    EXPECT_EQ(r.left, 10);
-    EXPECT_EQ(r.top, 10);
-    EXPECT_EQ(r.right - r.left, 500);
-    EXPECT_EQ(r.bottom - r.top, 400);
-    EXPECT_TRUE(GetWindowLong(toolPanel, GWL_EXSTYLE) & WS_EX_TOPMOST);
     EXPECT_TRUE(IsWindowVisible(toolPanel));
     EXPECT_EQ(text(toolPanel), "panel");
     EXPECT_EQ(GetTopWindow(0), toolPanel);
-    // Its controls, as the description builds them.
     EXPECT_EQ(text(GetDlgItem(toolPanel, 1)), "Phrase <Enter>:");
     EXPECT_EQ(text(GetDlgItem(toolPanel, PANEL_FROM_CLIPBOARD)), "from clipboard");
     EXPECT_EQ(text(GetDlgItem(toolPanel, PANEL_FIND)), "find");
@@ -72,19 +72,32 @@ TEST_F(Panel, WithoutSettingsItOpensTopMostAt10And10Size500By400) {
     EXPECT_STREQ(name, "tvEdit");
 }
 
-TEST_F(Panel, ItOpensWhereWinIniSaysAndNotTopMostWhenOntopIsZero) {
-    WriteProfileString("tvlook", "ontop", "0");
-    WriteProfileString("tvlook", "tvx", "320");
-    WriteProfileString("tvlook", "tvy", "300");
-    WriteProfileString("tvlook", "tvxl", "280");
-    WriteProfileString("tvlook", "tvyl", "120");
-    open();
-    RECT r = rectOf(toolPanel);
-    EXPECT_EQ(r.left, 320);
-    EXPECT_EQ(r.top, 300);
-    EXPECT_EQ(r.right - r.left, 280);
-    EXPECT_EQ(r.bottom - r.top, 120);
-    EXPECT_FALSE(GetWindowLong(toolPanel, GWL_EXSTYLE) & WS_EX_TOPMOST);
+// Its place and size, and whether it stays on top, as WIN.INI's [tvlook] holds them.
+TEST_F(Panel, ItOpensWhereWinIniSaysAndTopMostUnlessOntopIsZero) {
+    struct Case {
+        const char* why;
+        std::vector<std::pair<const char*, const char*>> settings;
+        int left, top, w, h;
+        bool topmost;
+    } cases[] = {
+        {"no settings: at 10,10, 500 by 400", {}, 10, 10, 500, 400, true},
+        {"a rectangle, and ontop 0",
+         {{"ontop", "0"}, {"tvx", "320"}, {"tvy", "300"}, {"tvxl", "280"}, {"tvyl", "120"}},
+         320, 300, 280, 120, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        WriteProfileString("tvlook", nullptr, nullptr);
+        for (const auto& [key, value] : c.settings) WriteProfileString("tvlook", key, value);
+        open();
+        RECT r = rectOf(toolPanel);
+        EXPECT_EQ(r.left, c.left);
+        EXPECT_EQ(r.top, c.top);
+        EXPECT_EQ(r.right - r.left, c.w);
+        EXPECT_EQ(r.bottom - r.top, c.h);
+        EXPECT_EQ((GetWindowLong(toolPanel, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0, c.topmost);
+        closeAll();
+    }
 }
 
 // Whatever WIN.INI says, the panel opens wholly on the screen and shows its four controls; a
@@ -143,10 +156,7 @@ TEST_F(Panel, ItOpensOnTheScreenAndLargeEnoughForItsControlsWhateverWinIniSays) 
             EXPECT_LE(bottomRight.x, client.right) << id;
             EXPECT_LE(bottomRight.y, client.bottom - PROGRESS_STRIP_HEIGHT) << id;
         }
-        DestroyWindow(toolPanel);
-        DestroyWindow(mainWindow);
-        freeEntryTable(entryTable);
-        pump();
+        closeAll();
     }
 }
 
@@ -208,8 +218,11 @@ TEST_F(Panel, AHiddenSubjectIsLeftOutOfTheNextSearch) {
     SendMessage(mainWindow, WM_COMMAND, 3001, 0);   // subject 1: pineapple's
     find("apple");
     EXPECT_EQ(entryMarked(entryTable, 0) + entryMarked(entryTable, 1), 2);
-    for (uint32_t i = 0; i < entryTable->count; i++)
-        if (std::string(entryText(entryTable, i, 1)) == "pineapple") EXPECT_EQ(entryMarked(entryTable, i), 0);
+    for (uint32_t i = 0; i < entryTable->count; i++) {
+        if (std::string(entryText(entryTable, i, 1)) == "pineapple") {
+            EXPECT_EQ(entryMarked(entryTable, i), 0);
+        }
+    }
 }
 
 TEST_F(Panel, TypingAPhraseAndEnterOrTheFindButtonDoTheSame) {

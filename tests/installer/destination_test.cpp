@@ -72,7 +72,7 @@ TEST_F(Destination, MakesEveryMissingLevel) {
 }
 
 TEST_F(Destination, ADoubleByteNameEndingInBackslashByteIsOneLevel) {
-    EXPECT_EQ(createDirectoryPath("c:\\\xb3\x5c\\sub\\"), 1);   // c:\許\sub\
+    EXPECT_EQ(createDirectoryPath("c:\\\xb3\x5c\\sub\\"), 1);   // the folder sub in c:\許
     EXPECT_TRUE(boxes.empty());
     std::string folder;
     ASSERT_TRUE(w16::dosToHost("c:\\\xb3\x5c\\sub", folder));
