@@ -13,12 +13,14 @@ jobs=$(nproc 2>/dev/null || echo 2)
 run_tests() {
   local build=$1
   if ctest --test-dir "$build" --output-on-failure -j"$jobs"; then return 0; fi
+  local failed=$build/Testing/Temporary/LastTestsFailed.log
+  [ -f "$failed" ] || return 1   # ctest itself failed
   local talking name again=() unlabelled=()
   talking=$(ctest --test-dir "$build" -N -L '^(display|host)$' | sed -n 's/^ *Test *#[0-9]*: //p')
   while IFS= read -r name; do
     name=${name#*:}
     if grep -qxF -- "$name" <<<"$talking"; then again+=("$name"); else unlabelled+=("$name"); fi
-  done <"$build/Testing/Temporary/LastTestsFailed.log"
+  done <"$failed"
   if [ ${#unlabelled[@]} -gt 0 ]; then
     printf 'failed, and not retried: %s\n' "${unlabelled[@]}"
     return 1
