@@ -261,7 +261,8 @@ struct FrameExtras {
     int (*barHeight)(HWND hwnd, int width) = [](HWND, int) { return 0; };
     // Paints the bar into a window DC (window coordinates) at barRect.
     void (*paintBar)(HWND hwnd, HDC windowDC, const RECT& barRect) = [](HWND, HDC, const RECT&) {};
-    // A click in the bar at a screen point, or Alt/F10 (key 0), Alt+mnemonic: the menu loop.
+    // The menu loop, then WM_COMMAND for the chosen item: from a click in the bar (HTMENU) at a
+    // screen point, or from Alt or F10 (key 0) or Alt and a mnemonic.
     void (*trackBar)(HWND hwnd, POINT screenPt) = [](HWND, POINT) {};
     void (*keyActivate)(HWND hwnd, UINT key) = [](HWND, UINT) {};
     // A class's menu for a new window, as LoadMenu gives it.
