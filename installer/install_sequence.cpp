@@ -50,6 +50,20 @@ bool fromARoot(LPCSTR folder) {
     return drive >= 'a' && drive <= 'z' && folder[1] == ':' && folder[2] == '\\';
 }
 
+// A character no DOS name holds: " < > | and the control characters. A Big5 trail byte may be
+// a | (功 is A5 7C): a double-byte character is passed over whole.
+bool holdsForbiddenCharacter(LPCSTR folder) {
+    for (const char* p = folder; *p; ++p) {
+        BYTE c = (BYTE)*p;
+        if (IsDBCSLeadByte(c) && p[1]) {
+            ++p;
+            continue;
+        }
+        if (c < 0x20 || c == 0x7F || c == '"' || c == '<' || c == '>' || c == '|') return true;
+    }
+    return false;
+}
+
 // True when both name one existing folder, whatever the spelling or drive letter.
 bool sameFolder(LPCSTR a, LPCSTR b) {
     char trueA[PATH_SIZE], trueB[PATH_SIZE];
@@ -64,6 +78,9 @@ bool destinationAccepted(HWND window, const ScriptPlan& plan, LPCSTR systemFolde
     if (!fromARoot(destDir))
         errorIf(1, "The folder %s does not begin at a drive's root: type its drive, a colon and a "
                    "backslash first, as c:\\hanshell\\.", (LPCSTR)destDir);
+    else if (holdsForbiddenCharacter(destDir))
+        errorIf(1, "The folder %s holds a character that no DOS name holds (\" < > | or a "
+                   "control character): choose another folder.", (LPCSTR)destDir);
     else if (plan.longestPath >= PATH_SIZE)
         errorIf(1, "The folder %s is too long for the files to install: %s%s would need %d "
                    "characters, at most %d.", (LPCSTR)destDir, (LPCSTR)destDir,

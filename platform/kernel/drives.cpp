@@ -2,9 +2,13 @@
 // path), [free] E=1999 (a reported free size in KiB) and [used] D=7 (letters given to program
 // folders, with the number of their last use). It is read again whenever the file
 // changes, so a drive that another program maps becomes visible here too.
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
@@ -144,56 +148,86 @@ long long latestUse(const std::map<char, long long>& used) {
     return latest;
 }
 
-// The letter a new program folder gets: a free one from D:, else one whose folder is gone, else
-// the program folder's letter used least recently. 0 when every letter stands for a folder
-// that exists and none was given to a program folder.
+namespace {
+
+// A running program holds a shared lock on its folder's letter (drive-<L>.lock in the runtime
+// folder) for its whole life; the kernel lets it go when the process dies, however it dies.
+std::string letterLock(char letter) { return runtimeFolderNoInit() + "/drive-" + std::string(1, letter) + ".lock"; }
+
+bool heldByAProgram(char letter) {
+    if (runtimeFolderNoInit().empty()) return false;
+    int fd = open(letterLock(letter).c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    bool held = flock(fd, LOCK_EX | LOCK_NB) != 0;
+    close(fd);
+    return held;
+}
+
+void holdLetter(char letter) {
+    static int held[26];
+    static bool first = true;
+    if (first) {
+        for (int& fd : held) fd = -1;
+        first = false;
+    }
+    int& fd = held[letter - 'A'];
+    if (fd >= 0 || runtimeFolderNoInit().empty()) return;
+    fd = open(letterLock(letter).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd >= 0) {
+        while (flock(fd, LOCK_SH) != 0 && errno == EINTR) {
+        }
+    }
+}
+
+// The letter a new program folder gets: a free one from D:, else one given to a program folder
+// that is gone, else the one given to a program folder used least recently. A letter the user
+// mapped is never given, nor one that a running program holds. 0 when none is left.
 char letterToGive(const std::map<char, long long>& used) {
     for (char c = 'D'; c <= 'Z'; ++c)
         if (!drives().host.count(c)) return c;
     std::error_code ec;
-    for (char c = 'D'; c <= 'Z'; ++c)
-        if (!fs::is_directory(drives().host[c], ec)) return c;
+    for (const auto& [letter, use] : used)
+        if (letter >= 'D' && drives().host.count(letter) && !fs::is_directory(drives().host[letter], ec) &&
+            !heldByAProgram(letter))
+            return letter;
     char oldest = 0;
     for (const auto& [letter, use] : used)
-        if (letter >= 'D' && drives().host.count(letter) && (!oldest || use < used.at(oldest)))
+        if (letter >= 'D' && drives().host.count(letter) && (!oldest || use < used.at(oldest)) &&
+            !heldByAProgram(letter))
             oldest = letter;
     return oldest;
 }
 
-// Done under the map's lock so two programs starting together agree on the letter.
-char mapFolderToFreeLetter(const std::string& hostFolder) {
+}  // namespace
+
+// Done under the map's lock, the letter's lock taken before the map's is let go, so that two
+// programs starting together never get one letter, and a letter is never given away between
+// being chosen and being held.
+char holdLetterOfProgramFolder(const std::string& hostFolder) {
     std::lock_guard<std::recursive_mutex> lock(kernelMutex());
     HostLock fileLock(lockPathFor(mapFile()));
     readMap();
-    if (!hostToDos(hostFolder).empty()) return 0;
     std::vector<std::string> lines = iniReadLines(mapFile());
     std::map<char, long long> used = lettersInUse(lines);
-    char c = letterToGive(used);
+    long long latest = latestUse(used);
+    std::string dos = hostToDos(hostFolder);
+    char c = dos.empty() ? letterToGive(used) : (char)toupper((unsigned char)dos[0]);
     if (!c) return 0;
     char key[2] = {c, 0};
-    std::string use = std::to_string(latestUse(used) + 1);
-    iniSet(lines, "drives", key, hostFolder.c_str());
-    iniSet(lines, "free", key, nullptr);   // a size given to the folder it stood for before
-    iniSet(lines, "used", key, use.c_str());
-    iniReplaceFile(mapFile(), lines);
-    readMap();
-    return c;
-}
-
-void noteDriveUse(char letter) {
-    std::lock_guard<std::recursive_mutex> lock(kernelMutex());
-    HostLock fileLock(lockPathFor(mapFile()));
-    std::vector<std::string> lines = iniReadLines(mapFile());
-    std::map<char, long long> used = lettersInUse(lines);
-    letter = (char)toupper((unsigned char)letter);
-    auto it = used.find(letter);
-    long long latest = latestUse(used);
-    if (it == used.end() || it->second == latest) return;
-    char key[2] = {letter, 0};
     std::string use = std::to_string(latest + 1);
-    iniSet(lines, "used", key, use.c_str());
-    iniReplaceFile(mapFile(), lines);
-    readMap();
+    if (dos.empty()) {
+        iniSet(lines, "drives", key, hostFolder.c_str());
+        iniSet(lines, "free", key, nullptr);   // a size given to the folder it stood for before
+        iniSet(lines, "used", key, use.c_str());
+        iniReplaceFile(mapFile(), lines);
+        readMap();
+    } else if (used.count(c) && used[c] != latest) {
+        iniSet(lines, "used", key, use.c_str());   // now the most recently used
+        iniReplaceFile(mapFile(), lines);
+        readMap();
+    }
+    holdLetter(c);
+    return c;
 }
 
 std::vector<std::pair<char, std::string>> mappedDrives() {

@@ -1,10 +1,13 @@
 // The INI file model behind WIN.INI, private profiles and the drive map. A file is a list of
 // lines; edits touch only the lines they must, so other sections, comments, odd lines and the
-// order stay as they were. Writes replace the file atomically under a lock in the runtime folder.
+// order stay as they were. Writes replace the file atomically under a lock in the runtime folder,
+// keeping its permissions and writing through a symbolic link to the file it names.
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -54,6 +57,23 @@ bool sectionRange(const std::vector<std::string>& lines, const std::string& sect
         return true;
     }
     return false;
+}
+
+// The file a rewrite replaces: a symbolic link's target (the user's WIN.INI kept elsewhere stays
+// there, and the link stays a link), followed to its end; "" for a loop of links.
+std::string replacedFile(const std::string& path) {
+    std::string p = path;
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat st {};
+        if (lstat(p.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return p;
+        char target[PATH_MAX];
+        ssize_t n = readlink(p.c_str(), target, sizeof target - 1);
+        if (n <= 0) return p;
+        std::string t(target, (size_t)n);
+        size_t slash = p.rfind('/');
+        p = t[0] == '/' || slash == std::string::npos ? t : p.substr(0, slash + 1) + t;
+    }
+    return "";
 }
 
 }  // namespace
@@ -151,7 +171,10 @@ void iniSet(std::vector<std::string>& lines, const char* section, const char* ke
     lines.insert(lines.begin() + at, std::string(key) + "=" + value);
 }
 
-bool iniReplaceFile(const std::string& hostPath, const std::vector<std::string>& lines) {
+// The new file keeps the old one's permissions; a file made anew gets 0666 less the umask.
+bool iniReplaceFile(const std::string& path, const std::vector<std::string>& lines) {
+    std::string hostPath = replacedFile(path);
+    if (hostPath.empty()) return false;
     size_t slash = hostPath.rfind('/');
     std::string dir = slash == std::string::npos ? "." : hostPath.substr(0, slash);
     std::string name = slash == std::string::npos ? hostPath : hostPath.substr(slash + 1);
@@ -162,6 +185,8 @@ bool iniReplaceFile(const std::string& hostPath, const std::vector<std::string>&
     removeAtExit(tmp);
     int fd = open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     bool ok = fd >= 0;
+    struct stat old {};
+    if (ok && stat(hostPath.c_str(), &old) == 0) ok = fchmod(fd, old.st_mode & 07777) == 0;
     for (size_t done = 0; ok && done < text.size();) {
         ssize_t n = write(fd, text.data() + done, text.size() - done);
         if (n < 0 && errno == EINTR) continue;

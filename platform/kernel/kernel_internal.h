@@ -24,7 +24,10 @@ void loadDriveMap();             // (re)reads the drive map, laying it out when 
 // Holds the runtime folder (made when missing) for the life of the process; the last process
 // to let go removes it.
 bool holdRuntimeFolder(const std::string& folder);
-// Removes what ended programs left: runtime folders beside ownFolder that no program holds,
+// Removes a runtime folder (marked as one) that no program holds any more.
+void removeAbandonedFolder(const std::string& folder);
+// Removes what ended programs left: runtime folders beside ownFolder (their parent holds
+// nothing else) that no program holds,
 // sockets in ownFolder of processes that are gone, and profile writes' temporary files of such
 // processes in the given folders.
 void removeLeftovers(const std::string& ownFolder, const std::vector<std::string>& profileFolders);
@@ -40,13 +43,12 @@ void setCurrentDriveLetter(char drive);
 std::vector<std::string> currentFolderOf(char drive);   // components below the root
 void setCurrentFolderOf(char drive, const std::vector<std::string>& parts);
 std::vector<std::pair<char, std::string>> mappedDrives();
-// Maps a host folder that lies under no drive to a letter and keeps it in the map: the first
-// free one from D:, else one whose folder is gone, else the least recently used of the letters
-// given to program folders. 0 when it needed none or no letter can be given.
-char mapFolderToFreeLetter(const std::string& hostFolder);
-// A program started from the folder of a letter given this way: that letter is now the most
-// recently used.
-void noteDriveUse(char letter);
+// The letter of the folder a program starts from, held for the process's life so that no other
+// start is given it. A folder under no drive is given one and kept in the map: the first free
+// one from D:, else one given to a program folder that is gone, else the least recently used of
+// those; never one the user mapped, nor one a running program holds. The letter of a folder
+// given one before becomes the most recently used. 0 when no letter can be given.
+char holdLetterOfProgramFolder(const std::string& hostFolder);
 
 // ---- DOS paths -------------------------------------------------------------------------------
 // A name (one path component) as the host keeps it: UTF-8 when the Big5 name has a Unicode

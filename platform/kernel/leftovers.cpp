@@ -125,28 +125,6 @@ bool inUse(const std::string& folder, const std::string& name) {
     return false;
 }
 
-// A runtime folder that nothing holds: its programs have all ended, or were killed. Programs
-// that hold no lock on their folder still show in their sockets and lock files.
-void removeIfAbandoned(const std::string& folder) {
-    struct stat st {};
-    if (stat((folder + "/" + kMark).c_str(), &st) != 0) return;
-    int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    if (flock(fd, LOCK_EX | LOCK_NB) == 0) {
-        bool used = false;
-        if (DIR* d = opendir(folder.c_str())) {
-            while (dirent* e = readdir(d))
-                if (e->d_name[0] != '.' && inUse(folder, e->d_name)) used = true;
-            closedir(d);
-        }
-        if (!used) {
-            emptyFolder(fd);
-            rmdir(folder.c_str());
-        }
-    }
-    close(fd);
-}
-
 }  // namespace
 
 void removeAtExit(const std::string& hostPath) {
@@ -163,6 +141,28 @@ void forgetAtExit(const std::string& hostPath) {
     std::lock_guard<std::mutex> lock(g_filesMutex);
     for (char* file : g_files)
         if (file[0] && hostPath == file) file[0] = 0;
+}
+
+// A runtime folder that nothing holds: its programs have all ended, or were killed. Programs
+// that hold no lock on their folder still show in their sockets and lock files.
+void removeAbandonedFolder(const std::string& folder) {
+    struct stat st {};
+    if (stat((folder + "/" + kMark).c_str(), &st) != 0) return;
+    int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return;
+    if (flock(fd, LOCK_EX | LOCK_NB) == 0) {
+        bool used = false;
+        if (DIR* d = opendir(folder.c_str())) {
+            while (dirent* e = readdir(d))
+                if (e->d_name[0] != '.' && inUse(folder, e->d_name)) used = true;
+            closedir(d);
+        }
+        if (!used) {
+            emptyFolder(fd);
+            rmdir(folder.c_str());
+        }
+    }
+    close(fd);
 }
 
 bool holdRuntimeFolder(const std::string& folder) {
@@ -198,7 +198,7 @@ void removeLeftovers(const std::string& ownFolder, const std::vector<std::string
         while (dirent* e = readdir(d)) {
             std::string name = e->d_name;
             if (name[0] == '.' || parent + "/" + name == ownFolder) continue;
-            removeIfAbandoned(parent + "/" + name);
+            removeAbandonedFolder(parent + "/" + name);
         }
         closedir(d);
     }

@@ -35,14 +35,13 @@ void setupModule(const char* argv0, char& drive, std::vector<std::string>& folde
     fs::path exe = executableHostPath(argv0);
     std::string dir = exe.parent_path().string();
     std::string file = exe.filename().string();
-    std::string dosDir = hostToDos(dir);
-    if (!dosDir.empty()) noteDriveUse(dosDir[0]);
-    else if (mapFolderToFreeLetter(dir)) dosDir = hostToDos(dir);
+    std::string dosDir = holdLetterOfProgramFolder(dir) ? hostToDos(dir) : "";
     if (dosDir.empty()) {
         // Going on would make the program look for its files in some other folder.
         fprintf(stderr,
                 "%s: no drive letter is left for its folder %s: D: to Z: all stand for folders "
-                "that exist (%s/drives.ini); remove one from [drives] there\n",
+                "the user mapped or running programs hold (%s/drives.ini); remove one from "
+                "[drives] there\n",
                 file.c_str(), dir.c_str(), rootFolderNoInit().c_str());
         exit(1);
     }

@@ -8,11 +8,6 @@
 
 namespace w16shell {
 
-
-// A command line's program (its first word, or the whole of a quoted first part, without the
-// quotes) and the rest, without the blanks around it.
-void splitCommand(const std::string& line, std::string& program, std::string& rest);
-
 // A file named by a DOS path (relative to the current folder) or, when the name holds no
 // folder, looked for in the current folder, the Windows folder, the system folder and the
 // module's folder, in that order. False when no such file exists.

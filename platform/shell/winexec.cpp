@@ -13,6 +13,7 @@
 
 #include "kernel/kernel.h"
 #include "shell/shell_internal.h"
+#include "w16cmdline.h"
 
 extern char** environ;
 
@@ -130,36 +131,15 @@ long startDetached(const std::string& hostPath, const std::string& argument) {
 
 }  // namespace
 
-void splitCommand(const std::string& line, std::string& program, std::string& rest) {
-    size_t i = line.find_first_not_of(" \t");
-    program.clear();
-    rest.clear();
-    if (i == std::string::npos) return;
-    size_t end;
-    if (line[i] == '"') {
-        end = line.find('"', i + 1);
-        program = line.substr(i + 1, end == std::string::npos ? std::string::npos : end - i - 1);
-        end = end == std::string::npos ? line.size() : end + 1;
-    } else {
-        end = line.find_first_of(" \t", i);
-        if (end == std::string::npos) end = line.size();
-        program = line.substr(i, end - i);
-    }
-    size_t r = line.find_first_not_of(" \t", end);
-    if (r != std::string::npos) {
-        rest = line.substr(r);
-        rest.erase(rest.find_last_not_of(" \t\r\n") + 1);
-    }
-}
-
 }  // namespace w16shell
 
 using namespace w16shell;
 
 UINT WinExec(LPCSTR commandLine, UINT cmdShow) {
     std::string program, rest;
-    splitCommand(commandLine ? commandLine : "", program, rest);
-    if (program.empty()) return kFileNotFound;
+    // A line the rule can't read is refused: guessing its program could run another one.
+    if (!w16::splitCommandLine(commandLine ? commandLine : "", program, rest) || program.empty())
+        return kFileNotFound;
     // A name without an extension is a program's name.
     std::string base = baseName(program);
     if (base.find('.') == std::string::npos) {

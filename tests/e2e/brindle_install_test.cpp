@@ -110,11 +110,11 @@ TEST(BrindleInstall, TwoRunsLeaveEachOfTheSixItemsOnceInTheGroup) {
 
 // A folder with the characters Program Manager's commands are made of still gives every item
 // its exact command line (the arguments go quoted); Big5 passes through whole, and the host
-// folder gets the name in UTF-8.
-TEST(BrindleInstall, AFolderWithCommasBracketsAndQuotesGivesTheItemsItsExactName) {
+// folder gets the name in UTF-8. (A quote, which no DOS name holds, is refused before.)
+TEST(BrindleInstall, AFolderWithCommasAndBracketsGivesTheItemsItsExactName) {
     Session s;
     Running progman = s.startProgman();
-    const std::string dest = "C:\\K,(1)\"[Q]\\";
+    const std::string dest = "C:\\K,(1)[Q]\\";
     const std::string chinese = "C:\\\xa4\xa4\xa4\xe5,2\\";   // C:\中文,2\ in Big5
     std::vector<std::string> script = installInto(dest);
     script.insert(script.end(), {"dump " + s.path("first.json")});

@@ -2,6 +2,8 @@
 // meets it: the disk's own folder typed as the destination, a destination too long for the
 // disk's files, a No in a "[continue?]" box, damaged compressed files, and a folder whose name
 // holds a space.
+#include <set>
+
 #include "brindle_support.h"
 
 using namespace bre2e;
@@ -72,6 +74,47 @@ TEST(BrindleRefusals, TheDisksOwnFolderAndARelativeFolderAreRefusedAndTheDiskSta
               (size_t)std::distance(fs::directory_iterator(diskFolder()), fs::directory_iterator()))
         << "something was made in the disk's folder";
     EXPECT_FALSE(fs::exists(s.driveC() + "/WINDOWS/VELMORA.GRP"));
+}
+
+// A destination holding a character that DOS names never hold is refused with one box before
+// anything is made, with Program Manager running: no folder, no item whose command line runs
+// another program. A Big5 name whose trail byte is a | (功 A5 7C) is a name like any other.
+TEST(BrindleRefusals, ADestinationWithACharacterNoDosNameHoldsIsRefusedBeforeAnythingIsMade) {
+    Session s;
+    Running progman = s.startProgman();
+    const char* refused[] = {"c:\\my \"dict\"\\", "c:\\a<b\\", "c:\\a>b\\", "c:\\a|b\\"};
+    std::vector<std::string> script;
+    for (const char* to : refused) {
+        std::vector<std::string> typed = installInto(to);
+        script.insert(script.end(), typed.begin(), typed.end());
+    }
+    script.push_back("dump " + s.path("refused.json"));
+    std::vector<std::string> big5 = installInto("c:\\功\\");
+    script.insert(script.end(), big5.begin(), big5.end());
+    script.insert(script.end(), {"dump " + s.path("installed.json"), "close"});
+    std::set<std::string> before;
+    for (const auto& entry : fs::directory_iterator(s.driveC())) before.insert(entry.path().filename());
+
+    Exit e = s.runInstaller(script, "brindle", "auto");
+    ASSERT_TRUE(e.exited);
+    EXPECT_EQ(e.code, 0);
+    std::vector<tvjson::Value> boxes = s.boxes();
+    ASSERT_EQ(boxes.size(), std::size(refused)) << w16test::readFile(s.path("boxes.log"));
+    for (size_t i = 0; i < boxes.size(); i++) {
+        SCOPED_TRACE(refused[i]);
+        EXPECT_EQ(boxes[i]["text"].text, std::string("The folder ") + refused[i] +
+                                             " holds a character that no DOS name holds (\" < > | "
+                                             "or a control character): choose another folder.");
+    }
+    EXPECT_EQ(e2e::textOf(*setupWindowOf(s.dump("refused.json")), 203), "Please select directory");
+    EXPECT_EQ(e2e::textOf(*setupWindowOf(s.dump("installed.json")), 203), "Install completed!");
+    std::set<std::string> after;
+    for (const auto& entry : fs::directory_iterator(s.driveC())) after.insert(entry.path().filename());
+    before.insert("功");
+    EXPECT_EQ(after, before) << "only the Big5 folder was made";
+    EXPECT_TRUE(fs::exists(s.driveC() + "/功/tarvolex.exe"));
+    std::string group = groupFile(s);
+    EXPECT_EQ(group.find("\"c:\\my"), std::string::npos) << group;
 }
 
 // One box before any folder is made when the destination and the longest name of setup.ini

@@ -25,7 +25,9 @@ struct Root {
         fs::create_directories(work);
     }
     std::string runtime() const {
-        return "/tmp/w16-" + std::to_string(getuid()) + "/r/" + w16::hashHex(fs::weakly_canonical(root).string());
+        const char* tmp = getenv("TMPDIR");
+        return std::string(tmp && tmp[0] == '/' ? tmp : "/tmp") + "/w16-" + std::to_string(getuid()) + "/r/" +
+               w16::hashHex(fs::weakly_canonical(root).string());
     }
     // A program that says when it is up and closes when told.
     pid_t start(const std::string& program, const std::string& name) const {

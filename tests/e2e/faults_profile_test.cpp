@@ -3,6 +3,8 @@
 // the program goes on, and nothing of the profile is lost or half-written.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <random>
 #include <regex>
 
@@ -179,6 +181,71 @@ TEST(Faults, ALockedProfileIsWrittenOnceItsHolderIsKilled) {
     EXPECT_EQ(exit.code, 0);
     expectPanelSettings(kDefaults);
     EXPECT_EQ(withoutPanelLines(w16test::readFile(winIni()), true), linesOf(kOtherContent));
+}
+
+}  // namespace
+
+namespace {
+
+// ---- a profile or drive map the user keeps as it suits them -------------------------------------
+
+std::string modeOf(const std::string& path) {
+    struct stat st {};
+    char text[8] = "none";
+    if (stat(path.c_str(), &st) == 0) snprintf(text, sizeof text, "%03o", st.st_mode & 0777);
+    return text;
+}
+
+// Rewritten by a program as a person runs it: WIN.INI by the panel keeping its place on
+// closing, drives.ini by a program started from a folder under no drive, which gets a letter.
+// The file keeps its mode, and a symbolic link stays a link, the file it names rewritten.
+TEST(Faults, ARewrittenProfileOrDriveMapKeepsItsModeAndItsLink) {
+    Program program(kData);
+    struct Case {
+        const char* file;
+        bool linked;
+        mode_t mode;
+    } cases[] = {
+        {"WIN.INI", false, 0600}, {"WIN.INI", false, 0640}, {"WIN.INI", true, 0600},
+        {"drives.ini", false, 0600}, {"drives.ini", true, 0640},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + (c.linked ? ", a link" : ", a file"));
+        bool winIniCase = std::string(c.file) == "WIN.INI";
+        std::string path = winIniCase ? winIni() : program.root + "/drives.ini";
+        std::string target = path;
+        if (c.linked) {
+            target = program.root + "/kept/" + std::to_string(n) + "-" + c.file;
+            fs::create_directories(program.root + "/kept");
+            if (!fs::is_symlink(path)) fs::rename(path, target);
+            else fs::copy_file(fs::canonical(path), target);
+            fs::remove(path);
+            fs::create_symlink(fs::relative(target, fs::path(path).parent_path()), path);
+        }
+        if (winIniCase) w16test::writeFile(target, kOtherContent);   // no panel settings yet
+        ASSERT_EQ(chmod(target.c_str(), c.mode), 0);
+        std::string before = w16test::readFile(target);
+        if (winIniCase) {
+            ASSERT_EQ(program.run({"close"}, "close" + std::to_string(n)).code, 0);
+        } else {
+            std::string folder = program.root + "/unmapped-" + std::to_string(n);
+            fs::create_directories(folder);
+            fs::copy_file(std::string(W16_BIN_DIR) + "/hanshell", folder + "/hanshell");
+            w16test::writeFile(program.path("exit.script"), "exit 0\n");
+            std::vector<std::string> env = programEnvironment(program.root);
+            env.push_back("W16_SCRIPT=" + program.path("exit.script"));
+            Exit e = Workspace::wait(spawnProgram(folder + "/hanshell", program.work, env, program.path("shell.stderr")));
+            ASSERT_EQ(e.code, 0) << w16test::readFile(program.path("shell.stderr"));
+        }
+        std::string after = w16test::readFile(target);
+        EXPECT_NE(after, before) << "the program wrote nothing there";
+        EXPECT_EQ(fs::is_symlink(path), c.linked);
+        char mode[8];
+        snprintf(mode, sizeof mode, "%03o", c.mode);
+        EXPECT_EQ(modeOf(target), mode);
+        ++n;
+    }
 }
 
 }  // namespace

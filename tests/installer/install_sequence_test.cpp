@@ -132,6 +132,14 @@ TEST_F(InstallSequence, DestinationsThatCantBeRefusedBeforeAnythingIsWritten) {
         // with system\sys.drv behind it, 80 characters
         {"C:\\" + deep + "\\", "is too long for the files to install"},
         {"C:\\" + deep + "x", "is too long for the files to install"},
+        // characters no DOS name holds
+        {"c:\\my \"dict\"\\", "holds a character that no DOS name holds"},
+        {"c:\\a<b", "holds a character that no DOS name holds"},
+        {"c:\\a>b", "holds a character that no DOS name holds"},
+        {"c:\\a|b", "holds a character that no DOS name holds"},
+        {"c:\\tab\there", "holds a character that no DOS name holds"},
+        {"c:\\line\nend", "holds a character that no DOS name holds"},
+        {"c:\\del\x7f", "holds a character that no DOS name holds"},
     };
     auto before = driveContents();
     for (const Case& k : cases) {
@@ -145,6 +153,10 @@ TEST_F(InstallSequence, DestinationsThatCantBeRefusedBeforeAnythingIsWritten) {
         EXPECT_EQ(driveContents(), before) << "something was made or written";
         EXPECT_EQ(GetFocus(), GetDlgItem(setupWindow, CONTROL_DEST));
     }
+    // 功 (A5 7C) ends in the byte of a |: a name like any other
+    boxes.clear();
+    install("C:\\\xa5\x7c\\");
+    EXPECT_EQ(status(), "Install completed!");
     // the longest that fits: 79 characters
     boxes.clear();
     install("C:\\" + deep.substr(1));

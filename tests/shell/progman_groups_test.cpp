@@ -103,6 +103,10 @@ TEST(ProgmanGroups, ACommandThatFailsLeavesTheGroupsAsTheyWere) {
         "[CreateGroup(New)][Frobnicate(x)]",                            // not a command
         "[DeleteGroup(Missing)]",
         "[CreateGroup(New)][DeleteItem(nothing)]",
+        // command lines the quoting rule of WinExec can't read
+        "[CreateGroup(New)][AddItem(\"\"\"c:\\a b.exe\",A)]",         // "c:\a b.exe, never closed
+        "[CreateGroup(New)][AddItem(\"\"\"c:\\a\"\"b.exe\",A)]",     // "c:\a"b.exe
+        "[CreateGroup(New)][AddItem(\"c:\\my\"\"dict\\a.exe\",A)]",  // c:\my"dict\a.exe
     };
     for (const std::string& text : refused) {
         SCOPED_TRACE(text);

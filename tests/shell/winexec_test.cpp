@@ -130,3 +130,29 @@ TEST(WinExec, AQuotedProgramPathAndNamesWithTheTrailByteOfABackslash) {
         }
     }
 }
+
+// One rule reads every command line: a quote opens the line and closes its program before a
+// blank or the end, and nowhere else, since DOS names never hold one. A line it can't read
+// starts nothing, neither the program it names nor the one a guess would cut out of it
+// (C:\MY .EXE from "c:\my "dict"\sh.exe"), whose execute bit stays as it was.
+TEST(WinExec, ALineTheQuotingRuleCannotReadStartsNothing) {
+    w16test::freshRoot();
+    copyWithoutExecBit("/bin/sh", w16test::driveC() + "/TWO WORDS/SH.EXE");
+    std::string guessed = w16test::driveC() + "/MY .EXE";
+    copyWithoutExecBit("/bin/sh", guessed);
+    Recorder rec("unreadable");
+    const std::string unreadable[] = {
+        "\"c:\\my \"dict\"\\sh.exe\" ",   // a quote inside the quoted program
+        "\"C:\\TWO WORDS\\SH.EXE ",       // never closed
+        "\"C:\\TWO WORDS\\SH.EXE\"",      // closed, then no blank before the rest
+        "C:\\TWO\"WORDS\\SH.EXE ",        // a quote inside an unquoted program
+    };
+    for (const std::string& line : unreadable) {
+        SCOPED_TRACE(line);
+        std::string command = line + rec.script;
+        EXPECT_EQ(WinExec(command.c_str(), SW_SHOWNORMAL), 2u);
+    }
+    EXPECT_FALSE(executable(guessed)) << "the guessed program was made runnable";
+    EXPECT_FALSE(executable(w16test::driveC() + "/TWO WORDS/SH.EXE"));
+    EXPECT_FALSE(std::filesystem::exists(rec.marker));
+}

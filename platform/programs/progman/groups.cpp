@@ -13,7 +13,7 @@
 #include "dosrt.h"
 #include "groups.h"
 #include "program_path.h"
-#include "shell/shell_internal.h"
+#include "w16cmdline.h"
 #include "windows.h"
 
 namespace progman {
@@ -42,7 +42,7 @@ int findItem(const Group& g, const std::string& name) {
 // The name an item gets when none is given: its program's file name without the extension.
 std::string defaultItemName(const std::string& commandLine) {
     std::string program, rest;
-    w16shell::splitCommand(commandLine, program, rest);
+    w16::splitCommandLine(commandLine, program, rest);
     char name[_MAX_FNAME], ext[_MAX_EXT];
     _splitpath(program.c_str(), nullptr, nullptr, name, ext);
     program = std::string(name) + ext;
@@ -77,6 +77,9 @@ bool addItem(Groups& g, const std::vector<std::string>& a) {
     if (a.empty() || a.size() > 9 || !given(a, 0) || g.current < 0) return false;
     Item item;
     item.commandLine = quoteProgramPath(a[0]);
+    // What can't be read would be guessed at when the item starts: refused instead.
+    std::string program, rest;
+    if (!w16::splitCommandLine(item.commandLine, program, rest) || program.empty()) return false;
     item.name = given(a, 1) ? a[1] : defaultItemName(item.commandLine);
     if (given(a, 2)) item.iconPath = a[2];
     if (!number(a, 3, &item.iconIndex)) return false;

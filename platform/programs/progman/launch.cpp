@@ -7,8 +7,8 @@
 
 #include "dosrt.h"
 #include "program_path.h"
-#include "shell/shell_internal.h"
 #include "view.h"
+#include "w16cmdline.h"
 
 namespace progman {
 
@@ -56,7 +56,7 @@ bool isProgram(const std::string& ext) { return ext.empty() || ext == "exe" || e
 std::string iconFileOf(const Item& item) {
     if (!item.iconPath.empty()) return item.iconPath;
     std::string file, rest;
-    w16shell::splitCommand(item.commandLine, file, rest);
+    w16::splitCommandLine(item.commandLine, file, rest);
     std::string ext = extensionOf(file);
     if (isProgram(ext)) return file;
     if (ext == "hlp") return "winhelp.exe";
@@ -73,7 +73,7 @@ UINT startItem(HWND owner, const Item& item) {
     UINT r = WinExec(item.commandLine.c_str(), show);
     if (r > 32 || (r != kFileNotFound && r != kBadFormat)) return r;
     std::string file, rest;
-    w16shell::splitCommand(item.commandLine, file, rest);
+    if (!w16::splitCommandLine(item.commandLine, file, rest)) return r;
     std::string ext = extensionOf(file);
     if (ext == "hlp") return WinHelp(owner, file.c_str(), HELP_INDEX, 0) ? 33 : r;
     std::string command = ext.empty() || ext == "exe" ? "" : documentCommand(file, ext);

@@ -15,6 +15,8 @@
 //   alive <hwnd>                                         -> <BOOL>
 //   text <hwnd>                                          -> <text>
 //   post <hwnd> <msg> <wParam> <lParam>                  -> <BOOL>
+// Every field is checked (frames.cpp): a request that is not one of these, or any of whose
+// fields is not what it takes, gets the reply  error <reason>.
 // An insertAfter of another program's proxy is sent as the owner's handle when both belong to
 // the same program, else as HWND_TOP.
 #include <dirent.h>
@@ -27,6 +29,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -36,12 +41,16 @@
 #include "host/host.h"
 #include "kernel/kernel.h"
 #include "user/core/core_internal.h"
+#include "user/links/frames.h"
 
 namespace w16user {
 
 namespace {
 
-constexpr int kReplyTimeoutMs = 3000;
+// A program that has not answered by then counts as absent: it may be stopped, or its queue of
+// connections full; one that never answers must not hold up another's start.
+constexpr int kPeerLimitMs = 750;
+constexpr int kFanOutLimitMs = 1500;
 
 struct Remote {
     int pid = 0;
@@ -52,14 +61,13 @@ std::map<std::pair<int, HWND>, HWND> g_proxyOf;
 int g_listen = -1;
 std::string g_socketPath;
 
-using Fields = std::vector<std::string>;
-
 std::string socketPathFor(int pid) { return w16::runtimeDir() + "/win-" + std::to_string(pid) + ".sock"; }
 
-bool writeAll(int fd, const void* data, size_t n) {
-    const char* p = (const char*)data;
+bool writeAll(int fd, const std::string& bytes) {
+    const char* p = bytes.data();
+    size_t n = bytes.size();
     while (n > 0) {
-        ssize_t k = send(fd, p, n, MSG_NOSIGNAL);
+        ssize_t k = ::send(fd, p, n, MSG_NOSIGNAL);
         if (k < 0 && errno == EINTR) continue;
         if (k <= 0) return false;
         p += k;
@@ -84,86 +92,78 @@ bool readAll(int fd, void* data, size_t n, int timeoutMs) {
     return true;
 }
 
-bool sendFrame(int fd, const Fields& fields) {
-    std::string payload;
-    for (size_t i = 0; i < fields.size(); ++i) {
-        if (i) payload.push_back('\0');
-        payload += fields[i];
-    }
-    uint32_t len = (uint32_t)payload.size();
-    unsigned char head[4] = {(unsigned char)len, (unsigned char)(len >> 8), (unsigned char)(len >> 16),
-                             (unsigned char)(len >> 24)};
-    return writeAll(fd, head, 4) && writeAll(fd, payload.data(), payload.size());
-}
-
-bool readFrame(int fd, Fields& fields, int timeoutMs) {
-    unsigned char head[4];
-    if (!readAll(fd, head, 4, timeoutMs)) return false;
-    uint32_t len = head[0] | (head[1] << 8) | (head[2] << 16) | ((uint32_t)head[3] << 24);
-    if (len > (1u << 20)) return false;
-    std::string payload(len, '\0');
-    if (len && !readAll(fd, payload.data(), len, timeoutMs)) return false;
-    fields.clear();
-    size_t start = 0;
-    for (;;) {
-        size_t z = payload.find('\0', start);
-        fields.push_back(payload.substr(start, z == std::string::npos ? std::string::npos : z - start));
-        if (z == std::string::npos) break;
-        start = z + 1;
-    }
-    return true;
-}
-
-long num(const Fields& f, size_t i) { return i < f.size() ? strtol(f[i].c_str(), nullptr, 10) : 0; }
 std::string str(long v) { return std::to_string(v); }
 
-Fields handle(const Fields& req) {
-    const std::string& op = req.empty() ? std::string() : req[0];
-    HWND h = (HWND)num(req, 1);
-    if (op == "find") {
-        const char* cls = num(req, 1) ? req.at(2).c_str() : nullptr;
-        const char* title = num(req, 3) ? req.at(4).c_str() : nullptr;
+// A bad request is said once on standard error, not once a frame: whoever sends them may send
+// many.
+void logBadRequest(const std::string& why) {
+    static bool said = false;
+    if (said) return;
+    said = true;
+    std::string shown;
+    for (unsigned char c : why) shown += c >= 0x20 && c < 0x7F ? (char)c : '?';
+    fprintf(stderr, "%s: refused a bad request on %s: %s (later ones are not logged)\n",
+            w16::moduleName().c_str(), g_socketPath.c_str(), shown.c_str());
+}
+
+Fields handle(const Request& r) {
+    if (r.op == Request::Find) {
         for (HWND t : topLevelWindows()) {
             Window* w = win(t);
             if (!w || w->destroying) continue;
-            if (cls && lstrcmpi(w->cls->name.c_str(), cls) != 0) continue;
-            if (title && w->text != title) continue;
+            if (r.hasClass && lstrcmpi(w->cls->name.c_str(), r.className.c_str()) != 0) continue;
+            if (r.hasTitle && w->text != r.title) continue;
             return {str(t)};
         }
         return {"0"};
     }
+    HWND h = r.hwnd;
+    const long* a = r.args;
     if (!win(h)) return {"0"};
-    if (op == "pos") {
+    switch (r.op) {
+    case Request::Pos:
         // Another start of the program brings this one forward: the host window too.
-        if (!(num(req, 7) & SWP_NOZORDER)) w16host::raiseHostWindow();
-        return {str(SetWindowPos(h, (HWND)num(req, 2), (int)num(req, 3), (int)num(req, 4),
-                                 (int)num(req, 5), (int)num(req, 6), (UINT)num(req, 7)))};
-    }
-    if (op == "show") return {str(ShowWindow(h, (int)num(req, 2)))};
-    if (op == "top") {
+        if (!(a[5] & SWP_NOZORDER)) w16host::raiseHostWindow();
+        return {str(SetWindowPos(h, (HWND)a[0], (int)a[1], (int)a[2], (int)a[3], (int)a[4], (UINT)a[5]))};
+    case Request::Show: return {str(ShowWindow(h, (int)a[0]))};
+    case Request::Top:
         BringWindowToTop(h);
         w16host::raiseHostWindow();
         return {"1"};
-    }
-    if (op == "popup") return {str(GetLastActivePopup(h))};
-    if (op == "alive") return {"1"};
-    if (op == "text") {
+    case Request::Popup: return {str(GetLastActivePopup(h))};
+    case Request::Alive: return {"1"};
+    case Request::Text: {
         char buf[1024];
         GetWindowText(h, buf, sizeof buf);
         return {buf};
     }
-    if (op == "post")
-        return {str(PostMessage(h, (UINT)num(req, 2), (WPARAM)num(req, 3), (LPARAM)num(req, 4)))};
-    return {"0"};
+    case Request::Post: return {str(PostMessage(h, (UINT)a[0], (WPARAM)a[1], (LPARAM)a[2]))};
+    default: return {"0"};
+    }
 }
 
+// One request, one reply: a frame that is too long or any of whose fields is not what its
+// request takes gets the reply "error" and the reason.
 void serveOne(int conn) {
-    Fields req;
-    if (readFrame(conn, req, 1000)) {
-        setInRemoteRequest(true);
-        Fields reply = handle(req);
-        setInRemoteRequest(false);
-        sendFrame(conn, reply);
+    unsigned char head[4];
+    if (readAll(conn, head, 4, kPeerLimitMs)) {
+        uint32_t len = head[0] | (head[1] << 8) | (head[2] << 16) | ((uint32_t)head[3] << 24);
+        std::string payload(len <= kMaxFramePayload ? len : 0, '\0');
+        Request request;
+        std::string why;
+        if (len > kMaxFramePayload) why = "a frame of " + std::to_string(len) + " bytes";
+        if (why.empty() && !(len == 0 || readAll(conn, payload.data(), len, kPeerLimitMs)))
+            why = "a frame cut short";
+        if (why.empty()) parseRequest(splitPayload(payload), request, why);
+        if (!why.empty()) {
+            logBadRequest(why);
+            writeAll(conn, encodeFrame({"error", why}));
+        } else {
+            setInRemoteRequest(true);
+            Fields reply = handle(request);
+            setInRemoteRequest(false);
+            writeAll(conn, encodeFrame(reply));
+        }
     }
     close(conn);
 }
@@ -176,43 +176,118 @@ void acceptPending() {
     }
 }
 
-// Sends one request to a program and waits for its reply, answering requests made of this
-// program meanwhile (two programs asking each other at once must not wait for each other).
-bool ask(int pid, const Fields& req, Fields& reply) {
-    std::string path = socketPathFor(pid);
-    int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd < 0) return false;
+// One request on its way to one program: connected without waiting, sent and read as the
+// socket lets.
+struct Asking {
+    int pid = 0;
+    int fd = -1;
+    std::string out, in;
+    size_t sent = 0;
+    bool done = false;
+    Fields reply;   // empty: no answer
+};
+
+void connectTo(Asking& a) {
+    std::string path = socketPathFor(a.pid);
     sockaddr_un addr{};
     addr.sun_family = AF_UNIX;
-    if (path.size() >= sizeof addr.sun_path) {
-        close(fd);
-        return false;
-    }
+    a.done = true;
+    if (path.size() >= sizeof addr.sun_path) return;
     memcpy(addr.sun_path, path.c_str(), path.size() + 1);
-    if (connect(fd, (sockaddr*)&addr, sizeof addr) != 0) {
-        // Nobody listens: a program that ended without tidying up.
-        if (errno == ECONNREFUSED && kill(pid, 0) != 0 && errno == ESRCH) unlink(path.c_str());
-        close(fd);
-        return false;
+    a.fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (a.fd < 0) return;
+    if (connect(a.fd, (sockaddr*)&addr, sizeof addr) != 0 && errno != EINPROGRESS) {
+        // Nobody listens: a program that ended without tidying up. (EAGAIN: its queue is full.)
+        if (errno == ECONNREFUSED && kill(a.pid, 0) != 0 && errno == ESRCH) unlink(path.c_str());
+        return;
     }
-    bool ok = sendFrame(fd, req);
-    if (ok) {
-        int waited = 0;
-        ok = false;
-        while (waited < kReplyTimeoutMs) {
-            pollfd pf[2] = {{fd, POLLIN, 0}, {g_listen, POLLIN, 0}};
-            int n = poll(pf, g_listen >= 0 ? 2 : 1, 50);
-            if (n < 0 && errno != EINTR) break;
-            if (n > 0 && g_listen >= 0 && (pf[1].revents & POLLIN)) acceptPending();
-            if (n > 0 && (pf[0].revents & (POLLIN | POLLHUP))) {
-                ok = readFrame(fd, reply, 1000) && !reply.empty();
+    a.done = false;
+}
+
+// Reads what the socket has; done once a whole frame or the end has come.
+void readSome(Asking& a) {
+    char buf[4096];
+    for (;;) {
+        ssize_t k = recv(a.fd, buf, sizeof buf, MSG_DONTWAIT);
+        if (k < 0 && errno == EINTR) continue;
+        if (k < 0 && errno == EAGAIN) return;
+        if (k <= 0) break;
+        a.in.append(buf, (size_t)k);
+        if (a.in.size() >= 4) {
+            const unsigned char* h = (const unsigned char*)a.in.data();
+            uint32_t len = h[0] | (h[1] << 8) | (h[2] << 16) | ((uint32_t)h[3] << 24);
+            if (len > kMaxFramePayload) break;
+            if (a.in.size() >= 4 + (size_t)len) {
+                a.reply = splitPayload(a.in.substr(4, len));
+                if (a.reply.size() >= 1 && a.reply[0] == "error") a.reply.clear();
                 break;
             }
-            waited += 50;
         }
     }
-    close(fd);
-    return ok;
+    a.done = true;
+}
+
+// Sends the request to each program at once and waits for their replies, answering requests
+// made of this program meanwhile (two programs asking each other at once must not wait for each
+// other). Stops at the first reply that `enough` accepts, when each has answered or counts as
+// absent, or at the limit of the whole.
+void askEach(std::vector<Asking>& asked, const Fields& req, bool (*enough)(const Fields&)) {
+    std::string frame = encodeFrame(req);
+    for (Asking& a : asked) {
+        a.out = frame;
+        connectTo(a);
+    }
+    using Clock = std::chrono::steady_clock;
+    auto start = Clock::now();
+    auto peerUntil = start + std::chrono::milliseconds(kPeerLimitMs);
+    auto allUntil = start + std::chrono::milliseconds(kFanOutLimitMs);
+    for (;;) {
+        std::vector<pollfd> pf;
+        std::vector<Asking*> of;
+        for (Asking& a : asked) {
+            if (a.done) continue;
+            pf.push_back({a.fd, (short)(a.sent < a.out.size() ? POLLOUT : POLLIN), 0});
+            of.push_back(&a);
+        }
+        if (pf.empty()) break;
+        auto now = Clock::now();
+        if (now >= peerUntil || now >= allUntil) break;
+        size_t peers = pf.size();
+        if (g_listen >= 0) pf.push_back({g_listen, POLLIN, 0});
+        int wait = (int)std::chrono::duration_cast<std::chrono::milliseconds>(std::min(peerUntil, allUntil) - now).count();
+        int n = poll(pf.data(), pf.size(), std::max(wait, 1));
+        if (n < 0 && errno != EINTR) break;
+        if (n <= 0) continue;
+        for (size_t i = 0; i < peers; ++i) {
+            Asking& a = *of[i];
+            if (pf[i].revents & POLLOUT) {
+                ssize_t k = ::send(a.fd, a.out.data() + a.sent, a.out.size() - a.sent, MSG_NOSIGNAL | MSG_DONTWAIT);
+                if (k > 0) a.sent += (size_t)k;
+                else if (k < 0 && errno != EAGAIN && errno != EINTR) a.done = true;
+            } else if (pf[i].revents & (POLLIN | POLLHUP | POLLERR)) {
+                readSome(a);
+                if (!a.reply.empty() && enough && enough(a.reply)) goto finished;
+            }
+        }
+        if (peers < pf.size() && (pf[peers].revents & POLLIN)) acceptPending();
+    }
+finished:
+    for (Asking& a : asked)
+        if (a.fd >= 0) close(a.fd);
+}
+
+bool ask(int pid, const Fields& req, Fields& reply) {
+    std::vector<Asking> asked(1);
+    asked[0].pid = pid;
+    askEach(asked, req, nullptr);
+    reply = asked[0].reply;
+    return !reply.empty();
+}
+
+// A reply's one number, 0 when it is none.
+long num(const Fields& reply, long low = LONG_MIN, long high = LONG_MAX) {
+    long v = 0;
+    return reply.size() == 1 && numberField(reply[0], low, high, v) ? v : 0;
 }
 
 std::vector<int> otherPrograms() {
@@ -286,12 +361,14 @@ HWND findRemoteOrLocal(LPCSTR className, LPCSTR windowName) {
     if (className && IS_INTRESOURCE(className)) return 0;
     Fields req{"find", className ? "1" : "0", className ? className : "", windowName ? "1" : "0",
                windowName ? windowName : ""};
+    std::vector<Asking> asked;
     for (int pid : otherPrograms()) {
-        Fields reply;
-        if (!ask(pid, req, reply)) continue;
-        HWND remote = (HWND)num(reply, 0);
-        if (remote) return proxyFor(pid, remote);
+        asked.emplace_back();
+        asked.back().pid = pid;
     }
+    askEach(asked, req, [](const Fields& reply) { return num(reply, 0, 65535) != 0; });
+    for (const Asking& a : asked)
+        if (HWND remote = (HWND)num(a.reply, 0, 65535)) return proxyFor(a.pid, remote);
     return 0;
 }
 
@@ -321,7 +398,7 @@ HWND remoteLastActivePopup(HWND proxy) {
     Fields reply;
     if (!askAbout(proxy, "popup", {}, reply)) return 0;
     const Remote* r = remoteOf(proxy);
-    return r ? proxyFor(r->pid, (HWND)num(reply, 0)) : 0;
+    return r ? proxyFor(r->pid, (HWND)num(reply, 0, 65535)) : 0;
 }
 
 BOOL remoteIsWindow(HWND proxy) {
@@ -332,7 +409,7 @@ BOOL remoteIsWindow(HWND proxy) {
 int remoteGetText(HWND proxy, LPSTR out, int size) {
     Fields reply;
     out[0] = 0;
-    if (!askAbout(proxy, "text", {}, reply)) return 0;
+    if (!askAbout(proxy, "text", {}, reply) || reply.size() != 1) return 0;
     int n = std::min((int)reply[0].size(), size - 1);
     memcpy(out, reply[0].data(), n);
     out[n] = 0;
