@@ -1,8 +1,10 @@
 // What the presenter costs a frame: the screen (or a caret-sized part of it) changed, presented
-// and shown at once. With W16_PRESENTER=sdl and DISPLAY set (an Xvfb display, say) that is the
-// texture upload, the scaled copy and the swap of the SDL window; headless it is nothing, since
-// the screen lives in memory only. Run by hand, once each way (bench/README.md); never part of
-// the test run.
+// and shown at once. With W16_PRESENTER=screen and DISPLAY set (an Xvfb display, say) that is the
+// texture upload, the scaled copy and the swap of the SDL window; with W16_PRESENTER=seamless
+// the same for the host window of one top-level window of 640x480 at the screen's corner, as
+// the dictionary's table is, the rest of the screen belonging to no window; headless it is
+// nothing, since the screen lives in memory only. Run by hand, once each way
+// (bench/README.md); never part of the test run.
 #include <benchmark/benchmark.h>
 
 #include <SDL.h>
@@ -29,7 +31,7 @@ void describe() {
     if (done) return;
     done = true;
     bool sdl = w16host::hasDisplay();
-    benchmark::AddCustomContext("presenter", sdl ? "sdl" : "headless");
+    benchmark::AddCustomContext("presenter", !sdl ? "headless" : w16host::seamless() ? "seamless" : "screen");
     if (!sdl) return;
     benchmark::AddCustomContext("video driver", SDL_GetCurrentVideoDriver());
     if (SDL_Window* window = SDL_GetWindowFromID(1))
@@ -61,6 +63,18 @@ BENCHMARK(CaretFrame)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (w16host::seamless()) {
+        // One window for the seamless presenter to show, shown once before the timing.
+        w16host::setTopWindowsSource([] {
+            w16host::TopWindow t;
+            t.id = 1;
+            t.rect = {0, 0, 640, 480};
+            t.title = "bench";
+            t.active = t.caption = true;
+            return std::vector<w16host::TopWindow>{t};
+        });
+        frame({0, 0, 640, 480});
+    }
     describe();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

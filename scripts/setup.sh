@@ -7,10 +7,11 @@ set -euo pipefail
 packages=(
   build-essential cmake pkg-config git
   libsdl2-dev libfreetype-dev libfontconfig-dev libpng-dev nlohmann-json3-dev libopencc-dev
-  libx11-dev
+  libx11-dev libxext-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation fonts-arphic-uming fonts-wqy-microhei fonts-arphic-bsmi00lp
   xvfb xdotool xclip x11-apps x11-xserver-utils openbox wmctrl
+  weston mutter xwayland dbus   # the desktops tests: Wayland sessions nested in Xvfb
   clang libclang-rt-14-dev
   python3 python3-matplotlib
   lintian desktop-file-utils

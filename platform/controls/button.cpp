@@ -107,17 +107,12 @@ LRESULT dialogCode(UINT kind) {
     }
 }
 
+// Painting fills the background with the brush the parent gives (drawButton); a group box lies
+// under the controls it frames and fills only its text's band.
 void eraseBackground(HWND hwnd, HDC hdc) {
-    // A group box lies under the controls it frames: it erases only its text's band (drawButton).
     if (buttonKind(styleOf(hwnd)) == BS_GROUPBOX) return;
-    if (GetClassWord(hwnd, GCW_HBRBACKGROUND)) {
-        // A class that brings its own brush (a superclass) shows it.
-        DefWindowProc(hwnd, WM_ERASEBKGND, (WPARAM)hdc, 0);
-        return;
-    }
-    RECT client;
-    GetClientRect(hwnd, &client);
-    FillRect(hdc, &client, backgroundBrush(hwnd));
+    // A class that brings its own brush (a superclass) shows it.
+    if (GetClassWord(hwnd, GCW_HBRBACKGROUND)) DefWindowProc(hwnd, WM_ERASEBKGND, (WPARAM)hdc, 0);
 }
 
 }  // namespace

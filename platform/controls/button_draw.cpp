@@ -22,9 +22,9 @@ void fill(HDC hdc, int left, int top, int right, int bottom, int colour) {
 
 // Draws the text in r with the given alignment; gives back where it landed (for the focus
 // rectangle).
-RECT drawLabel(HWND hwnd, HDC hdc, const std::string& text, RECT r, UINT align, bool pushed) {
+RECT drawLabel(HDC hdc, const std::string& text, RECT r, UINT align, bool pushed, COLORREF colour) {
     SetBkMode(hdc, TRANSPARENT);
-    SetTextColor(hdc, GetSysColor(IsWindowEnabled(hwnd) ? COLOR_BTNTEXT : COLOR_GRAYTEXT));
+    SetTextColor(hdc, colour);
     if (pushed) OffsetRect(&r, 1, 1);
     RECT measured = r;
     DrawText(hdc, text.c_str(), (int)text.size(), &measured, DT_SINGLELINE | DT_CALCRECT);
@@ -79,7 +79,9 @@ void drawPushButton(HWND hwnd, HDC hdc, const ButtonState& st, const RECT& c, bo
     }
     RECT inner{face.left + 2, face.top + 2, face.right - 2, face.bottom - 2};
     if (text.empty()) return;
-    RECT placed = drawLabel(hwnd, hdc, text, face, DT_CENTER, st.highlight);
+    // The face keeps the button colours whatever the parent answers, as on Windows 3.1.
+    COLORREF colour = GetSysColor(IsWindowEnabled(hwnd) ? COLOR_BTNTEXT : COLOR_GRAYTEXT);
+    RECT placed = drawLabel(hdc, text, face, DT_CENTER, st.highlight, colour);
     if (st.focus) focusAround(hdc, placed, inner);
 }
 
@@ -138,15 +140,15 @@ void drawMarked(HWND hwnd, HDC hdc, const ButtonState& st, const RECT& c, DWORD 
     if (text.empty()) return;
     RECT area = leftText ? RECT{0, 0, c.right - size - kTextGap, c.bottom}
                          : RECT{size + kTextGap, 0, c.right, c.bottom};
-    RECT placed = drawLabel(hwnd, hdc, text, area, DT_LEFT, false);
+    RECT placed = drawLabel(hdc, text, area, DT_LEFT, false, textColourOf(hwnd, hdc));
     if (st.focus) focusAround(hdc, placed, c);
 }
 
-void drawGroupBox(HWND hwnd, HDC hdc, const RECT& c, const std::string& text) {
+void drawGroupBox(HWND hwnd, HDC hdc, HBRUSH brush, const RECT& c, const std::string& text) {
     TEXTMETRIC tm;
     GetTextMetrics(hdc, &tm);
     RECT band{0, 0, c.right, std::min((int)c.bottom, tm.tmHeight)};
-    FillRect(hdc, &band, backgroundBrush(hwnd));
+    FillRect(hdc, &band, brush);
     RECT frame{0, tm.tmHeight / 2, c.right, c.bottom};
     FrameRect(hdc, &frame, (HBRUSH)(COLOR_WINDOWFRAME + 1));
     if (text.empty()) return;
@@ -154,9 +156,9 @@ void drawGroupBox(HWND hwnd, HDC hdc, const RECT& c, const std::string& text) {
     RECT measured = area;
     DrawText(hdc, text.c_str(), (int)text.size(), &measured, DT_SINGLELINE | DT_CALCRECT);
     RECT behind{area.left - 1, 0, std::min(measured.right + 1, (int)c.right), tm.tmHeight};
-    FillRect(hdc, &behind, backgroundBrush(hwnd));   // the frame's line stops at the text
+    FillRect(hdc, &behind, brush);   // the frame's line stops at the text
     SetBkMode(hdc, TRANSPARENT);
-    SetTextColor(hdc, GetSysColor(IsWindowEnabled(hwnd) ? COLOR_WINDOWTEXT : COLOR_GRAYTEXT));
+    SetTextColor(hdc, textColourOf(hwnd, hdc));
     DrawText(hdc, text.c_str(), (int)text.size(), &area, DT_SINGLELINE | DT_LEFT | DT_TOP);
 }
 
@@ -168,6 +170,8 @@ void drawButton(HWND hwnd, HDC hdc, const ButtonState& st) {
     DWORD style = styleOf(hwnd);
     std::string text = windowText(hwnd);
     HGDIOBJ oldFont = SelectObject(hdc, controlFont(st.font));
+    HBRUSH brush = askColours(hwnd, hdc, CTLCOLOR_BTN);
+    if (buttonKind(style) != BS_GROUPBOX) FillRect(hdc, &c, brush);
     switch (buttonKind(style)) {
     case BS_CHECKBOX:
     case BS_AUTOCHECKBOX:
@@ -175,7 +179,7 @@ void drawButton(HWND hwnd, HDC hdc, const ButtonState& st) {
     case BS_AUTO3STATE:
     case BS_RADIOBUTTON:
     case BS_AUTORADIOBUTTON: drawMarked(hwnd, hdc, st, c, style, text); break;
-    case BS_GROUPBOX: drawGroupBox(hwnd, hdc, c, text); break;
+    case BS_GROUPBOX: drawGroupBox(hwnd, hdc, brush, c, text); break;
     case BS_DEFPUSHBUTTON: drawPushButton(hwnd, hdc, st, c, true, text); break;
     default: drawPushButton(hwnd, hdc, st, c, false, text); break;
     }

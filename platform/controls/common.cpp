@@ -14,15 +14,17 @@ void notifyParent(HWND hwnd, WORD code) {
     SendMessage(parent, WM_COMMAND, (WPARAM)GetDlgCtrlID(hwnd), MAKELPARAM(hwnd, code));
 }
 
-HBRUSH parentBrush(HWND hwnd) {
+HBRUSH askColours(HWND hwnd, HDC hdc, int type) {
     HWND parent = GetParent(hwnd);
-    HBRUSH brush = parent ? (HBRUSH)GetClassWord(parent, GCW_HBRBACKGROUND) : 0;
-    return brush ? brush : (HBRUSH)(COLOR_WINDOW + 1);
+    LPARAM asked = MAKELPARAM(hwnd, type);
+    HBRUSH brush = parent ? (HBRUSH)SendMessage(parent, WM_CTLCOLOR, (WPARAM)hdc, asked) : 0;
+    if (!brush) brush = (HBRUSH)DefWindowProc(hwnd, WM_CTLCOLOR, (WPARAM)hdc, asked);
+    HBRUSH own = (HBRUSH)GetClassWord(hwnd, GCW_HBRBACKGROUND);
+    return own ? own : brush;
 }
 
-HBRUSH backgroundBrush(HWND hwnd) {
-    HBRUSH own = (HBRUSH)GetClassWord(hwnd, GCW_HBRBACKGROUND);
-    return own ? own : parentBrush(hwnd);
+COLORREF textColourOf(HWND hwnd, HDC hdc) {
+    return IsWindowEnabled(hwnd) ? GetTextColor(hdc) : GetSysColor(COLOR_GRAYTEXT);
 }
 
 HFONT controlFont(HFONT own) { return own ? own : (HFONT)GetStockObject(SYSTEM_FONT); }

@@ -39,11 +39,13 @@ private:
 // WM_COMMAND(id, MAKELONG(hwnd, code)) to the control's parent.
 void notifyParent(HWND hwnd, WORD code);
 
-// What shows behind a control that paints only its foreground: its own class brush, else the
-// parent's class brush, else the window colour. The result may be a system colour number + 1.
-HBRUSH backgroundBrush(HWND hwnd);
-// The parent's class brush, else the window colour.
-HBRUSH parentBrush(HWND hwnd);
+// Asks the parent what to paint with before painting, as Windows' controls do: WM_CTLCOLOR with
+// the control's DC and MAKELONG(hwnd, type). The answer sets the DC's text and background
+// colours and gives the brush; a parent that answers 0, or none, gets DefWindowProc's answer.
+// A control whose class brings its own brush (a superclass) keeps that brush.
+HBRUSH askColours(HWND hwnd, HDC hdc, int type);
+// The text colour the answer left in the DC, grey for a disabled control.
+COLORREF textColourOf(HWND hwnd, HDC hdc);
 
 // The font a control draws with: its own (WM_SETFONT), else the system font.
 HFONT controlFont(HFONT own);

@@ -247,12 +247,8 @@ LRESULT handle(const Edit& sp, UINT message, WPARAM wParam, LPARAM lParam) {
         EndPaint(hwnd, &ps);
         return 0;
     }
-    case WM_ERASEBKGND: {
-        RECT client;
-        GetClientRect(hwnd, &client);
-        FillRect((HDC)wParam, &client, (HBRUSH)(COLOR_WINDOW + 1));
-        return 1;
-    }
+    case WM_ERASEBKGND:
+        return 1;   // painting fills the whole control with the brush its parent gives
     case WM_SETFOCUS:
         st.focused = true;
         CreateCaret(hwnd, 0, 1, st.lineHeight);

@@ -267,7 +267,7 @@ void paintEdit(EditState& st, HDC hdc) {
     RECT client;
     GetClientRect(st.hwnd, &client);
     if (st.focused) HideCaret(st.hwnd);
-    FillRect(hdc, &client, (HBRUSH)(COLOR_WINDOW + 1));
+    FillRect(hdc, &client, askColours(st.hwnd, hdc, CTLCOLOR_EDIT));
     if (st.ownBorder) FrameRect(hdc, &client, (HBRUSH)(COLOR_WINDOWFRAME + 1));
 
     int saved = SaveDC(hdc);
@@ -275,7 +275,7 @@ void paintEdit(EditState& st, HDC hdc) {
                       (style & ES_MULTILINE) ? st.format.bottom : st.format.top + st.lineHeight);
     HGDIOBJ oldFont = SelectObject(hdc, controlFont(st.font));
     SetBkMode(hdc, TRANSPARENT);
-    const COLORREF normal = GetSysColor(IsWindowEnabled(st.hwnd) ? COLOR_WINDOWTEXT : COLOR_GRAYTEXT);
+    const COLORREF normal = textColourOf(st.hwnd, hdc);
     const COLORREF selected = GetSysColor(COLOR_HIGHLIGHTTEXT);
     const bool showSel = st.anchor != st.caret && (st.focused || (style & ES_NOHIDESEL));
     const unsigned s0 = selMin(st), s1 = selMax(st);

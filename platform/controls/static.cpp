@@ -48,7 +48,7 @@ void loadIcon(HWND hwnd, StaticState& st) {
 
 void paintText(HWND hwnd, HDC hdc, const RECT& client, DWORD style, StaticState& st) {
     UINT kind = kindOf(style);
-    FillRect(hdc, &client, parentBrush(hwnd));
+    FillRect(hdc, &client, askColours(hwnd, hdc, CTLCOLOR_STATIC));
     std::string text = windowText(hwnd);
     if (text.empty()) return;
     UINT format = DT_EXPANDTABS;
@@ -63,7 +63,7 @@ void paintText(HWND hwnd, HDC hdc, const RECT& client, DWORD style, StaticState&
     if (style & SS_EDITCONTROL) format |= DT_EDITCONTROL;
     HGDIOBJ oldFont = SelectObject(hdc, controlFont(st.font));
     SetBkMode(hdc, TRANSPARENT);
-    SetTextColor(hdc, GetSysColor(IsWindowEnabled(hwnd) ? COLOR_WINDOWTEXT : COLOR_GRAYTEXT));
+    SetTextColor(hdc, textColourOf(hwnd, hdc));
     RECT r = client;
     DrawText(hdc, text.c_str(), (int)text.size(), &r, format);
     SelectObject(hdc, oldFont);
@@ -80,7 +80,7 @@ void paint(HWND hwnd, HDC hdc, StaticState& st) {
     }
     switch (kind) {
     case SS_ICON:
-        FillRect(hdc, &client, parentBrush(hwnd));
+        FillRect(hdc, &client, askColours(hwnd, hdc, CTLCOLOR_STATIC));
         if (st.icon) DrawIcon(hdc, 0, 0, st.icon);
         break;
     case SS_BLACKRECT:
@@ -95,7 +95,7 @@ void paint(HWND hwnd, HDC hdc, StaticState& st) {
         FrameRect(hdc, &client, (HBRUSH)(frameColour(kind) + 1));
         break;
     default:
-        FillRect(hdc, &client, parentBrush(hwnd));
+        FillRect(hdc, &client, askColours(hwnd, hdc, CTLCOLOR_STATIC));
         break;
     }
 }

@@ -1,9 +1,11 @@
 // The window system's start, as every program runs it before WinMain: the system control classes,
-// the rooms above the window core joined to it (the menus, the links to other programs and the
-// automation), then the window system's own part (its desktop and the instance socket). Tools
-// run it themselves once their root is set.
+// the rooms above the window core joined to it (the menus, the dialogs' Task List, the links to
+// other programs and the automation), then the window system's own part (its desktop and the
+// instance socket). Tools run it themselves once their root is set.
 #include "controls/controls.h"
+#include "user/core/core_internal.h"
 #include "user/core/user_start.h"
+#include "user/dialogs/dialog_internal.h"
 #include "user/links/links_internal.h"
 #include "user/menus/menu_internal.h"
 #include "w16hooks.h"
@@ -17,6 +19,7 @@ void registerWindowSystem() {
     // The system classes first, so that a program's superclass finds them, as in Windows.
     w16controls::registerSystemClasses();
     w16menu::registerMenus();
+    w16user::setTaskList(w16dlg::showTaskList);
     w16user::registerLinks();
 }
 

@@ -109,7 +109,7 @@ void pushEvent(const Event& e) {
 }
 
 bool pollEvent(Event& e) {
-    if (hasDisplay()) {
+    if (hasDisplay() && !sdl::lost()) {
         sdl::flush(false);
         if (queueEmpty()) sdl::pump();
     }
@@ -122,7 +122,8 @@ bool pollEvent(Event& e) {
 
 void waitEvents(int timeoutMs) {
     openWakePipe();
-    const bool display = hasDisplay();
+    // A display whose connection is lost is waited on no more: the program sleeps as headless.
+    const bool display = hasDisplay() && !sdl::lost();
     const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(std::max(timeoutMs, 0));
     // Whatever the program drew is on the host window before it sleeps.
     if (display) sdl::flush(timeoutMs != 0);

@@ -66,6 +66,7 @@ struct TopWindow {
     bool iconic = false;    // minimized: the host window is iconic
     bool menu = false;      // a menu's popup: never takes the keyboard or activation
     bool owned = false;     // has an owner: no entry of its own in the host's task bar
+    bool caption = false;   // has a caption, by which a person moves it
 };
 // The window system's visible top-level windows, top first; the seamless presenter asks for
 // them each time it shows the screen.
@@ -81,6 +82,13 @@ void watchFd(int fd, std::function<void()> onReadable);
 void unwatchFd(int fd);
 void beep(UINT type);
 int beepCount();                        // beeps so far in this process (for tests)
+
+// The window system holds the mouse (SetCapture) or lets it go: while held, the pointer keeps
+// coming when it leaves the host window, as Windows' capture has it.
+void setCapture(bool on);
+// The work area (the display less the shell's bars) of the host display that holds most of r,
+// or the nearest one, in screen coordinates; the whole screen where there is one display.
+RECT workAreaOf(const RECT& r);
 
 // Where the caret is (screen rectangle), so that a host input method puts its candidates there.
 void setTextInputSpot(const RECT& screenRect);

@@ -24,9 +24,26 @@ std::vector<TopWindow> topWindows();
 namespace sdl {
 // Starts SDL's video; false when it has none here (then the presenter is headless).
 bool initVideo();
-// The host's work area (the desktop less its panels) and the scale its density asks for.
+// The host's displays (sdl_desktop.cpp), each with its work area (the display less the shell's
+// bars), the first the primary; the rectangle that covers them all, which the seamless
+// presenter's screen is; the primary's work area; and the scale the density asks for.
+struct HostDisplay {
+    SDL_Rect bounds, work;
+};
+const std::vector<HostDisplay>& displays();
+SDL_Rect desktop();
 SDL_Rect workArea();
 int densityScale();
+// Whether host windows go where they are put (not on Wayland, where the compositor places them).
+bool placesWindows();
+// The connection to the display is gone (the compositor or X server ended): nothing more is
+// shown, and the program has been told to close.
+bool lost();
+// Ends the program as if closed when the connection of this window's display is lost.
+void watchConnection(SDL_Window* window);
+// The program holds the mouse (SetCapture): the host keeps sending the pointer outside its
+// windows.
+void capture(bool on);
 // Opens the host window (or, seamless, gets ready for one a window); false when it can't.
 bool start(bool seamless);
 void present();
@@ -53,6 +70,11 @@ void setTextInputSpot(const RECT& screenRect);
 // The program's screen point of the pointer for an event of host window windowId, and the
 // top-level window that host window shows (0 for none of ours).
 void pointerOf(Uint32 windowId, int wx, int wy, int& x, int& y, uintptr_t& window);
+// An X event as SDL read it: where on the host's screen the pointer was at that moment.
+void hostEvent(const SDL_SysWMmsg* msg);
+// A button (1 left, 2 right, 3 middle) went down or up on a host window; the last one up ends
+// a press.
+void pressed(int button, bool down);
 // A window manager's doing to one host window, turned into the host's events; true when any.
 bool windowEvent(const SDL_WindowEvent& ev);
 // Another program of the host took the keyboard a while ago: an Activate of no window.

@@ -30,6 +30,13 @@ static PresenterKind choose() {
         if (!asked.empty()) fprintf(stderr, "w16: no SDL video here; running headless\n");
         return PresenterKind::Headless;
     }
+    if (asked.empty() && !sdl::placesWindows()) {
+        fprintf(stderr, "w16: the %s video driver places windows itself, so the seamless "
+                        "presenter can't: the screen presenter instead (W16_PRESENTER=seamless "
+                        "asks for it all the same)\n",
+                SDL_GetCurrentVideoDriver());
+        return PresenterKind::Screen;
+    }
     return asked == "screen" ? PresenterKind::Screen : PresenterKind::Seamless;
 }
 
@@ -79,7 +86,7 @@ void present() {
 }
 
 void raiseHostWindow() {
-    if (!hasDisplay()) return;
+    if (!hasDisplay() || sdl::lost()) return;
     if (seamless()) sdl::windows::raise();
     else sdl::raise();
 }
@@ -95,14 +102,22 @@ void beep(UINT type) {
 
 int beepCount() { return g_beeps; }
 
+void setCapture(bool on) {
+    if (hasDisplay()) sdl::capture(on);
+}
+
 void setTextInputSpot(const RECT& screenRect) {
-    if (!hasDisplay()) return;
+    if (!hasDisplay() || sdl::lost()) return;
     if (seamless()) sdl::windows::setTextInputSpot(screenRect);
     else sdl::setTextInputSpot(screenRect);
 }
 
-bool setHostClipboard(const std::string& utf8) { return hasDisplay() && sdl::setClipboard(utf8); }
+bool setHostClipboard(const std::string& utf8) {
+    return hasDisplay() && !sdl::lost() && sdl::setClipboard(utf8);
+}
 
-bool getHostClipboard(std::string& utf8) { return hasDisplay() && sdl::getClipboard(utf8); }
+bool getHostClipboard(std::string& utf8) {
+    return hasDisplay() && !sdl::lost() && sdl::getClipboard(utf8);
+}
 
 }  // namespace w16host

@@ -15,11 +15,11 @@ Surface& screen() {
         n.height = 480;
         const char* size = getenv("W16_SCREEN");
         if (!size && presenterKind() == PresenterKind::Seamless) {
-            // The host's work area is the screen, in the program's (unscaled) pixels.
-            SDL_Rect work = sdl::workArea();
+            // The host's displays together are the screen, in the program's (unscaled) pixels.
+            SDL_Rect all = sdl::desktop();
             int scale = hostScale();
-            n.width = std::clamp(work.w / scale, 320, 4096);
-            n.height = std::clamp(work.h / scale, 200, 4096);
+            n.width = std::clamp(all.w / scale, 320, 4096);
+            n.height = std::clamp(all.h / scale, 200, 4096);
         }
         if (size) {
             int w = 0, h = 0;
@@ -33,6 +33,30 @@ Surface& screen() {
         return n;
     }();
     return s;
+}
+
+RECT workAreaOf(const RECT& r) {
+    Surface& s = screen();
+    RECT whole = {0, 0, s.width, s.height};
+    if (!seamless()) return whole;
+    SDL_Rect all = sdl::desktop();
+    int scale = hostScale();
+    RECT best = whole;
+    long bestArea = -1, bestDistance = 0;
+    for (const sdl::HostDisplay& d : sdl::displays()) {
+        RECT w = {(d.work.x - all.x) / scale, (d.work.y - all.y) / scale,
+                  (d.work.x + d.work.w - all.x) / scale, (d.work.y + d.work.h - all.y) / scale};
+        long cx = ((long)r.left + r.right) / 2, cy = ((long)r.top + r.bottom) / 2;
+        long dx = std::max({0L, w.left - cx, cx - w.right}), dy = std::max({0L, w.top - cy, cy - w.bottom});
+        long area = std::max(0L, (long)std::min(r.right, w.right) - std::max(r.left, w.left)) *
+                    std::max(0L, (long)std::min(r.bottom, w.bottom) - std::max(r.top, w.top));
+        if (area > bestArea || (area == 0 && bestArea == 0 && dx * dx + dy * dy < bestDistance)) {
+            best = w;
+            bestArea = area;
+            bestDistance = dx * dx + dy * dy;
+        }
+    }
+    return best;
 }
 
 void markDirty(const RECT& r) {

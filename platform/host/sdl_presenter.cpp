@@ -3,9 +3,12 @@
 // with the program's module name, that shows the screen scaled to fit (whole multiples while
 // they fit, aspect always kept). The seamless presenter's windows are in sdl_windows.cpp.
 #include <SDL.h>
+#include <SDL_syswm.h>
+#include <X11/Xlib.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 #include "host/host_internal.h"
 #include "kernel/kernel.h"
@@ -26,6 +29,22 @@ constexpr Uint64 kFrameMs = 15;
 Uint64 g_lastFrame = 0;
 bool g_framePending = false;
 bool g_seamless = false;
+bool g_lost = false;
+
+// The display went away (its server or compositor ended): the program closes as if its windows
+// were closed, and nothing more is asked of the connection.
+void connectionLost() {
+    if (g_lost) return;
+    g_lost = true;
+    fprintf(stderr, "w16: the display's connection is lost; closing\n");
+    Event e;
+    e.kind = EventKind::Close;
+    queueEvent(e);
+}
+
+// Xlib ends the process once its handler returns; this one returns to the program instead,
+// with the connection marked dead (every later call on it does nothing).
+void xConnectionLost(::Display*, void*) { connectionLost(); }
 
 void render() {
     Surface& s = screen();
@@ -138,13 +157,29 @@ bool translate(const SDL_Event& ev) {
                    : ev.button.button == SDL_BUTTON_MIDDLE ? 3
                                                             : 0;
         if (!e.button) return false;
-        if (g_seamless) windows::pointerOf(ev.button.windowID, ev.button.x, ev.button.y, e.x, e.y, e.window);
-        else toScreen(ev.button.x, ev.button.y, e.x, e.y);
+        if (g_seamless) {
+            // The press begins before its point is taken, and ends after.
+            bool down = e.kind == EventKind::ButtonDown;
+            if (down) windows::pressed(e.button, true);
+            windows::pointerOf(ev.button.windowID, ev.button.x, ev.button.y, e.x, e.y, e.window);
+            if (!down) windows::pressed(e.button, false);
+        } else {
+            toScreen(ev.button.x, ev.button.y, e.x, e.y);
+        }
         e.mods = g_heldModifiers;
         break;
     case SDL_QUIT:
+        // Nothing else sends it here (no signal handlers, no quit on the last window): SDL's
+        // word that the compositor went away.
+        if (strcmp(SDL_GetCurrentVideoDriver(), "wayland") == 0) {
+            connectionLost();
+            return true;
+        }
         e.kind = EventKind::Close;
         break;
+    case SDL_SYSWMEVENT:
+        if (g_seamless) windows::hostEvent(ev.syswm.msg);
+        return false;
     case SDL_WINDOWEVENT:
         if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST) releaseModifiers();
         if (g_seamless) return windows::windowEvent(ev.window) || ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST;
@@ -186,24 +221,25 @@ bool initVideo() {
         return false;
     }
     atexit(SDL_Quit);
+    // The X events themselves: where the pointer was on the host's screen at each.
+    SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
     return true;
 }
 
-SDL_Rect workArea() {
-    SDL_Rect r = {0, 0, 0, 0};
-    if (SDL_GetDisplayUsableBounds(0, &r) != 0 || r.w <= 0 || r.h <= 0) {
-        SDL_DisplayMode mode;
-        if (SDL_GetDesktopDisplayMode(0, &mode) == 0) r = {0, 0, mode.w, mode.h};
-        else r = {0, 0, 640, 480};
-    }
-    return r;
+bool lost() { return g_lost; }
+
+void watchConnection(SDL_Window* window) {
+    static bool watched = false;
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (watched || !window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11)
+        return;
+    watched = true;
+    XSetIOErrorExitHandler(info.info.x11.display, xConnectionLost, nullptr);
 }
 
-int densityScale() {
-    float dpi = 0;
-    // 96 dots an inch is a plain screen; a high-density one has half as many again or more.
-    if (SDL_GetDisplayDPI(0, nullptr, &dpi, nullptr) != 0 || dpi <= 0) return 1;
-    return std::clamp((int)(dpi / 96.0f + 0.5f), 1, 8);
+void capture(bool on) {
+    if (!g_lost) SDL_CaptureMouse(on ? SDL_TRUE : SDL_FALSE);
 }
 
 bool start(bool seamlessWindows) {
@@ -237,6 +273,7 @@ bool start(bool seamlessWindows) {
         return false;
     }
     SDL_SetWindowMinimumSize(g_window, s.width / 4, s.height / 4);
+    watchConnection(g_window);
     upload({0, 0, s.width, s.height});
     takeDirty();
     render();
@@ -250,6 +287,7 @@ void raise() {
 }
 
 void present() {
+    if (g_lost) return;
     RECT r = takeDirty();
     if (r.right <= r.left || r.bottom <= r.top) return;
     upload(r);
@@ -258,6 +296,7 @@ void present() {
 }
 
 void flush(bool force) {
+    if (g_lost) return;
     if (g_seamless) {
         windows::flush(force);
         return;
@@ -267,6 +306,7 @@ void flush(bool force) {
 
 bool pump() {
     bool any = false;
+    if (g_lost) return false;
     SDL_Event ev;
     while (SDL_PollEvent(&ev))
         if (translate(ev)) any = true;
@@ -275,6 +315,10 @@ bool pump() {
 }
 
 bool waitInput(int ms) {
+    if (g_lost) {
+        SDL_Delay(ms);
+        return false;
+    }
     SDL_Event ev;
     if (!SDL_WaitEventTimeout(&ev, ms)) return false;
     bool any = translate(ev);

@@ -6,6 +6,7 @@
 #include <SDL.h>
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
+#include <X11/extensions/shape.h>
 
 #include <algorithm>
 #include <map>
@@ -24,6 +25,11 @@ struct HostWindow {
     bool stale = true;          // its picture needs showing
     Uint64 placedAt = 0;        // when we last moved it (its own moves echo back after)
     Uint64 mappedAt = 0;        // when it was shown: a window manager focuses new windows
+    SDL_Rect pressedAt{};       // where it was as a press began: the pointer's frame meanwhile
+    int shiftX = 0, shiftY = 0; // where the program has it less where the host has it
+    bool shiftTaken = false;    // the shift is the one the press began with
+    std::vector<RECT> shape;    // the parts of it no window of ours above covers (window pixels)
+    RECT kept{};                // the place last checked against the work areas
 };
 
 std::map<uintptr_t, HostWindow> g_windows;
@@ -45,14 +51,29 @@ constexpr Uint64 kAwayMs = 200;
 constexpr Uint64 kFrameMs = 15;
 Uint64 g_lastFrame = 0;
 bool g_framePending = false;
+// The pointer on the host's screen as the last X event put it, until a mouse event takes it.
+bool g_rootFresh = false;
+int g_rootX = 0, g_rootY = 0;
+unsigned g_buttons = 0;   // the buttons held down on our host windows, a bit each
 
 int width(const RECT& r) { return std::max(1, (int)(r.right - r.left)); }
 int height(const RECT& r) { return std::max(1, (int)(r.bottom - r.top)); }
 
 SDL_Rect hostRect(const RECT& r) {
-    SDL_Rect work = workArea();
+    SDL_Rect all = desktop();
     int s = hostScale();
-    return {work.x + r.left * s, work.y + r.top * s, width(r) * s, height(r) * s};
+    return {all.x + r.left * s, all.y + r.top * s, width(r) * s, height(r) * s};
+}
+
+// The X window of a host window, with its connection; false elsewhere (Wayland, dummy).
+bool xWindowOf(const HostWindow& h, Display*& display, ::Window& window) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!h.window || !SDL_GetWindowWMInfo(h.window, &info) || info.subsystem != SDL_SYSWM_X11)
+        return false;
+    display = info.info.x11.display;
+    window = info.info.x11.window;
+    return true;
 }
 
 HostWindow* byId(Uint32 windowId) {
@@ -113,7 +134,9 @@ HostWindow* create(const TopWindow& t) {
     Uint32 flags = SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN;
     if (t.topmost) flags |= SDL_WINDOW_ALWAYS_ON_TOP;
     if (t.owned || t.menu) flags |= SDL_WINDOW_SKIP_TASKBAR;
-    if (t.menu) flags |= SDL_WINDOW_POPUP_MENU;
+    // On Wayland a popup menu is an xdg popup, which needs a parent of the compositor's liking
+    // and a grab: a plain window there.
+    if (t.menu && placesWindows()) flags |= SDL_WINDOW_POPUP_MENU;
     h.window = SDL_CreateWindow(t.title.c_str(), r.x, r.y, r.w, r.h, flags);
     if (!h.window) {
         fprintf(stderr, "w16: SDL window: %s\n", SDL_GetError());
@@ -126,8 +149,10 @@ HostWindow* create(const TopWindow& t) {
         SDL_DestroyWindow(h.window);
         return nullptr;
     }
+    watchConnection(h.window);
     upload(h, t.rect);
     render(h);
+    h.pressedAt = r;
     h.placedAt = h.mappedAt = SDL_GetTicks64();
     if (!t.iconic) SDL_ShowWindow(h.window);
     // The window manager may have put it elsewhere: it goes where the program put it.
@@ -137,6 +162,7 @@ HostWindow* create(const TopWindow& t) {
 }
 
 void destroy(HostWindow& h) {
+    if (lost()) return;   // nothing to ask of a dead connection; the process is ending
     if (h.texture) SDL_DestroyTexture(h.texture);
     if (h.renderer) SDL_DestroyRenderer(h.renderer);
     if (h.window) SDL_DestroyWindow(h.window);
@@ -173,12 +199,8 @@ void restack(const std::vector<uintptr_t>& order) {
     Display* display = nullptr;
     std::vector<::Window> xwindows;
     for (auto it = order.rbegin(); it != order.rend(); ++it) {
-        SDL_SysWMinfo info;
-        SDL_VERSION(&info.version);
-        if (!SDL_GetWindowWMInfo(g_windows[*it].window, &info) || info.subsystem != SDL_SYSWM_X11)
-            continue;
-        display = info.info.x11.display;
-        xwindows.push_back(info.info.x11.window);
+        ::Window x;
+        if (xWindowOf(g_windows[*it], display, x)) xwindows.push_back(x);
     }
     if (!display) return;
     for (::Window w : xwindows) XRaiseWindow(display, w);
@@ -212,6 +234,10 @@ void focus(uintptr_t id) {
     g_focusAsked = id;
     g_focusAskedAt = SDL_GetTicks64();
     SDL_RaiseWindow(h.window);
+    // A window manager that keeps no window "above" (weston's) raised it over our topmost
+    // ones: the windows above it in the program's order go over it again.
+    auto at = std::find(g_order.begin(), g_order.end(), id);
+    if (at != g_order.end()) restack(std::vector<uintptr_t>(g_order.begin(), at + 1));
 }
 
 void queue(EventKind kind, uintptr_t id, int x = 0, int y = 0) {
@@ -223,9 +249,96 @@ void queue(EventKind kind, uintptr_t id, int x = 0, int y = 0) {
     queueEvent(e);
 }
 
+
+bool same(const RECT& a, const RECT& b) {
+    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
+// r less every rectangle of cover, as rectangles.
+std::vector<RECT> subtract(const RECT& r, const std::vector<RECT>& cover) {
+    std::vector<RECT> parts = {r};
+    for (const RECT& c : cover) {
+        std::vector<RECT> next;
+        for (const RECT& p : parts) {
+            RECT i = {std::max(p.left, c.left), std::max(p.top, c.top), std::min(p.right, c.right),
+                      std::min(p.bottom, c.bottom)};
+            if (i.left >= i.right || i.top >= i.bottom) {
+                next.push_back(p);
+                continue;
+            }
+            if (p.top < i.top) next.push_back({p.left, p.top, p.right, i.top});
+            if (i.bottom < p.bottom) next.push_back({p.left, i.bottom, p.right, p.bottom});
+            if (p.left < i.left) next.push_back({p.left, i.top, i.left, i.bottom});
+            if (i.right < p.right) next.push_back({i.right, i.top, p.right, i.bottom});
+        }
+        parts = std::move(next);
+    }
+    return parts;
+}
+
+// Each host window shows its own window only: where one of ours above it covers it on the
+// screen, the pixels there are that window's, so the host window has a hole there (for the eye
+// and for the pointer) through which that window's own host window is seen and clicked,
+// whichever way the window manager stacks the two.
+void reshape(const std::vector<uintptr_t>& order) {
+    std::vector<RECT> above;
+    int s = hostScale();
+    for (uintptr_t id : order) {
+        HostWindow& h = g_windows[id];
+        if (h.shown.iconic) continue;
+        std::vector<RECT> shape = subtract(h.shown.rect, above);
+        above.push_back(h.shown.rect);
+        if (shape.size() == h.shape.size() && std::equal(shape.begin(), shape.end(), h.shape.begin(), same))
+            continue;
+        h.shape = shape;
+        Display* display;
+        ::Window x;
+        if (!xWindowOf(h, display, x)) continue;
+        std::vector<XRectangle> rects;
+        for (const RECT& p : shape)
+            rects.push_back({(short)((p.left - h.shown.rect.left) * s), (short)((p.top - h.shown.rect.top) * s),
+                             (unsigned short)((p.right - p.left) * s), (unsigned short)((p.bottom - p.top) * s)});
+        for (int kind : {ShapeBounding, ShapeInput})
+            XShapeCombineRectangles(display, x, kind, 0, 0, rects.data(), (int)rects.size(), ShapeSet,
+                                    Unsorted);
+        XFlush(display);
+    }
+}
+
+// A caption the pointer can't reach is no use: a window whose caption lies outside every work
+// area (under a shell's bar, on a display that is gone) is moved, as a window manager moves it,
+// to the nearest work area.
+void keepCaption(HostWindow& h, uintptr_t id) {
+    const TopWindow& t = h.shown;
+    if (!t.caption || t.iconic || t.menu || same(h.kept, t.rect)) return;
+    h.kept = t.rect;
+    SDL_Rect all = desktop();
+    int s = hostScale();
+    SDL_Rect r = hostRect(t.rect);
+    const int reach = std::min(r.w, 48 * s);   // this much of the caption's width in reach
+    const SDL_Rect* best = nullptr;
+    long bestDistance = 0;
+    for (const HostDisplay& d : displays()) {
+        const SDL_Rect& w = d.work;
+        int left = std::max(r.x, w.x), right = std::min(r.x + r.w, w.x + w.w);
+        if (r.y >= w.y && r.y < w.y + w.h && right - left >= reach) return;
+        long dx = std::max({0, w.x - (r.x + r.w), r.x - (w.x + w.w)});
+        long dy = std::max({0, w.y - r.y, r.y - (w.y + w.h)});
+        if (!best || dx * dx + dy * dy < bestDistance) {
+            best = &w;
+            bestDistance = dx * dx + dy * dy;
+        }
+    }
+    if (!best) return;
+    int x = std::clamp(r.x, best->x + reach - r.w, best->x + best->w - reach);
+    int y = std::clamp(r.y, best->y, best->y + best->h - 24 * s);
+    queue(EventKind::Move, id, (x - all.x) / s, (y - all.y) / s);
+}
+
 }  // namespace
 
 void present() {
+    if (lost()) return;
     std::vector<TopWindow> now = topWindows();
     std::vector<uintptr_t> order;
     uintptr_t active = 0;
@@ -249,6 +362,9 @@ void present() {
     }
     if (order != g_order) restack(order);
     g_order = order;
+    reshape(order);
+    if (!g_buttons)
+        for (uintptr_t id : order) keepCaption(g_windows[id], id);
     if (active && active != g_active) focus(active);
     g_active = active;
 
@@ -280,10 +396,12 @@ bool checkFocus() {
 }
 
 void flush(bool force) {
+    if (lost()) return;
     if (g_framePending && (force || SDL_GetTicks64() - g_lastFrame >= kFrameMs)) renderStale();
 }
 
 void raise() {
+    if (lost()) return;
     uintptr_t id = g_active ? g_active : (g_order.empty() ? 0 : g_order.back());
     auto it = g_windows.find(id);
     if (it == g_windows.end()) return;
@@ -306,23 +424,64 @@ void setTextInputSpot(const RECT& r) {
 }
 
 void pointerOf(Uint32 windowId, int wx, int wy, int& x, int& y, uintptr_t& window) {
-    // Where the pointer is on the host's screen: the host window may have moved since the
-    // event (a drag by our caption moves it under the pointer).
-    int gx = 0, gy = 0;
-    SDL_GetGlobalMouseState(&gx, &gy);
     HostWindow* h = byId(windowId);
-    if (h && (gx == 0 && gy == 0)) {
-        // No global pointer here: the event's point in the window as we placed it.
-        SDL_Rect r = hostRect(h->shown.rect);
+    int gx = 0, gy = 0;
+    if (h && g_rootFresh) {
+        // The X server's screen point, shifted by where the program has the window less where
+        // the window manager has it (none, mostly; weston keeps windows where they first came):
+        // a point falls in the window it was seen in, at the place it was seen. While a press
+        // lasts the shift is the one it began with, so that a drag by our caption moves the
+        // window with the pointer, and does not chase itself where the window stays.
+        if (!g_buttons || !h->shiftTaken) {
+            h->shiftTaken = g_buttons != 0;
+            SDL_Rect placed = hostRect(h->shown.rect);
+            h->shiftX = placed.x - (g_rootX - wx);
+            h->shiftY = placed.y - (g_rootY - wy);
+        }
+        gx = g_rootX + h->shiftX;
+        gy = g_rootY + h->shiftY;
+    } else if (h) {
+        // No screen position here (Wayland): the event's point in the window as the press
+        // found it, for the same reason.
+        SDL_Rect r = g_buttons ? h->pressedAt : hostRect(h->shown.rect);
         gx = r.x + wx;
         gy = r.y + wy;
     }
-    SDL_Rect work = workArea();
+    g_rootFresh = false;
+    SDL_Rect all = desktop();
     int s = hostScale();
     Surface& scr = screen();
-    x = std::clamp((gx - work.x) / s, 0, scr.width - 1);
-    y = std::clamp((gy - work.y) / s, 0, scr.height - 1);
+    x = std::clamp((gx - all.x) / s, 0, scr.width - 1);
+    y = std::clamp((gy - all.y) / s, 0, scr.height - 1);
     window = h ? idOf(h) : 0;
+}
+
+void hostEvent(const SDL_SysWMmsg* msg) {
+    if (!msg || msg->subsystem != SDL_SYSWM_X11) return;
+    const XEvent& e = msg->msg.x11.event;
+    switch (e.type) {
+    case MotionNotify: g_rootX = e.xmotion.x_root, g_rootY = e.xmotion.y_root; break;
+    case ButtonPress:
+    case ButtonRelease: g_rootX = e.xbutton.x_root, g_rootY = e.xbutton.y_root; break;
+    case EnterNotify:
+    case LeaveNotify: g_rootX = e.xcrossing.x_root, g_rootY = e.xcrossing.y_root; break;
+    default: return;
+    }
+    g_rootFresh = true;
+}
+
+void pressed(int button, bool down) {
+    unsigned bit = 1u << button;
+    // A press with no other button held begins anew, also when this button's release was lost.
+    if (down && !(g_buttons & ~bit))
+        for (auto& [id, h] : g_windows) {
+            h.pressedAt = hostRect(h.shown.rect);
+            h.shiftTaken = false;
+        }
+    g_buttons = down ? (g_buttons | bit) : (g_buttons & ~bit);
+    if (!g_buttons)
+        // Windows let go of at the end of a press get their captions checked now.
+        for (uintptr_t id : g_order) g_windows[id].kept = {};
 }
 
 bool windowEvent(const SDL_WindowEvent& ev) {
@@ -371,10 +530,10 @@ bool windowEvent(const SDL_WindowEvent& ev) {
     case SDL_WINDOWEVENT_MOVED: {
         // Moved by the window manager, not by us: the window follows.
         if (now - h->placedAt < 1000) return false;
-        SDL_Rect r = hostRect(h->shown.rect), work = workArea();
+        SDL_Rect r = hostRect(h->shown.rect), all = desktop();
         if (ev.data1 == r.x && ev.data2 == r.y) return false;
         int s = hostScale();
-        queue(EventKind::Move, id, (ev.data1 - work.x) / s, (ev.data2 - work.y) / s);
+        queue(EventKind::Move, id, (ev.data1 - all.x) / s, (ev.data2 - all.y) / s);
         return true;
     }
     case SDL_WINDOWEVENT_EXPOSED:

@@ -79,7 +79,31 @@ struct MSG {
 };
 typedef MSG* LPMSG;
 
-typedef LRESULT (*WNDPROC)(HWND, UINT, WPARAM, LPARAM);
+// A window procedure as a Win16 program holds it: a 32-bit value, as Windows hands out thunks,
+// so that (LONG)proc, (WNDPROC)GetWindowLong(hwnd, GWL_WNDPROC) and CallWindowProc(old, ...) work
+// as written. It is made from a function of the procedure's type and called like one; a value
+// that names no procedure is called as nothing (0).
+typedef LRESULT (*WNDPROCFN)(HWND, UINT, WPARAM, LPARAM);
+DWORD ProcHandleOf(WNDPROCFN fn);          // the same handle for the same function, 0 for none
+WNDPROCFN ProcFunctionOf(DWORD handle);    // null for a handle naming no procedure
+class WNDPROC {
+public:
+    WNDPROC() = default;
+    WNDPROC(decltype(nullptr)) {}
+    WNDPROC(WNDPROCFN fn) : handle_(ProcHandleOf(fn)) {}
+    explicit WNDPROC(LONG handle) : handle_((DWORD)handle) {}
+    explicit operator LONG() const { return (LONG)handle_; }
+    explicit operator bool() const { return handle_ != 0; }
+    LRESULT operator()(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) const {
+        WNDPROCFN fn = ProcFunctionOf(handle_);
+        return fn ? fn(hwnd, msg, wParam, lParam) : 0;
+    }
+    friend bool operator==(WNDPROC a, WNDPROC b) { return a.handle_ == b.handle_; }
+    friend bool operator!=(WNDPROC a, WNDPROC b) { return a.handle_ != b.handle_; }
+
+private:
+    DWORD handle_ = 0;
+};
 typedef BOOL (*DLGPROC)(HWND, UINT, WPARAM, LPARAM);
 typedef void (*TIMERPROC)(HWND, UINT, UINT, DWORD);
 typedef int (*FARPROC)();
@@ -126,6 +150,27 @@ struct WINDOWPOS {
     int x, y, cx, cy;
     UINT flags;
 };
+
+// WM_NCCALCSIZE with wParam TRUE: the new window rectangle, the old one and the old client
+// rectangle (parent client coordinates), and the move; the window answers rgrc[0] as its new
+// client rectangle.
+struct NCCALCSIZE_PARAMS {
+    RECT rgrc[3];
+    WINDOWPOS* lppos;
+};
+
+#define RDW_INVALIDATE 0x0001
+#define RDW_INTERNALPAINT 0x0002
+#define RDW_ERASE 0x0004
+#define RDW_VALIDATE 0x0008
+#define RDW_NOINTERNALPAINT 0x0010
+#define RDW_NOERASE 0x0020
+#define RDW_NOCHILDREN 0x0040
+#define RDW_ALLCHILDREN 0x0080
+#define RDW_UPDATENOW 0x0100
+#define RDW_ERASENOW 0x0200
+#define RDW_FRAME 0x0400
+#define RDW_NOFRAME 0x0800
 
 struct MINMAXINFO {
     POINT ptReserved, ptMaxSize, ptMaxPosition, ptMinTrackSize, ptMaxTrackSize;
@@ -992,6 +1037,7 @@ int GetClassName(HWND hwnd, LPSTR out, int size);
 WORD GetClassWord(HWND hwnd, int index);
 WORD SetClassWord(HWND hwnd, int index, WORD value);
 LONG GetClassLong(HWND hwnd, int index);
+LONG SetClassLong(HWND hwnd, int index, LONG value);
 
 HWND CreateWindow(LPCSTR className, LPCSTR windowName, DWORD style, int x, int y, int width,
                   int height, HWND parent, HMENU menu, HINSTANCE hInstance, void* param);
@@ -1091,6 +1137,8 @@ void MessageBeep(UINT type);
 // ---- USER: painting and scroll bars --------------------------------------------------------
 void InvalidateRect(HWND hwnd, const RECT* rect, BOOL erase);
 void ValidateRect(HWND hwnd, const RECT* rect);
+// The platform has no region objects: region must be 0 (the rectangle, or the whole window).
+BOOL RedrawWindow(HWND hwnd, const RECT* update, HRGN region, UINT flags);
 BOOL GetUpdateRect(HWND hwnd, RECT* rect, BOOL erase);
 void UpdateWindow(HWND hwnd);
 HDC BeginPaint(HWND hwnd, PAINTSTRUCT* ps);

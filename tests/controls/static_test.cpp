@@ -122,7 +122,9 @@ TEST_F(Static, NewTextShowsAtOnceWithoutTheMessageLoop) {
     EXPECT_EQ(count(s, all, kWhite), 120 * 16);
 }
 
-TEST_F(Static, BackgroundIsTheParentsClassBrush) {
+// Windows 3.1: the static asks its parent (WM_CTLCOLOR); a parent that leaves that to
+// DefWindowProc gets the window colour whatever its own class brush.
+TEST_F(Static, BackgroundIsWhatTheParentAnswersNotItsClassBrush) {
     WNDCLASS wc{};
     wc.lpfnWndProc = DefWindowProc;
     wc.hInstance = GetModuleHandle(nullptr);
@@ -134,7 +136,8 @@ TEST_F(Static, BackgroundIsTheParentsClassBrush) {
     HWND s = CreateWindow("static", "x", WS_CHILD | WS_VISIBLE | SS_LEFT, 10, 10, 100, 16, gray, 0,
                           wc.hInstance, nullptr);
     pump();
-    EXPECT_EQ(pixel(s, 90, 8), kLightGray);
+    EXPECT_EQ(pixel(s, 90, 8), kWhite);
+    EXPECT_EQ(pixel(gray, 150, 50), kLightGray);
 }
 
 TEST_F(Static, ClicksGoThroughAndNeverTakeTheFocus) {

@@ -45,7 +45,8 @@ Ran run(const Workspace& w, const std::string& exe, const std::string& arg, std:
     return r;
 }
 
-const char* const kPrograms[] = {"tarvolex", "brindle", "progman", "hanshell", "w16sample"};
+const char* const kPrograms[] = {"tarvolex", "brindle", "progman", "hanshell", "w16sample",
+                                 "numedit"};
 
 std::string programPath(const std::string& name) {
     return name == "brindle" ? diskFolder() + "/brindle" : binFolder() + "/" + name;

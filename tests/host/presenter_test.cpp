@@ -130,4 +130,34 @@ TEST(HostPresenter, SeamlessGivesEachTopLevelWindowAHostWindowOfItsOwn) {
     EXPECT_EQ(SDL_GetWindowFromID(panelId), nullptr);
     SDL_GetWindowPosition(table, &x, &y);
     EXPECT_EQ(x, work.x + 60);
+
+    // Where the host gives no screen position (as on Wayland) a point is taken in the window it
+    // was seen in, at the place the window had as the press began: a drag by the caption that
+    // moves the window does not chase itself where the host window stays.
+    hosttest::drainQueue();
+    auto mouse = [&](Uint32 type, int wx, int wy) {
+        SDL_Event e = {};
+        e.type = type;
+        if (type == SDL_MOUSEMOTION) {
+            e.motion.windowID = SDL_GetWindowID(table);
+            e.motion.x = wx;
+            e.motion.y = wy;
+        } else {
+            e.button.windowID = SDL_GetWindowID(table);
+            e.button.button = SDL_BUTTON_LEFT;
+            e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+            e.button.x = wx;
+            e.button.y = wy;
+        }
+        SDL_PushEvent(&e);
+    };
+    mouse(SDL_MOUSEBUTTONDOWN, 10, 10);
+    EXPECT_EQ(hosttest::drainQueue(), "press1:35,25");
+    shown[0].rect = {40, 20, 140, 70};   // the program moved it by 10 as the pointer went
+    present();
+    mouse(SDL_MOUSEMOTION, 30, 10);
+    mouse(SDL_MOUSEBUTTONUP, 30, 10);
+    mouse(SDL_MOUSEMOTION, 30, 10);
+    EXPECT_EQ(hosttest::drainQueue(), "move:45,25 release1:45,25 move:55,25")
+        << "during the press from where it began; after it, where the window is";
 }

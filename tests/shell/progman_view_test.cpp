@@ -116,7 +116,7 @@ TEST(ProgmanView, TheLayoutGivesEveryGroupATitleAndItsItemsAGrid) {
                               "[CreateGroup(B)][CreateGroup(C)][AddItem(4.exe)]",
                               commands));
     ASSERT_TRUE(runCommands(g, commands));
-    Layout l = layOut(g, 2 * 80 + 20);   // room for two columns
+    Layout l = layOut(g, 2 * 80 + 2 * 8 + 2 * GetSystemMetrics(SM_CXFRAME));   // two columns in a frame
     EXPECT_EQ(l.columns, 2);
     ASSERT_EQ(l.groupFrames.size(), 3u);
     auto cell = [&](int group, int item) {
@@ -179,15 +179,16 @@ TEST(ProgmanView, EachItemShowsTheIconItsProgramCarries) {
     std::vector<std::vector<uint32_t>> shown;
     for (const Cell& c : items) shown.push_back(iconPixels(f.hwnd, c));
 
-    // What each icon looks like drawn in the same place on the same white.
+    // What each icon looks like drawn in the same place on the same white (on the screen: the
+    // main window's own DC leaves its group windows alone).
     auto drawn = [&](const Cell& c, HICON icon) {
-        HDC dc = GetDC(f.hwnd);
-        RECT box{c.rect.left + (c.rect.right - c.rect.left - 32) / 2, c.rect.top + 4, 0, 0};
-        box.right = box.left + 32;
-        box.bottom = box.top + 32;
+        HDC dc = GetDC(0);
+        POINT o{c.rect.left + (c.rect.right - c.rect.left - 32) / 2, c.rect.top + 4};
+        ClientToScreen(f.hwnd, &o);
+        RECT box{o.x, o.y, o.x + 32, o.y + 32};
         FillRect(dc, &box, (HBRUSH)GetStockObject(WHITE_BRUSH));
         DrawIcon(dc, box.left, box.top, icon);
-        ReleaseDC(f.hwnd, dc);
+        ReleaseDC(0, dc);
         return iconPixels(f.hwnd, c);
     };
     auto bmpIcon = [](const std::string& file) {
@@ -280,4 +281,124 @@ TEST(ProgmanView, AnItemWhoseProgramPathHoldsASpaceStartsThatProgram) {
 
     SendMessage(f.hwnd, WM_LBUTTONDBLCLK, MK_LBUTTON, at(f.centreOf(0, 0)));
     EXPECT_EQ(waitForFile(marker), "ran\n");
+}
+
+namespace {
+
+uint32_t rgbOf(COLORREF c) {
+    return ((uint32_t)GetRValue(c) << 16) | ((uint32_t)GetGValue(c) << 8) | GetBValue(c);
+}
+
+// A point of a group window's caption band, right of its system-menu box.
+POINT captionPoint(HWND group) {
+    RECT r;
+    GetWindowRect(group, &r);
+    return {r.left + 40, r.top + GetSystemMetrics(SM_CYFRAME) + GetSystemMetrics(SM_CYCAPTION) / 2};
+}
+
+uint32_t captionColour(HWND group) {
+    POINT p = captionPoint(group);
+    return w16test::pixel(p.x, p.y);
+}
+
+}  // namespace
+
+// Windows 3.1's Program Manager: each group is an MDI-like child window with a system-menu box,
+// minimize and maximize boxes and a sizing frame; the current group's caption is active while
+// Program Manager is, and every group's is inactive while it is not.
+TEST(ProgmanView, EachGroupIsAWindowOfItsOwnWithCaptionBoxesAndFrame) {
+    Fixture f;
+    ASSERT_EQ(executeString("[CreateGroup(Alpha)][AddItem(c:\\a.exe,One)]"
+                            "[CreateGroup(Beta)][AddItem(c:\\b.exe,Two)]"),
+              (unsigned)DDE_FACK);
+    SetActiveWindow(f.hwnd);
+    f.pump();
+    HWND alpha = GetDlgItem(f.hwnd, kFirstGroupId), beta = GetDlgItem(f.hwnd, kFirstGroupId + 1);
+    ASSERT_NE(alpha, 0);
+    ASSERT_NE(beta, 0);
+    char text[32];
+    GetWindowText(beta, text, sizeof text);
+    EXPECT_STREQ(text, "Beta");
+    DWORD style = (DWORD)GetWindowLong(alpha, GWL_STYLE);
+    for (DWORD s : {(DWORD)WS_CHILD, (DWORD)WS_SYSMENU, (DWORD)WS_MINIMIZEBOX,
+                    (DWORD)WS_MAXIMIZEBOX, (DWORD)WS_THICKFRAME})
+        EXPECT_TRUE(style & s) << std::hex << s;
+    RECT r;
+    GetWindowRect(alpha, &r);
+    int fy = GetSystemMetrics(SM_CYFRAME), mid = r.top + fy + GetSystemMetrics(SM_CYCAPTION) / 2;
+    struct Hit {
+        POINT at;
+        LRESULT code;
+    } hits[] = {{{r.left + 10, mid}, HTSYSMENU},
+                {{r.right - 10, mid}, HTMAXBUTTON},
+                {{r.right - 10 - GetSystemMetrics(SM_CXSIZE), mid}, HTMINBUTTON},
+                {{r.left + 1, (r.top + r.bottom) / 2}, HTLEFT}};
+    for (const Hit& h : hits)
+        EXPECT_EQ(SendMessage(alpha, WM_NCHITTEST, 0, MAKELPARAM(h.at.x, h.at.y)), h.code);
+
+    const uint32_t active = rgbOf(GetSysColor(COLOR_ACTIVECAPTION)),
+                   inactive = rgbOf(GetSysColor(COLOR_INACTIVECAPTION));
+    EXPECT_EQ(captionColour(beta), active) << "the current group, the last one made";
+    EXPECT_EQ(captionColour(alpha), inactive);
+    // A click on Alpha's caption makes it the current group.
+    POINT p = captionPoint(alpha);
+    w16test::queueClick(p.x, p.y);
+    f.pump();
+    EXPECT_EQ(app().groups.current, 0);
+    EXPECT_EQ(captionColour(alpha), active);
+    EXPECT_EQ(captionColour(beta), inactive);
+    // Another program's window in front: Program Manager's frame is inactive, and so are its
+    // groups' captions.
+    HWND other = CreateWindow(kMainClass, "other", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 400, 300,
+                              200, 150, 0, 0, w16::programInstance(), nullptr);
+    f.pump();
+    ASSERT_EQ(GetActiveWindow(), other);
+    EXPECT_EQ(captionColour(alpha), inactive);
+    DestroyWindow(other);
+    SetActiveWindow(f.hwnd);
+    f.pump();
+    EXPECT_EQ(captionColour(alpha), active);
+    // Its system-menu box opens the group's own menu: Mi&nimize makes it an icon.
+    w16test::queueClick(r.left + 10, mid);
+    w16test::typeKey('n');
+    f.pump();
+    EXPECT_TRUE(IsIconic(alpha));
+    EXPECT_FALSE(IsIconic(f.hwnd));
+}
+
+TEST(ProgmanView, AGroupMinimizesToAnIconAndMaximizesWithinProgramManager) {
+    Fixture f;
+    ASSERT_EQ(executeString("[CreateGroup(Alpha)][AddItem(c:\\a.exe,One)][CreateGroup(Beta)]"),
+              (unsigned)DDE_FACK);
+    SetActiveWindow(f.hwnd);
+    f.pump();
+    HWND alpha = GetDlgItem(f.hwnd, kFirstGroupId), beta = GetDlgItem(f.hwnd, kFirstGroupId + 1);
+    RECT r, client;
+    GetWindowRect(alpha, &r);
+    int mid = r.top + GetSystemMetrics(SM_CYFRAME) + GetSystemMetrics(SM_CYCAPTION) / 2;
+    // Its minimize box, clicked: an icon at the bottom of Program Manager's client area.
+    w16test::queueClick(r.right - 10 - GetSystemMetrics(SM_CXSIZE), mid);
+    f.pump();
+    ASSERT_TRUE(IsIconic(alpha));
+    GetWindowRect(alpha, &r);
+    GetClientRect(f.hwnd, &client);
+    POINT bottom{0, client.bottom};
+    ClientToScreen(f.hwnd, &bottom);
+    EXPECT_EQ(r.right - r.left, 32);
+    EXPECT_GT(r.bottom, bottom.y - 72);
+    EXPECT_LE(r.bottom, bottom.y);
+    // A double click on the icon opens it again where it was.
+    w16test::queueClick((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    w16test::queueClick((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    f.pump();
+    EXPECT_FALSE(IsIconic(alpha));
+    // Beta's maximize box: it fills the client area, its frame outside it.
+    GetWindowRect(beta, &r);
+    mid = r.top + GetSystemMetrics(SM_CYFRAME) + GetSystemMetrics(SM_CYCAPTION) / 2;
+    w16test::queueClick(r.right - 10, mid);
+    f.pump();
+    ASSERT_TRUE(IsZoomed(beta));
+    RECT inner;
+    GetClientRect(beta, &inner);
+    EXPECT_EQ(inner.right, client.right);
 }

@@ -163,7 +163,8 @@ TEST(CoreZOrder, MinimizeMaximizeRestore) {
     EXPECT_TRUE(IsWindowVisible(w)) << "an icon at the bottom of the screen";
     RECT r;
     GetWindowRect(w, &r);
-    EXPECT_GT(r.bottom, GetSystemMetrics(SM_CYSCREEN) - 8) << "with its title, at the bottom";
+    EXPECT_EQ(r.right - r.left, GetSystemMetrics(SM_CXICON)) << "the icon alone";
+    EXPECT_GT(r.bottom, GetSystemMetrics(SM_CYSCREEN) - 72) << "at the bottom, its title below";
     auto sizes = spy::of(WM_SIZE, w);
     ASSERT_FALSE(sizes.empty());
     EXPECT_EQ(sizes.back().wParam, SIZE_MINIMIZED);

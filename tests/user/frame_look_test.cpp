@@ -1,10 +1,11 @@
 // The frame's look read back from the screen: scroll-bar arrows point away from the track (up
 // at the top, left at the left), the caption's minimize box shows a triangle pointing down left
 // of the maximize box's pointing up, a maximized window shows the restore glyph, and a
-// minimized window's title is wrapped whole under its icon.
+// minimized window is its icon with its title below it.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 
 #include "core_spy.h"
 #include "glyph_reading.h"
@@ -78,29 +79,88 @@ TEST(FrameGlyphs, ScrollArrowsAndCaptionBoxesPointTheWindows31Way) {
 
 // "Tarvolex (velmora.com.tw)" under the icon: "Tarvolex", then the long word broken in two,
 // every line centred and whole inside the icon's place, none cut at its ends.
-TEST(FrameLook, AMinimizedWindowsTitleIsWrappedWholeUnderItsIcon) {
+uint32_t kit_rgb(COLORREF c) {
+    return ((uint32_t)GetRValue(c) << 16) | ((uint32_t)GetGValue(c) << 8) | GetBValue(c);
+}
+
+// The window below an icon that shows its title (owned by the icon), and its rectangle.
+HWND titleOf(HWND icon, RECT* r) {
+    for (HWND h = GetTopWindow(0); h; h = GetWindow(h, GW_HWNDNEXT)) {
+        char cls[16];
+        GetClassName(h, cls, sizeof cls);
+        if (GetWindow(h, GW_OWNER) == icon && strcmp(cls, "#32772") == 0 && IsWindowVisible(h)) {
+            GetWindowRect(h, r);
+            return h;
+        }
+    }
+    return 0;
+}
+
+// The rows of the rectangle that hold ink: pixels other than its corner's.
+int inkRows(const RECT& r) {
+    int rows = 0;
+    uint32_t paper = spy::pixel(r.left, r.top);
+    int bottom = std::min((int)r.bottom, GetSystemMetrics(SM_CYSCREEN));
+    int right = std::min((int)r.right, GetSystemMetrics(SM_CXSCREEN));
+    for (int y = r.top; y < bottom; ++y)
+        for (int x = std::max((int)r.left, 0); x < right; ++x)
+            if (spy::pixel(x, y) != paper) {
+                ++rows;
+                break;
+            }
+    return rows;
+}
+
+// Windows 3.1: a minimized window is its 32x32 icon; its title is a window of its own below
+// it in the small icon-title font, on one line as wide as its text, wrapped to the icon
+// spacing only while the icon is active.
+TEST(FrameLook, AMinimizedWindowIsItsIconWithItsTitleBelowWrappedOnlyWhileActive) {
     spy::start();
+    // A window under where the icon lands: the icon hides no more of it than its 32x32.
+    HWND under = spy::top("under", WS_POPUP | WS_VISIBLE, 0, 380, 300, 100);
     HWND w = spy::top("Tarvolex (velmora.com.tw)", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 40, 40, 300, 250);
     spy::pump();
-    ShowWindow(w, SW_MINIMIZE);
+    struct Case {
+        const char* what;
+        int show;
+        bool wrapped;
+        uint32_t paper;   // behind the title's text
+    } cases[] = {
+        {"inactive: one line as wide as its text", SW_MINIMIZE, false,
+         kit_rgb(GetSysColor(COLOR_BACKGROUND))},
+        {"active: wrapped to the icon spacing, in the active caption's colour", SW_SHOWMINIMIZED,
+         true, kit_rgb(GetSysColor(COLOR_ACTIVECAPTION))},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ShowWindow(w, SW_SHOWNORMAL);
+        ShowWindow(w, c.show);
+        spy::pump();
+        RECT icon, title;
+        GetWindowRect(w, &icon);
+        EXPECT_EQ(icon.right - icon.left, 32);
+        EXPECT_EQ(icon.bottom - icon.top, 32);
+        ASSERT_NE(titleOf(w, &title), 0) << "a title below the icon";
+        EXPECT_GE(title.top, icon.bottom);
+        EXPECT_LE(title.top, icon.bottom + 4);
+        EXPECT_LE(std::abs((title.left + title.right) - (icon.left + icon.right)), 1) << "centred";
+        EXPECT_EQ(spy::pixel(title.left, title.top), c.paper);
+        int rows = inkRows(title);
+        EXPECT_GT(rows, 4);
+        EXPECT_EQ(rows > 14, c.wrapped) << rows << " rows of ink";
+        if (c.wrapped) EXPECT_LE(title.right - title.left, 72);
+        else EXPECT_GT(title.right - title.left, 72) << "as wide as its text";
+        EXPECT_LE(title.bottom - title.top, c.wrapped ? 3 * 16 : 16) << "the small font";
+        EXPECT_LE(title.bottom, GetSystemMetrics(SM_CYSCREEN)) << "on the screen";
+        // Beside the icon, inside what a 72-pixel icon box would cover, the window beneath shows.
+        EXPECT_EQ(spy::pixel(icon.right + 6, icon.top + 16), 0xFFFFFFu);
+        EXPECT_EQ(spy::pixel(icon.left - 6, icon.top + 16), 0xFFFFFFu);
+    }
+    (void)under;
+    ShowWindow(w, SW_RESTORE);
     spy::pump();
-    RECT r;
-    GetWindowRect(w, &r);
-    int top = r.top + 2 + GetSystemMetrics(SM_CYICON) + 2;
-    std::vector<std::pair<int, int>> lines;   // each line's ink, left and right
-    for (int y = top; y + 16 <= r.bottom; y += 16) {
-        int left = r.right, right = r.left;
-        for (int yy = y; yy < y + 16; ++yy)
-            for (int x = r.left; x < r.right; ++x)
-                if (spy::pixel(x, yy) == 0x000000u) left = std::min(left, x), right = std::max(right, x + 1);
-        if (left < right) lines.push_back({left - r.left, r.right - right});
-    }
-    ASSERT_EQ(lines.size(), 3u) << "Tarvolex / (velmora. / com.tw)";
-    for (const auto& [fromLeft, fromRight] : lines) {
-        EXPECT_GT(fromLeft, 0) << "not cut at the left";
-        EXPECT_GT(fromRight, 0) << "not cut at the right";
-        EXPECT_LE(std::abs(fromLeft - fromRight), 9) << "centred";
-    }
+    RECT gone;
+    EXPECT_EQ(titleOf(w, &gone), 0) << "an open window has no icon title";
 }
 
 }  // namespace

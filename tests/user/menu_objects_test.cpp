@@ -147,13 +147,15 @@ TEST_F(Menus, TheSystemMenuHasTheStandardCommands) {
     std::vector<UINT> ids;
     for (int i = 0; i < GetMenuItemCount(sys); ++i) ids.push_back(GetMenuItemID(sys, i));
     EXPECT_EQ(ids, (std::vector<UINT>{SC_RESTORE, SC_MOVE, SC_SIZE, SC_MINIMIZE, SC_MAXIMIZE, 0,
-                                      SC_CLOSE}));
+                                      SC_CLOSE, 0, SC_TASKLIST}));
     char text[32];
     GetMenuString(sys, SC_CLOSE, text, sizeof text, MF_BYCOMMAND);
     EXPECT_STREQ(text, "&Close\tAlt+F4");
+    GetMenuString(sys, SC_TASKLIST, text, sizeof text, MF_BYCOMMAND);
+    EXPECT_STREQ(text, "S&witch To...\tCtrl+Esc");
     DeleteMenu(sys, SC_SIZE, MF_BYCOMMAND);
     EXPECT_EQ(GetSystemMenu(w, TRUE), 0);
-    EXPECT_EQ(GetMenuItemCount(GetSystemMenu(w, FALSE)), 7) << "revert gives the standard one";
+    EXPECT_EQ(GetMenuItemCount(GetSystemMenu(w, FALSE)), 9) << "revert gives the standard one";
 }
 
 TEST_F(Menus, SetMenuMakesRoomForTheBarAndGetMenuFindsIt) {

@@ -16,6 +16,24 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr uint32_t kActiveCaption = 0x000080, kRed = 0xFF0000;
+using Clock = std::chrono::steady_clock;
+
+// Asks until the answer is what the test waits for (at most timeoutMs): true when it came.
+template <class F>
+bool eventually(F holds, int timeoutMs = 10000) {
+    auto until = Clock::now() + std::chrono::milliseconds(timeoutMs);
+    for (;;) {
+        if (holds()) return true;
+        if (Clock::now() > until) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    }
+}
+
+std::string activeHostWindow(const xvfb::Server& server) {
+    std::string focused;
+    server.x({"xdotool", "getactivewindow"}, &focused);
+    return focused.substr(0, focused.find('\n'));
+}
 
 // tarvolex, seamless, on a display with a window manager: its first view and its two windows.
 class Seamless : public ::testing::Test {
@@ -37,12 +55,24 @@ protected:
     }
     std::string title(const char* cls) { return (*tve2e::topLevel(start, cls))["text"].text; }
     Box rectOf(const char* cls, const tvjson::Value& dump) { return boxOf(*tve2e::topLevel(dump, cls)); }
-    // What the program shows once it has taken the input given so far.
-    tvjson::Value view() {
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        std::string json = views.take();
-        EXPECT_FALSE(json.empty()) << "no dump";
-        return json.empty() ? tvjson::Value() : tvjson::parse(json);
+    // What the program shows once it has taken the input given so far: its dumps, asked for
+    // until one shows what the test waits for (or the deadline passes; the last one then).
+    template <class F>
+    tvjson::Value viewWhen(F shows, int timeoutMs = 10000) {
+        tvjson::Value last;
+        eventually([&] {
+            std::string json = views.take();
+            if (json.empty()) return true;   // no more dumps: the test fails on what it has
+            last = tvjson::parse(json);
+            return shows(last);
+        }, timeoutMs);
+        return last;
+    }
+    tvjson::Value viewWhenActive(const char* cls) {
+        return viewWhen([&](const tvjson::Value& v) {
+            const tvjson::Value* w = tve2e::topLevel(v, cls);
+            return w && (*w)["active"].boolean;
+        });
     }
     xvfb::HostWindow again(const xvfb::HostWindow& w) {
         for (const xvfb::HostWindow& now : server.windowsOf(app->pid()))
@@ -58,7 +88,7 @@ protected:
 
     Dictionary dict;
     xvfb::Server server{true};
-    xvfb::Views views{dict.work};
+    xvfb::Views views{dict.work, 1000};
     std::unique_ptr<xvfb::App> app;
     tvjson::Value start;
     xvfb::HostWindow table, panel;
@@ -73,10 +103,8 @@ TEST_F(Seamless, ThePanelStaysAboveAnotherProgramsWindowRaisedOverTheTable) {
     // The window manager focused each new host window as it came; the keyboard is with the
     // program's active window all the same.
     ASSERT_TRUE((*tve2e::topLevel(start, "tvDict"))["active"].boolean);
-    std::this_thread::sleep_for(std::chrono::milliseconds(600));
-    std::string focused;
-    server.x({"xdotool", "getactivewindow"}, &focused);
-    EXPECT_EQ(focused.substr(0, focused.find('\n')), panel.id);
+    EXPECT_TRUE(eventually([&] { return activeHostWindow(server) == panel.id; }))
+        << activeHostWindow(server);
 
     // Another program's window, red, raised over the table and under where the panel lies.
     Box p = rectOf("tvDict", start);
@@ -90,9 +118,15 @@ TEST_F(Seamless, ThePanelStaysAboveAnotherProgramsWindowRaisedOverTheTable) {
     xvfb::HostWindow logo;
     ASSERT_TRUE(server.waitForWindow(other, "xlogo", logo));
     server.x({"xdotool", "windowactivate", "--sync", logo.id});
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
     std::string snapshot;
-    tvjson::Value away = tvjson::parse(views.take(&snapshot));
+    tvjson::Value away;
+    eventually([&] {
+        std::string json = views.take(&snapshot);
+        if (json.empty()) return true;
+        away = tvjson::parse(json);
+        return !(*tve2e::topLevel(away, "tvDict"))["active"].boolean &&
+               !(*tve2e::topLevel(away, "TARVOLEX"))["active"].boolean;
+    });
     // Another program is active: none of tarvolex's windows is, as on Windows.
     EXPECT_FALSE((*tve2e::topLevel(away, "tvDict"))["active"].boolean);
     EXPECT_FALSE((*tve2e::topLevel(away, "TARVOLEX"))["active"].boolean);
@@ -115,7 +149,7 @@ TEST_F(Seamless, ThePanelStaysAboveAnotherProgramsWindowRaisedOverTheTable) {
 
     // A click on the panel's caption brings the program back, the panel active.
     app->click(p.left + 60, p.top + 9);
-    tvjson::Value back = view();
+    tvjson::Value back = viewWhenActive("tvDict");
     EXPECT_TRUE((*tve2e::topLevel(back, "tvDict"))["active"].boolean);
     kill(other, SIGTERM);
     waitpid(other, nullptr, 0);
@@ -125,22 +159,50 @@ TEST_F(Seamless, DraggingThePanelsCaptionMovesItsHostWindow) {
     startWith(1);
     Box p = rectOf("tvDict", start);
     app->drag(p.left + 80, p.top + 9, p.left - 120, p.top - 200);
-    tvjson::Value after = view();
+    tvjson::Value after = viewWhen([&](const tvjson::Value& v) { return rectOf("tvDict", v).left == p.left - 200; });
     Box moved = rectOf("tvDict", after);
     EXPECT_EQ(moved.left, p.left - 200);
     EXPECT_EQ(moved.top, p.top - 209);
+    EXPECT_TRUE(eventually([&] { return again(panel).x == moved.left; }));
     expectPlaced(again(panel), moved, 1);
+}
+
+// The table's thumb pressed and dragged as a hand drags it: to the middle of the track the
+// middle rows come, and past the bottom of the table's host window (the pointer elsewhere on
+// the host's screen, as Windows' capture keeps it) the last ones.
+TEST_F(Seamless, TheTablesThumbDragsToTheMiddleRowsAndOnPastItsWindow) {
+    startWith(1);
+    const tvjson::Value& t = *tve2e::topLevel(start, "TARVOLEX");
+    Box client = boxOf(t, "client");
+    int max = t["vscroll"][(size_t)1].integer();
+    ASSERT_GT(max, 100) << "the sample's rows";
+    int barX = client.right + 8, thumbY = client.top + 17 + 6;
+    int middle = (client.top + client.bottom) / 2;
+    app->drag(barX, thumbY, barX, middle);
+    auto pos = [](const tvjson::Value& v) { return (*tve2e::topLevel(v, "TARVOLEX"))["vscroll"][(size_t)2].integer(); };
+    tvjson::Value halfway = viewWhen([&](const tvjson::Value& v) { return pos(v) > max / 3; });
+    EXPECT_GT(pos(halfway), max * 35 / 100);
+    EXPECT_LT(pos(halfway), max * 65 / 100);
+    int top = atoi(tve2e::rowOf(*tve2e::topLevel(halfway, "TARVOLEX"), 0).number.c_str());
+    EXPECT_GT(top, max / 3) << "the table shows the middle rows";
+
+    Box window = rectOf("TARVOLEX", start);
+    app->drag(barX, middle + 2, barX, window.bottom + 200);   // (xdotool waits on a move to where it is)
+    tvjson::Value end = viewWhen([&](const tvjson::Value& v) { return pos(v) == max; });
+    EXPECT_EQ(pos(end), max) << "the thumb followed the pointer out of its window";
+    EXPECT_EQ(end["capture"].integer(), 0) << "and let go";
 }
 
 TEST_F(Seamless, SizingThePanelByItsFrameSizesItsHostWindow) {
     startWith(1);
     Box p = rectOf("tvDict", start);
     app->drag(p.right - 2, p.bottom - 2, p.right + 58, p.bottom + 38);   // the lower right corner
-    tvjson::Value after = view();
+    tvjson::Value after = viewWhen([&](const tvjson::Value& v) { return rectOf("tvDict", v).bottom == p.bottom + 40; });
     Box sized = rectOf("tvDict", after);
     EXPECT_EQ(sized.left, p.left);
     EXPECT_EQ(sized.right, p.right + 60);
     EXPECT_EQ(sized.bottom, p.bottom + 40);
+    EXPECT_TRUE(eventually([&] { return again(panel).height == sized.bottom - sized.top; }));
     expectPlaced(again(panel), sized, 1);
 }
 
@@ -148,22 +210,25 @@ TEST_F(Seamless, ClickingTheTablesHostWindowActivatesTheTable) {
     startWith(1);
     Box field = boxOf(*tve2e::child(*tve2e::topLevel(start, "tvDict"), 6));
     app->click(field.midX(), field.midY());
-    tvjson::Value first = view();
+    tvjson::Value first = viewWhenActive("tvDict");
     EXPECT_TRUE((*tve2e::topLevel(first, "tvDict"))["active"].boolean);
 
     Box t = rectOf("TARVOLEX", start);
     app->click(t.left + 100, t.top + 9);   // the table's caption, clear of the panel
-    tvjson::Value after = view();
+    tvjson::Value after = viewWhenActive("TARVOLEX");
     EXPECT_TRUE((*tve2e::topLevel(after, "TARVOLEX"))["active"].boolean);
     EXPECT_FALSE((*tve2e::topLevel(after, "tvDict"))["active"].boolean);
-    xvfb::Picture shot = server.screenshot();
+    xvfb::Picture shot;
+    eventually([&] {
+        shot = server.screenshot();
+        return shot.width > 0 && app->pixel(shot, t.left + 100, t.top + 4) == kActiveCaption;
+    });
     ASSERT_GT(shot.width, 0);
     EXPECT_EQ(app->pixel(shot, t.left + 100, t.top + 4), kActiveCaption) << "drawn active";
     Box p = rectOf("tvDict", after);
     EXPECT_NE(app->pixel(shot, p.left + 60, p.top + 4), kActiveCaption) << "the panel no longer";
-    std::string focused;
-    server.x({"xdotool", "getactivewindow"}, &focused);
-    EXPECT_EQ(focused.substr(0, focused.find('\n')), table.id) << "the host's focus too";
+    EXPECT_TRUE(eventually([&] { return activeHostWindow(server) == table.id; }))
+        << "the host's focus too: " << activeHostWindow(server);
 }
 
 TEST_F(Seamless, ClosingThePanelsHostWindowEndsTheProgram) {
@@ -176,7 +241,9 @@ TEST_F(Seamless, ClosingThePanelsHostWindowEndsTheProgram) {
 TEST_F(Seamless, MinimizedThroughTheHostAndRestoredFromIt) {
     startWith(1);
     ASSERT_EQ(server.x({"xdotool", "windowminimize", "--sync", table.id}), 0);
-    tvjson::Value iconic = view();
+    tvjson::Value iconic = viewWhen([&](const tvjson::Value& v) {
+        return ((*tve2e::topLevel(v, "TARVOLEX"))["style"].integer() & WS_MINIMIZE) != 0;
+    });
     EXPECT_TRUE(((*tve2e::topLevel(iconic, "TARVOLEX"))["style"].integer() & WS_MINIMIZE) != 0)
         << "the table is minimized as its minimize button does it";
     std::string state;
@@ -184,14 +251,19 @@ TEST_F(Seamless, MinimizedThroughTheHostAndRestoredFromIt) {
     EXPECT_NE(state.find("Iconic"), std::string::npos) << state;
 
     ASSERT_EQ(server.x({"wmctrl", "-i", "-a", table.id}), 0);   // as a task bar restores it
-    tvjson::Value restored = view();
+    tvjson::Value restored = viewWhen([&](const tvjson::Value& v) {
+        return ((*tve2e::topLevel(v, "TARVOLEX"))["style"].integer() & WS_MINIMIZE) == 0;
+    });
     const tvjson::Value& t = *tve2e::topLevel(restored, "TARVOLEX");
     EXPECT_EQ(t["style"].integer() & WS_MINIMIZE, 0);
     Box now = boxOf(t), before = rectOf("TARVOLEX", start);
     EXPECT_TRUE(now.left == before.left && now.top == before.top && now.right == before.right &&
                 now.bottom == before.bottom)
         << "at its place again";
-    server.x({"xprop", "-id", table.id, "WM_STATE"}, &state);
+    eventually([&] {
+        server.x({"xprop", "-id", table.id, "WM_STATE"}, &state);
+        return state.find("Normal") != std::string::npos;
+    });
     EXPECT_NE(state.find("Normal"), std::string::npos) << state;
 }
 
@@ -211,13 +283,15 @@ TEST_F(Seamless, ASecondStartRaisesTheFirstProgramsHostWindow) {
     xvfb::App second(server, dict.folder + "/tarvolex", dict.folder, dict.root,
                      {"W16_PRESENTER=seamless"});
     EXPECT_EQ(second.wait(10000), 0) << second.errors();
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
     std::string focused;
-    server.x({"xdotool", "getactivewindow"}, &focused);
-    focused = focused.substr(0, focused.find('\n'));
-    EXPECT_TRUE(focused == table.id || focused == panel.id) << focused;
-    std::vector<std::string> stack = server.stacking();
+    std::vector<std::string> stack;
     auto at = [&](const std::string& id) { return std::find(stack.begin(), stack.end(), id) - stack.begin(); };
+    eventually([&] {
+        focused = activeHostWindow(server);
+        stack = server.stacking();
+        return (focused == table.id || focused == panel.id) && at(focused) > at(logo.id);
+    });
+    EXPECT_TRUE(focused == table.id || focused == panel.id) << focused;
     EXPECT_GT(at(focused), at(logo.id)) << "in front of the other program's window";
     kill(other, SIGTERM);
     waitpid(other, nullptr, 0);
@@ -231,7 +305,7 @@ TEST_F(Seamless, AtScaleTwoTheHostWindowsAreTwiceAsLargeAndClicksStillLand) {
     app->click(field.midX(), field.midY());
     app->type("apple");
     app->key("Return");
-    tvjson::Value after = view();
+    tvjson::Value after = viewWhen([&](const tvjson::Value& v) { return tve2e::rowOf(*tve2e::topLevel(v, "TARVOLEX"), 0).checked; });
     EXPECT_EQ(tve2e::textOf(*tve2e::topLevel(after, "tvDict"), 6), "apple");
     EXPECT_TRUE(tve2e::rowOf(*tve2e::topLevel(after, "TARVOLEX"), 0).checked);
 }
@@ -243,7 +317,7 @@ TEST_F(Seamless, SimplifiedChineseTypedOrPastedFindsTheTraditionalEntries) {
     app->click(field.midX(), field.midY());
     app->type("苹果");
     app->key("Return");
-    tvjson::Value typed = view();
+    tvjson::Value typed = viewWhen([&](const tvjson::Value& v) { return tve2e::rowOf(*tve2e::topLevel(v, "TARVOLEX"), 0).checked; });
     EXPECT_EQ(tve2e::textOf(*tve2e::topLevel(typed, "tvDict"), 6), "蘋果");
     tve2e::Row first = tve2e::rowOf(*tve2e::topLevel(typed, "TARVOLEX"), 0);
     EXPECT_TRUE(first.checked);
@@ -252,7 +326,10 @@ TEST_F(Seamless, SimplifiedChineseTypedOrPastedFindsTheTraditionalEntries) {
     ASSERT_TRUE(server.setClipboard("苹果")) << "xclip could not own the clipboard";
     Box button = boxOf(*tve2e::child(dialog, 18));
     app->click(button.midX(), button.midY());
-    tvjson::Value pasted = view();
+    tvjson::Value pasted = viewWhen([&](const tvjson::Value& v) {
+        return tve2e::rowOf(*tve2e::topLevel(v, "TARVOLEX"), 0).chinese.find("蘋果") != std::string::npos &&
+               tve2e::textOf(*tve2e::topLevel(v, "tvDict"), 6) == "蘋果";
+    });
     EXPECT_EQ(tve2e::textOf(*tve2e::topLevel(pasted, "tvDict"), 6), "蘋果");
     EXPECT_NE(tve2e::rowOf(*tve2e::topLevel(pasted, "TARVOLEX"), 0).chinese.find("蘋果"),
               std::string::npos);
@@ -294,9 +371,12 @@ TEST(SeamlessInstall, ProgramManagerAndSetupEachHaveAHostWindowSetupInFront) {
     EXPECT_EQ(std::to_string(backdrop.width) + " " + std::to_string(backdrop.height) + "\n", size)
         << "the backdrop covers the host screen";
     EXPECT_EQ(boxOf(*tve2e::topLevel(first, "kback")).right, backdrop.width);
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    std::vector<std::string> stack = server.stacking();
+    std::vector<std::string> stack;
     auto at = [&](const std::string& id) { return std::find(stack.begin(), stack.end(), id) - stack.begin(); };
+    eventually([&] {
+        stack = server.stacking();
+        return at(manager.id) < at(backdrop.id) && at(backdrop.id) < at(setup.id);
+    });
     EXPECT_LT(at(manager.id), at(backdrop.id));
     EXPECT_LT(at(backdrop.id), at(setup.id)) << "Setup in front";
 
@@ -306,19 +386,17 @@ TEST(SeamlessInstall, ProgramManagerAndSetupEachHaveAHostWindowSetupInFront) {
     brindle.key("End shift+Home");
     brindle.type("C:\\中文");
     brindle.key("Return");
-    bool ended = false;
     std::string status, typed;
-    for (int i = 0; i < 50 && !ended; i++) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    bool ended = eventually([&] {
         json = views.take();
-        ASSERT_FALSE(json.empty()) << "brindle gave no dump";
+        if (json.empty()) return true;
         tvjson::Value now = tvjson::parse(json);
         const tvjson::Value* s = tve2e::topLevel(now, "ksetup");
-        ASSERT_TRUE(s);
+        if (!s) return true;
         status = tve2e::textOf(*s, 203);
         typed = tve2e::textOf(*s, 205);
-        ended = status == "Install completed!";
-    }
+        return status == "Install completed!";
+    }, 30000) && status == "Install completed!";
     ASSERT_TRUE(ended) << "the installation did not end: \"" << status << "\", To: " << typed << "\n"
                        << w16test::readFile(work + "/boxes.log");
     EXPECT_TRUE(fs::is_regular_file(w16test::driveC() + "/中文/tarvolex.exe"))

@@ -26,10 +26,16 @@ constexpr int kScreenWidth = 640, kScreenHeight = 480;   // the programs' screen
 // This process's environment without what would point a child elsewhere, plus extra.
 std::vector<std::string> childEnvironment(const std::vector<std::string>& extra) {
     std::vector<std::string> env;
+    auto given = [&](const std::string& var) {
+        for (const std::string& x : extra)
+            if (x.compare(0, x.find('=') + 1, var, 0, var.find('=') + 1) == 0) return true;
+        return false;
+    };
     for (char** e = environ; *e; e++) {
         std::string var = *e;
         if (var.rfind("W16_", 0) == 0 || var.rfind("DISPLAY=", 0) == 0 ||
-            var.rfind("WAYLAND_DISPLAY=", 0) == 0 || var.rfind("SDL_VIDEODRIVER=", 0) == 0)
+            var.rfind("WAYLAND_DISPLAY=", 0) == 0 || var.rfind("SDL_VIDEODRIVER=", 0) == 0 ||
+            given(var))
             continue;
         env.push_back(var);
     }
@@ -174,7 +180,7 @@ int runCommand(const std::vector<std::string>& argv, const std::vector<std::stri
 
 // ---- the server ------------------------------------------------------------------------------
 
-Server::Server(bool windowManager) {
+Server::Server(bool windowManager, int dpi) {
     // Xvfb picks a free display itself and writes its number once it accepts connections.
     int ready[2];
     if (pipe(ready) != 0) {
@@ -189,9 +195,9 @@ Server::Server(bool windowManager) {
         dup2(null, 0);
         dup2(null, 1);
         dup2(null, 2);
-        std::string fd = std::to_string(ready[1]);
+        std::string fd = std::to_string(ready[1]), dots = std::to_string(dpi ? dpi : 96);
         execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24",
-               "-nolisten", "tcp", "-noreset", (char*)nullptr);
+               "-dpi", dots.c_str(), "-nolisten", "tcp", "-noreset", (char*)nullptr);
         _exit(127);
     }
     close(ready[1]);
@@ -228,6 +234,16 @@ Server::Server(bool windowManager) {
         why_ = "xwd or xclip missing (x11-apps, xclip)";
         display_.clear();
     }
+    if (dpi && !display_.empty()) {
+        // The desktop's setting, as a desktop session puts it in the server's resources.
+        std::string file = tempPath("xrdb");
+        std::ofstream(file) << "Xft.dpi: " << dpi << "\n";
+        if (x({"xrdb", "-merge", file}) != 0) {
+            why_ = "xrdb could not set Xft.dpi (x11-xserver-utils)";
+            display_.clear();
+        }
+        unlink(file.c_str());
+    }
     if (!windowManager || display_.empty()) return;
     windowManager_ = spawn({"openbox"}, childEnvironment({"DISPLAY=" + display_}), "", -1, "");
     // It manages the screen once it has said which workspace is shown.
@@ -243,7 +259,106 @@ Server::Server(bool windowManager) {
     display_.clear();
 }
 
+// ---- a compositor -----------------------------------------------------------------------------
+
+namespace {
+
+// The first ":N" after a marker in a log, waiting for it (empty when it did not come).
+std::string displayIn(const std::string& log, const std::string& marker, pid_t pid, int timeoutMs) {
+    auto until = Clock::now() + std::chrono::milliseconds(timeoutMs);
+    do {
+        std::string text = slurp(log);
+        size_t at = text.find(marker);
+        if (at != std::string::npos) {
+            size_t colon = text.find(':', at + marker.size());
+            size_t end = text.find_first_not_of("0123456789", colon + 1);
+            if (colon != std::string::npos && end > colon + 1) return text.substr(colon, end - colon);
+        }
+        if (waitpid(pid, nullptr, WNOHANG) == pid) return "";
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    } while (Clock::now() < until);
+    return "";
+}
+
+}  // namespace
+
+Compositor::Compositor(const Server& server, Kind kind, int monitors) {
+    if (!server.ok()) {
+        why_ = "no X display to show it on: " + server.whyNot();
+        return;
+    }
+    char dir[] = "/tmp/w16-wayland-XXXXXX";
+    if (!mkdtemp(dir)) {
+        why_ = "no runtime folder";
+        return;
+    }
+    runtime_ = dir;
+    std::string name = "wayland-w16";
+    log_ = runtime_ + "/compositor.log";
+    std::vector<std::string> env = {"DISPLAY=" + server.display(), "XDG_RUNTIME_DIR=" + runtime_};
+    std::vector<std::string> argv;
+    std::string program, marker;
+    if (kind == Weston) {
+        program = "weston";
+        // No GPU here: pixman renders, into a window of the X server.
+        argv = {"weston", "--backend=x11-backend.so", "--use-pixman", "--xwayland",
+                "--socket=" + name, "--width=1024", "--height=768", "--idle-time=0"};
+        marker = "xserver listening on display";
+    } else {
+        program = "mutter";
+        // A session bus of its own, which mutter needs; its monitors are dummies of the nested
+        // backend, as many as asked.
+        std::string modes;
+        for (int i = 0; i < monitors; i++) modes += std::string(i ? "," : "") + "800x600";
+        env.push_back("MUTTER_DEBUG_DUMMY_MODE_SPECS=" + modes);
+        env.push_back("MUTTER_DEBUG_NUM_DUMMY_MONITORS=" + std::to_string(monitors));
+        argv = {"dbus-run-session", "--", "mutter", "--wayland", "--nested", "--wayland-display=" + name};
+        marker = "Using public X11 display";
+    }
+    if (runCommand({"sh", "-c", "command -v " + program + " && command -v Xwayland"}, {}, nullptr) != 0) {
+        why_ = program + " or Xwayland missing (the " + program + " and xwayland packages)";
+        return;
+    }
+    pid_ = spawn(argv, childEnvironment(env), "", -1, log_);
+    std::string x = displayIn(log_, marker, pid_, 20000);
+    auto until = Clock::now() + std::chrono::seconds(20);
+    while (access((runtime_ + "/" + name).c_str(), F_OK) != 0 && Clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    if (x.empty() || access((runtime_ + "/" + name).c_str(), F_OK) != 0) {
+        why_ = program + " did not start: " + slurp(log_).substr(0, 2000);
+        stop();
+        return;
+    }
+    socket_ = name;
+    // mutter's Xwayland takes clients with its cookie only.
+    std::vector<std::string> xenv = {"XDG_RUNTIME_DIR=" + runtime_};
+    std::string cookie;
+    runCommand({"sh", "-c", "ls " + runtime_ + "/.mutter-Xwaylandauth.* 2>/dev/null | head -1"}, {}, &cookie);
+    if (!cookie.empty()) xenv.push_back("XAUTHORITY=" + cookie.substr(0, cookie.find('\n')));
+    xwayland_.attach(x, xenv);
+}
+
+Compositor::~Compositor() {
+    stop();
+    if (!runtime_.empty()) runCommand({"rm", "-rf", runtime_}, {}, nullptr);
+}
+
+void Compositor::stop() {
+    if (pid_ <= 0) return;
+    // Its whole group: mutter under dbus-run-session, Xwayland under either.
+    kill(-pid_, SIGTERM);
+    if (waitFor(pid_, 10000) < 0) kill(-pid_, SIGKILL);
+    pid_ = -1;
+}
+
+std::vector<std::string> Compositor::waylandEnvironment() const {
+    return {"WAYLAND_DISPLAY=" + socket_, "XDG_RUNTIME_DIR=" + runtime_};
+}
+
+std::vector<std::string> Compositor::xwaylandEnvironment() const { return xwayland_.environment(); }
+
 Server::~Server() {
+    if (attached()) return;
     if (windowManager_ > 0) {
         kill(windowManager_, SIGTERM);
         waitFor(windowManager_, 5000);
@@ -253,8 +368,14 @@ Server::~Server() {
     waitFor(pid_, 5000);   // killed outright when it does not end by then
 }
 
+std::vector<std::string> Server::environment() const {
+    std::vector<std::string> env = {"DISPLAY=" + display_};
+    env.insert(env.end(), env_.begin(), env_.end());
+    return env;
+}
+
 int Server::x(const std::vector<std::string>& argv, std::string* out) const {
-    return runCommand(argv, {"DISPLAY=" + display_}, out, 15000);
+    return runCommand(argv, environment(), out, 15000);
 }
 
 Picture Server::screenshot() const {
@@ -334,11 +455,18 @@ std::vector<std::string> Server::stacking() const {
 App::App(const Server& server, const std::string& exe, const std::string& cwd,
          const std::string& root, const std::vector<std::string>& env)
     : server_(server) {
-    std::vector<std::string> vars = {"DISPLAY=" + server.display(), "W16_ROOT=" + root,
-                                     "SDL_VIDEODRIVER=x11"};
-    bool presenter = false;
-    for (const std::string& v : env) presenter = presenter || v.rfind("W16_PRESENTER=", 0) == 0;
-    if (!presenter) vars.push_back("W16_PRESENTER=screen");
+    bool presenter = false, wayland = false;
+    for (const std::string& v : env) {
+        presenter = presenter || v.rfind("W16_PRESENTER=", 0) == 0;
+        wayland = wayland || v.rfind("WAYLAND_DISPLAY=", 0) == 0;
+    }
+    // A native Wayland client has no X display at all, and SDL chooses its driver itself.
+    std::vector<std::string> vars = {"W16_ROOT=" + root};
+    if (!wayland) {
+        for (const std::string& v : server.environment()) vars.push_back(v);
+        vars.push_back("SDL_VIDEODRIVER=x11");
+        if (!presenter) vars.push_back("W16_PRESENTER=screen");
+    }
     vars.insert(vars.end(), env.begin(), env.end());
     std::string name = exe.substr(exe.rfind('/') + 1);
     errorFile_ = root + "/" + name + ".stderr";
@@ -355,7 +483,7 @@ bool App::findWindow(const std::string& moduleName, int timeoutMs) {
     std::string out;
     if (runCommand({"xdotool", "search", "--sync", "--all", "--onlyvisible", "--pid",
                     std::to_string(pid_), "--name", "^" + moduleName + "$"},
-                   {"DISPLAY=" + server_.display()}, &out, timeoutMs) != 0)
+                   server_.environment(), &out, timeoutMs) != 0)
         return false;
     window_ = out.substr(0, out.find('\n'));
     if (window_.empty()) return false;

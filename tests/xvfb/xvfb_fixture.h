@@ -40,12 +40,25 @@ struct HostWindow {
 // (then every test on it skips).
 class Server {
 public:
-    explicit Server(bool windowManager = false);
+    // dpi: the density the server reports (-dpi) and the desktop's Xft.dpi (xrdb), 0 for none.
+    explicit Server(bool windowManager = false, int dpi = 0);
     ~Server();
     Server(const Server&) = delete;
     Server& operator=(const Server&) = delete;
 
-    bool ok() const { return pid_ > 0 && !display_.empty(); }
+    // An X server that another process runs (a compositor's Xwayland): its display only.
+    struct Attached {};
+    explicit Server(Attached) {}
+    void attach(const std::string& display, const std::vector<std::string>& env) {
+        display_ = display;
+        env_ = env;
+    }
+    // What a client of this server needs in its environment: DISPLAY, and XAUTHORITY where
+    // the server asks for it.
+    std::vector<std::string> environment() const;
+
+    bool ok() const { return (pid_ > 0 || attached()) && !display_.empty(); }
+    bool attached() const { return pid_ <= 0 && !display_.empty(); }
     const std::string& display() const { return display_; }   // ":N"
     const std::string& whyNot() const { return why_; }
 
@@ -66,6 +79,34 @@ public:
 private:
     pid_t pid_ = -1, windowManager_ = -1;
     std::string display_, why_;
+    std::vector<std::string> env_;
+};
+
+// A Wayland compositor of the test's own, shown in a window of an Xvfb server: weston (its x11
+// backend, software rendering) or mutter (nested), each with Xwayland. ok() is false, with the
+// reason, when it did not start.
+class Compositor {
+public:
+    enum Kind { Weston, Mutter };
+    // monitors: mutter's dummy monitors of 800x600 each (weston has one of 1024x768).
+    Compositor(const Server& server, Kind kind, int monitors = 1);
+    ~Compositor();
+    Compositor(const Compositor&) = delete;
+    Compositor& operator=(const Compositor&) = delete;
+
+    bool ok() const { return pid_ > 0 && !socket_.empty(); }
+    const std::string& whyNot() const { return why_; }
+    // The environment of a client: its Wayland socket only (native), or Xwayland's display.
+    std::vector<std::string> waylandEnvironment() const;
+    std::vector<std::string> xwaylandEnvironment() const;
+    // Xwayland's display (":N") as a server of the tools; empty when it has none.
+    const Server& xwayland() const { return xwayland_; }
+    void stop();   // ends the compositor and waits for it
+
+private:
+    pid_t pid_ = -1;
+    std::string runtime_, socket_, log_, why_;
+    Server xwayland_{Server::Attached{}};
 };
 
 // A program of the platform run on the server, with the SDL presenter.

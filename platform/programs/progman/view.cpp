@@ -1,6 +1,6 @@
-// The main window: each group a white box under its title bar (the current group's title in the
-// active caption colours), its items in a grid of icons with their names below in the system
-// font, on the application workspace colour. One item is selected at a time.
+// The main window: the application workspace, holding a window for each group (group_window.cpp)
+// whose items are a grid of icons with their names below in the system font. One item is
+// selected at a time.
 #include <algorithm>
 #include <map>
 #include <string>
@@ -15,9 +15,6 @@ const char kMainClass[] = "Progman";
 namespace {
 
 constexpr int kMargin = 8;
-constexpr int kTitleHeight = 20;
-constexpr int kCellWidth = 80, kCellHeight = 72;
-constexpr int kIconSize = 32;
 constexpr int kLineStep = 16;
 constexpr UINT kCmdOpen = 100, kCmdExit = 101;
 
@@ -56,7 +53,11 @@ void relayout(HWND hwnd) {
     GetClientRect(hwnd, &rc);
     g_layout = layOut(app().groups, rc.right);
     updateScrollBar(hwnd);
+    syncGroupWindows(hwnd, g_layout, g_scroll);
 }
+
+// The main window and its group windows paint again.
+void repaintAll(HWND hwnd) { RedrawWindow(hwnd, nullptr, 0, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN); }
 
 const Cell* cellOf(int group, int item) {
     for (const Cell& c : g_layout.cells)
@@ -70,17 +71,20 @@ void scrollTo(HWND hwnd, int position) {
     if (position == g_scroll) return;
     g_scroll = position;
     SetScrollPos(hwnd, SB_VERT, g_scroll, TRUE);
-    InvalidateRect(hwnd, nullptr, TRUE);
+    syncGroupWindows(hwnd, g_layout, g_scroll);
+    repaintAll(hwnd);
 }
 
 void select(HWND hwnd, int group, int item) {
     g_selected = Selection{group, item};
     if (const Cell* c = cellOf(group, item)) {
+        const Cell* title = cellOf(group, -1);
+        int above = title ? c->rect.top - title->rect.top : 0;
         int page = clientHeight(hwnd);
-        if (c->rect.top - kTitleHeight < g_scroll) scrollTo(hwnd, c->rect.top - kTitleHeight - kMargin);
+        if (c->rect.top - above < g_scroll) scrollTo(hwnd, c->rect.top - above - kMargin);
         else if (c->rect.bottom > g_scroll + page) scrollTo(hwnd, c->rect.bottom - page + kMargin);
     }
-    InvalidateRect(hwnd, nullptr, FALSE);
+    repaintAll(hwnd);
 }
 
 void startSelected(HWND hwnd) {
@@ -146,49 +150,6 @@ void paint(HWND hwnd) {
     HBRUSH workspace = CreateSolidBrush(GetSysColor(COLOR_APPWORKSPACE));
     FillRect(dc, &client, workspace);
     DeleteObject(workspace);
-    const Groups& gs = app().groups;
-    SetBkMode(dc, TRANSPARENT);
-    auto shifted = [](RECT r) {
-        OffsetRect(&r, 0, -g_scroll);
-        return r;
-    };
-    for (size_t g = 0; g < g_layout.groupFrames.size(); ++g) {
-        RECT frame = shifted(g_layout.groupFrames[g]);
-        FillRect(dc, &frame, (HBRUSH)GetStockObject(WHITE_BRUSH));
-        FrameRect(dc, &frame, (HBRUSH)GetStockObject(BLACK_BRUSH));
-    }
-    for (const Cell& c : g_layout.cells) {
-        RECT r = shifted(c.rect);
-        if (r.bottom < 0 || r.top > client.bottom) continue;
-        const Group& group = gs.list[c.group];
-        if (c.item < 0) {
-            bool current = c.group == gs.current;
-            HBRUSH bar = CreateSolidBrush(GetSysColor(current ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION));
-            FillRect(dc, &r, bar);
-            DeleteObject(bar);
-            FrameRect(dc, &r, (HBRUSH)GetStockObject(BLACK_BRUSH));
-            SetTextColor(dc, GetSysColor(current ? COLOR_CAPTIONTEXT : COLOR_INACTIVECAPTIONTEXT));
-            DrawText(dc, group.name.c_str(), -1, &r, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
-            continue;
-        }
-        const Item& item = group.items[c.item];
-        DrawIcon(dc, r.left + (kCellWidth - kIconSize) / 2, r.top + 4, iconOf(item));
-        RECT text{r.left + 2, r.top + 4 + kIconSize + 2, r.right - 2, r.bottom};
-        RECT need = text;
-        DrawText(dc, item.name.c_str(), -1, &need, DT_CENTER | DT_WORDBREAK | DT_NOPREFIX | DT_CALCRECT);
-        int width = need.right - need.left;
-        text.left = r.left + (kCellWidth - width) / 2;
-        text.right = text.left + width;
-        text.bottom = std::min(r.bottom, text.top + (need.bottom - need.top));
-        bool selected = c.group == g_selected.group && c.item == g_selected.item;
-        if (selected) {
-            HBRUSH hl = CreateSolidBrush(GetSysColor(COLOR_HIGHLIGHT));
-            FillRect(dc, &text, hl);
-            DeleteObject(hl);
-        }
-        SetTextColor(dc, GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
-        DrawText(dc, item.name.c_str(), -1, &text, DT_CENTER | DT_WORDBREAK | DT_NOPREFIX);
-    }
     EndPaint(hwnd, &ps);
 }
 
@@ -224,7 +185,7 @@ LRESULT CALLBACK mainProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         for (size_t g = 0; g < g_layout.groupFrames.size(); ++g) {
             if (!PtInRect(&g_layout.groupFrames[g], pt) || app().groups.current == (int)g) continue;
             app().groups.current = (int)g;
-            InvalidateRect(hwnd, nullptr, FALSE);
+            showCurrentGroup(hwnd, GetActiveWindow() == hwnd);
         }
         for (const Cell& c : g_layout.cells) {
             if (c.item < 0 || !PtInRect(&c.rect, pt)) continue;
@@ -253,6 +214,11 @@ LRESULT CALLBACK mainProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         case SB_BOTTOM: scrollTo(hwnd, g_layout.height); break;
         }
         return 0;
+    }
+    case WM_NCACTIVATE: {
+        LRESULT r = DefWindowProc(hwnd, msg, wParam, lParam);
+        showCurrentGroup(hwnd, wParam != 0);
+        return r;
     }
     case WM_COMMAND:
         if (wParam == kCmdOpen) startSelected(hwnd);
@@ -285,23 +251,26 @@ HICON iconOf(const Item& item) {
 }
 
 Layout layOut(const Groups& groups, int width) {
+    // The group window's frame and caption, as the window system gives them.
+    const int fx = GetSystemMetrics(SM_CXFRAME), fy = GetSystemMetrics(SM_CYFRAME);
+    const int caption = GetSystemMetrics(SM_CYCAPTION) - GetSystemMetrics(SM_CYBORDER);
     Layout l;
-    l.columns = std::max(1, (width - 2 * kMargin - 2) / kCellWidth);
+    l.columns = std::max(1, (width - 2 * kMargin - 2 * fx) / kCellWidth);
     int y = kMargin;
-    int boxWidth = l.columns * kCellWidth + 2;
+    int boxWidth = l.columns * kCellWidth + 2 * fx;
     for (size_t g = 0; g < groups.list.size(); ++g) {
         const Group& group = groups.list[g];
-        RECT title{kMargin, y, kMargin + boxWidth, y + kTitleHeight};
+        RECT title{kMargin + fx, y + fy, kMargin + boxWidth - fx, y + fy + caption};
         l.cells.push_back(Cell{(int)g, -1, title});
         int rows = std::max<int>(1, ((int)group.items.size() + l.columns - 1) / l.columns);
-        int top = y + kTitleHeight;
+        int top = title.bottom;
         for (size_t i = 0; i < group.items.size(); ++i) {
             int col = (int)i % l.columns, row = (int)i / l.columns;
-            RECT r{kMargin + 1 + col * kCellWidth, top + row * kCellHeight,
-                   kMargin + 1 + (col + 1) * kCellWidth, top + (row + 1) * kCellHeight};
+            RECT r{title.left + col * kCellWidth, top + row * kCellHeight,
+                   title.left + (col + 1) * kCellWidth, top + (row + 1) * kCellHeight};
             l.cells.push_back(Cell{(int)g, (int)i, r});
         }
-        RECT frame{kMargin, y, kMargin + boxWidth, top + rows * kCellHeight + 1};
+        RECT frame{kMargin, y, kMargin + boxWidth, top + rows * kCellHeight + fy};
         l.groupFrames.push_back(frame);
         y = frame.bottom + kMargin;
     }
@@ -320,11 +289,12 @@ bool registerMainClass(HINSTANCE instance) {
     wc.hCursor = LoadCursor(0, IDC_ARROW);
     wc.hbrBackground = (HBRUSH)(COLOR_APPWORKSPACE + 1);
     wc.lpszClassName = kMainClass;
-    return RegisterClass(&wc) != 0;
+    return RegisterClass(&wc) != 0 && registerGroupClass(instance);
 }
 
 HWND createMainWindow(HINSTANCE instance) {
-    HWND hwnd = CreateWindow(kMainClass, "Program Manager", WS_OVERLAPPEDWINDOW | WS_VSCROLL, 16, 16, 608,
+    HWND hwnd = CreateWindow(kMainClass, "Program Manager",
+                             WS_OVERLAPPEDWINDOW | WS_VSCROLL | WS_CLIPCHILDREN, 16, 16, 608,
                              440, 0, makeMenu(), instance, nullptr);
     app().mainWindow = hwnd;
     return hwnd;
@@ -338,7 +308,20 @@ void groupsChanged() {
         (g_selected.group >= 0 && g_selected.item >= (int)gs.list[g_selected.group].items.size()))
         g_selected = Selection{};
     relayout(hwnd);
-    InvalidateRect(hwnd, nullptr, TRUE);
+    repaintAll(hwnd);
 }
+
+void clickItem(HWND main, int group, int item, bool twice) {
+    SetFocus(main);
+    if (app().groups.current != group) {
+        app().groups.current = group;
+        showCurrentGroup(main, GetActiveWindow() == main);
+    }
+    if (item < 0) return;
+    select(main, group, item);
+    if (twice) startSelected(main);
+}
+
+bool itemSelected(int group, int item) { return g_selected.group == group && g_selected.item == item; }
 
 }  // namespace progman

@@ -171,10 +171,26 @@ LONG GetClassLong(HWND hwnd, int index) {
     Window* w = win(hwnd);
     if (!w) return 0;
     Class* c = w->cls;
-    // A procedure does not fit in 32 bits here; GetClassInfo gives it whole.
-    if (index == GCL_WNDPROC) return 0;
+    if (index == GCL_WNDPROC) return (LONG)c->proc;
     if (index < 0) return GetClassWord(hwnd, index);
     if (!classExtraSlot(c, index, 4)) return 0;
     return (LONG)(c->extra[index] | (c->extra[index + 1] << 8) | (c->extra[index + 2] << 16) |
                   ((uint32_t)c->extra[index + 3] << 24));
+}
+
+LONG SetClassLong(HWND hwnd, int index, LONG value) {
+    Window* w = win(hwnd);
+    if (!w) return 0;
+    Class* c = w->cls;
+    LONG old = GetClassLong(hwnd, index);
+    if (index == GCL_WNDPROC) {
+        // Windows made from now on get the new procedure; a value naming none is refused.
+        if (!ProcFunctionOf((DWORD)value)) return 0;
+        c->proc = WNDPROC(value);
+        return old;
+    }
+    if (index < 0) return SetClassWord(hwnd, index, (WORD)value);
+    if (!classExtraSlot(c, index, 4)) return 0;
+    for (int i = 0; i < 4; ++i) c->extra[index + i] = (uint8_t)((uint32_t)value >> (8 * i));
+    return old;
 }

@@ -67,6 +67,7 @@ struct Window {
     std::vector<RECT> update;
     bool erase = false;         // WM_ERASEBKGND due at the next BeginPaint
     bool frameDirty = false;    // WM_NCPAINT due
+    bool internalPaint = false; // a WM_PAINT due with nothing to update (RDW_INTERNALPAINT)
     HWND lastActivePopup = 0;
     RECT normal{};              // the restored rectangle (parent client coordinates)
     bool hasNormal = false;
@@ -74,6 +75,7 @@ struct Window {
     bool created = false;       // WM_NCCREATE has been answered
     bool destroying = false;
     bool active = false;        // the caption is drawn active (WM_NCACTIVATE)
+    HWND iconTitle = 0;         // the title shown below it while it is an icon
 };
 
 Window* win(HWND hwnd);        // null for no live window (remote proxies included)
@@ -114,8 +116,18 @@ void offsetTree(Window* w, int dx, int dy);   // moves a window and its descenda
 POINT clientOrigin(const Window* w);          // of the parent's client area, for positions
 
 // ---- position and z-order ----------------------------------------------------------------
-// Recomputes the client rectangle through WM_NCCALCSIZE; true when it changed.
-bool recalcClient(Window* w);
+// Recomputes the client rectangle through WM_NCCALCSIZE: with FALSE and the window rectangle
+// at creation; with TRUE and NCCALCSIZE_PARAMS when SetWindowPos moves, sizes or changes the
+// frame (move, and the window and client rectangles before it, on the screen). True when the
+// client rectangle changed.
+bool recalcClient(Window* w, WINDOWPOS* move = nullptr, const RECT* oldWindow = nullptr,
+                  const RECT* oldClient = nullptr);
+// WM_GETMINMAXINFO asked of w, from Windows' defaults: maximized, its frame just outside the
+// parent's client area (the screen for a top-level window); tracked up to the screen and its
+// sizing frame. Positions are in the parent's client coordinates. w may be gone afterwards.
+MINMAXINFO askMinMax(Window* w);
+// A size kept within the tracking sizes of mmi.
+SIZE trackedSize(const MINMAXINFO& mmi, int cx, int cy);
 // Places w in its parent's list as SetWindowPos's insert-after says (HWND_TOP, HWND_BOTTOM,
 // HWND_TOPMOST, HWND_NOTOPMOST or a sibling), keeping top-most windows above the others and
 // owned windows above their owners.
@@ -182,7 +194,14 @@ RECT clientFor(Window* w, const RECT& windowRect);
 void paintNonClient(Window* w);
 int hitTest(Window* w, POINT screen);
 RECT captionRect(Window* w);         // window coordinates, empty without a caption
-RECT iconRect();                     // size of a minimized window
+RECT iconRect();                     // size of a minimized window: its icon
+// ---- icon titles (icontitle.cpp) -----------------------------------------------------------
+// A minimized window's title is a window of its own below the icon, in the small icon-title
+// font: one line as wide as its text, wrapped to the icon spacing while the icon is active.
+constexpr int kIconSpacing = 72;     // the width each icon and its wrapped title take
+int iconTitleHeight();               // one line of the title
+// Shows, places and repaints w's title while w is a visible icon; removes it otherwise.
+void syncIconTitle(Window* w);
 void redrawFrame(Window* w);         // at once, outside WM_NCPAINT
 // Holds a minimize or maximize box down until the mouse is let go; true when let go over it.
 bool trackCaptionButton(Window* w, int hit);
@@ -272,6 +291,11 @@ struct FrameExtras {
 };
 void setFrameExtras(const FrameExtras& extras);
 const FrameExtras& frameExtras();
+
+// The Task List that SC_TASKLIST opens, a dialog: the dialogs' own, once the start has joined
+// them; until then the command does nothing.
+void setTaskList(void (*show)(HWND from));
+void openTaskList(HWND from);
 
 // Handles of windows and remote proxies share one space.
 HWND allocHandle();

@@ -79,13 +79,7 @@ void moveLoop(HWND hwnd, POINT start, bool keyboard) {
 void sizeLoop(HWND hwnd, int hit, POINT start) {
     WindowRef w(hwnd);
     if (!w) return;
-    const w16host::Surface& screen = w16host::screen();
-    MINMAXINFO mmi{};
-    mmi.ptMinTrackSize = {GetSystemMetrics(SM_CXMINTRACK), GetSystemMetrics(SM_CYMINTRACK)};
-    mmi.ptMaxTrackSize = {screen.width + 2 * GetSystemMetrics(SM_CXFRAME),
-                          screen.height + 2 * GetSystemMetrics(SM_CYFRAME)};
-    mmi.ptMaxSize = mmi.ptMaxTrackSize;
-    send(w, WM_GETMINMAXINFO, 0, (LPARAM)&mmi);
+    MINMAXINFO mmi = askMinMax(w);
     if (w.gone()) return;
     bool keyboard = hit < HTLEFT;   // chosen from the system menu: the bottom right corner
     if (keyboard) {
@@ -151,6 +145,7 @@ LRESULT sysCommand(Window* w, WPARAM cmd, LPARAM lParam) {
     case SC_VSCROLL: trackScrollBar(w, SB_VERT, pt); break;
     case SC_HSCROLL: trackScrollBar(w, SB_HORZ, pt); break;
     case SC_KEYMENU: frameExtras().keyActivate(hwnd, LOWORD(lParam)); break;
+    case SC_TASKLIST: openTaskList(hwnd); break;
     case SC_MOUSEMENU:
         // The system box opens the system menu, as Alt+Space does.
         if ((cmd & 0x0F) == HTSYSMENU) frameExtras().keyActivate(hwnd, ' ');
@@ -214,7 +209,13 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         return TRUE;
     }
     case WM_NCCALCSIZE:
-        if (lParam) *(RECT*)lParam = clientFor(w, *(RECT*)lParam);
+        if (!lParam) return 0;
+        if (wParam) {
+            RECT& r = ((NCCALCSIZE_PARAMS*)lParam)->rgrc[0];
+            r = clientFor(w, r);
+        } else {
+            *(RECT*)lParam = clientFor(w, *(RECT*)lParam);
+        }
         return 0;
     case WM_NCHITTEST:
         return hitTest(w, POINT{(short)LOWORD(lParam), (short)HIWORD(lParam)});
@@ -224,10 +225,12 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_NCACTIVATE:
         w->active = wParam != 0;
         redrawFrame(w);
+        if (w->style & WS_MINIMIZE) syncIconTitle(w);   // wrapped while active
         return TRUE;
     case WM_SETTEXT:
         w->text = lParam ? (const char*)lParam : "";
         if ((w->style & WS_CAPTION) == WS_CAPTION || (w->style & WS_MINIMIZE)) redrawFrame(w);
+        if (w->style & WS_MINIMIZE) syncIconTitle(w);
         return TRUE;
     case WM_GETTEXT: {
         if (!lParam || !wParam) return 0;

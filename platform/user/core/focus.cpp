@@ -1,6 +1,7 @@
 // Focus, activation and capture. The program is active while one of its windows is: the first
 // activation tells every top-level window WM_ACTIVATEAPP TRUE, the last deactivation FALSE.
 #include "core_internal.h"
+#include "host/host.h"
 
 namespace w16user {
 
@@ -19,7 +20,9 @@ void tellApp(BOOL active) {
 }
 
 bool canActivate(const Window* w) {
-    return w && isTopLevel(w) && (w->style & WS_VISIBLE) && !w->destroying;
+    // An icon's title is never activated: a click on it activates its icon.
+    return w && isTopLevel(w) && (w->style & WS_VISIBLE) && !w->destroying &&
+           !(win(w->owner) && win(w->owner)->iconTitle == w->hwnd);
 }
 
 }  // namespace
@@ -108,7 +111,10 @@ void windowLeaving(Window* window, bool destroying) {
     if (destroying) {
         if (g_focus == self) g_focus = 0;
         if (g_active == self) g_active = 0;
-        if (g_capture == self) g_capture = 0;
+        if (g_capture == self) {
+            g_capture = 0;
+            w16host::setCapture(false);
+        }
     }
 }
 
@@ -162,13 +168,14 @@ HWND GetActiveWindow() { return win(g_active) ? g_active : 0; }
 HWND SetCapture(HWND hwnd) {
     HWND old = g_capture;
     g_capture = win(hwnd) ? hwnd : 0;
+    if (g_capture && !old) w16host::setCapture(true);
     return old;
 }
 
 void ReleaseCapture() {
     HWND old = g_capture;
     g_capture = 0;
-    (void)old;
+    if (old) w16host::setCapture(false);
 }
 
 HWND GetCapture() { return win(g_capture) ? g_capture : 0; }

@@ -25,6 +25,7 @@ std::vector<w16host::TopWindow> visibleTopWindows() {
         t.iconic = (w->style & WS_MINIMIZE) != 0;
         t.menu = w->cls && w->cls->name == "#32768";
         t.owned = w->owner != 0;
+        t.caption = (w->style & WS_CAPTION) == WS_CAPTION;
         out.push_back(t);
     }
     return out;

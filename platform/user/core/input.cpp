@@ -123,6 +123,11 @@ void keyEvent(const w16host::Event& e) {
         sys = (alt && !ctrl) || vk == VK_F10 || vk == VK_MENU;
     }
     if (!win(target)) return;
+    // Ctrl+Esc is the system's: the Task List of the active window, whatever has the focus.
+    if (vk == VK_ESCAPE && ctrl && !alt && win(activeWindow())) {
+        if (down) postInput(MSG{activeWindow(), WM_SYSCOMMAND, SC_TASKLIST, 0, now(), g_cursor});
+        return;
+    }
     UINT msg = down ? (sys ? WM_SYSKEYDOWN : WM_KEYDOWN) : (sys ? WM_SYSKEYUP : WM_KEYUP);
     postInput(MSG{target, msg, (WPARAM)vk, keyLParam(vk, down, wasDown, alt), now(), g_cursor});
 }

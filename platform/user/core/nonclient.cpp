@@ -83,38 +83,23 @@ void paintSysBox(HDC hdc, const RECT& r) {
     FrameRect(hdc, &bar, w16gdi::sysColorBrush(COLOR_WINDOWFRAME));
 }
 
-// A minimized window: its icon, and below it the whole caption wrapped to the icon's width in
-// centred lines, as Windows 3.1 wraps an icon's title; a word too long for a line is broken.
-constexpr int kIconWidth = 72, kIconTop = 2, kTitleGap = 2, kTitleLines = 3;
-
+// A minimized window is its icon alone, on what it lies on; its title is a window of its own
+// (icontitle.cpp).
 void paintIconic(Window* w, HDC hdc) {
     int width = w->rect.right - w->rect.left, height = w->rect.bottom - w->rect.top;
-    fillColor(hdc, {0, 0, width, height}, COLOR_BACKGROUND);
+    HBRUSH under = isTopLevel(w) ? 0 : brushOf(w->parent->cls->background);
+    RECT all{0, 0, width, height};
+    if (under) FillRect(hdc, &all, under);
+    else fillColor(hdc, all, isTopLevel(w) ? COLOR_BACKGROUND : COLOR_APPWORKSPACE);
     HICON icon = w->cls->icon ? w->cls->icon : w16gdi::stockIcon(32512 /* IDI_APPLICATION */);
     int iw = 32, ih = 32;
     w16gdi::iconSize(icon, &iw, &ih);
-    DrawIcon(hdc, (width - iw) / 2, kIconTop, icon);
-    HGDIOBJ old = SelectObject(hdc, w16gdi::systemFont());
-    SetBkMode(hdc, TRANSPARENT);
-    SetTextColor(hdc, w16gdi::sysColor(COLOR_WINDOWTEXT));
-    RECT t{0, kIconTop + ih + kTitleGap, width, height};
-    DrawText(hdc, w->text.c_str(), (int)w->text.size(), &t,
-             DT_CENTER | DT_WORDBREAK | DT_EDITCONTROL | DT_NOPREFIX);
-    SelectObject(hdc, old);
+    DrawIcon(hdc, (width - iw) / 2, (height - ih) / 2, icon);
 }
 
 }  // namespace
 
-RECT iconRect() {
-    TEXTMETRIC tm{};
-    HDC dc = GetDC(0);
-    HGDIOBJ old = SelectObject(dc, w16gdi::systemFont());
-    GetTextMetrics(dc, &tm);
-    SelectObject(dc, old);
-    ReleaseDC(0, dc);
-    int title = kTitleLines * (tm.tmHeight ? tm.tmHeight : 16);
-    return {0, 0, kIconWidth, kIconTop + GetSystemMetrics(SM_CYICON) + kTitleGap + title};
-}
+RECT iconRect() { return {0, 0, GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON)}; }
 
 void fillColor(HDC hdc, const RECT& r, int sysColor) {
     FillRect(hdc, &r, w16gdi::sysColorBrush(sysColor));

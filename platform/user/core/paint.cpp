@@ -150,7 +150,9 @@ void invalidateWhole(Window* w) {
         if (c->style & WS_VISIBLE) invalidateWhole(c);
 }
 
-bool needsPaint(const Window* w) { return w->frameDirty || !w->update.empty(); }
+bool needsPaint(const Window* w) {
+    return w->frameDirty || !w->update.empty() || w->internalPaint;
+}
 
 void sendPaintNow(Window* window) {
     WindowRef w(window);
@@ -161,11 +163,12 @@ void sendPaintNow(Window* window) {
         caretRestoreAfterDrawing();
         if (w.gone()) return;
     }
-    if (!w->update.empty()) {
+    if (!w->update.empty() || w->internalPaint) {
         send(w, WM_PAINT, 0, 0);
-        if (!w.gone() && !w->update.empty()) {
+        if (!w.gone() && (!w->update.empty() || w->internalPaint)) {
             w->update.clear();
             w->erase = false;
+            w->internalPaint = false;
         }
     }
 }
@@ -227,6 +230,73 @@ BOOL GetUpdateRect(HWND hwnd, RECT* rect, BOOL erase) {
     return !w16gdi::emptyRect(b);
 }
 
+namespace {
+
+// RedrawWindow's marks on one window; area in its client coordinates, null for all of it.
+void redrawOne(Window* w, const RECT* area, UINT flags) {
+    RECT box = clientBox(w);
+    RECT r = area ? intersection(*area, box) : box;
+    if (flags & RDW_INVALIDATE) {
+        if (!emptyRect(r)) {
+            addToUpdate(w, r);
+            if (flags & RDW_ERASE) w->erase = true;
+        }
+        if (flags & RDW_FRAME) w->frameDirty = true;
+    }
+    if (flags & RDW_INTERNALPAINT) w->internalPaint = true;
+    if (flags & RDW_VALIDATE) w->update = area ? w16gdi::subtract(w->update, r) : std::vector<RECT>{};
+    if (flags & RDW_NOERASE) w->erase = false;
+    if (flags & RDW_NOFRAME) w->frameDirty = false;
+    if (flags & RDW_NOINTERNALPAINT) w->internalPaint = false;
+}
+
+// The window and the children the flags take in: all with RDW_ALLCHILDREN, none with
+// RDW_NOCHILDREN, else those of a window without WS_CLIPCHILDREN (it paints over them).
+void redrawTree(Window* w, const RECT* area, UINT flags, std::vector<Window*>& done) {
+    redrawOne(w, area, flags);
+    done.push_back(w);
+    if (flags & RDW_NOCHILDREN) return;
+    if (!(flags & RDW_ALLCHILDREN) && (w->style & WS_CLIPCHILDREN)) return;
+    RECT screenR = area ? *area : clientBox(w);
+    OffsetRect(&screenR, w->client.left, w->client.top);
+    for (Window* c : w->children) {
+        if (!(c->style & WS_VISIBLE)) continue;
+        if (emptyRect(intersection(screenR, c->rect))) continue;
+        RECT inClient = screenR;
+        OffsetRect(&inClient, -c->client.left, -c->client.top);
+        redrawTree(c, &inClient, flags, done);
+    }
+}
+
+}  // namespace
+
+BOOL RedrawWindow(HWND hwnd, const RECT* update, HRGN region, UINT flags) {
+    ensureStarted();
+    WindowRef w(hwnd ? win(hwnd) : desktop());
+    if (!w || region) return FALSE;
+    std::vector<Window*> marked;
+    redrawTree(w, update, flags, marked);
+    if (flags & RDW_UPDATENOW) {
+        UpdateWindow(w.hwnd());
+    } else if (flags & RDW_ERASENOW) {
+        // The frames and backgrounds now, WM_PAINT later from the queue.
+        std::vector<HWND> handles;
+        for (Window* m : marked) handles.push_back(m->hwnd);
+        for (HWND h : handles) {
+            WindowRef m(h);
+            if (m.gone() || !reallyVisible(m)) continue;
+            if (m->frameDirty) {
+                m->frameDirty = false;
+                caretHideForDrawing();
+                send(m, WM_NCPAINT, 0, 0);
+                caretRestoreAfterDrawing();
+            }
+            if (!m.gone()) GetUpdateRect(h, nullptr, TRUE);
+        }
+    }
+    return TRUE;
+}
+
 void UpdateWindow(HWND hwnd) {
     WindowRef w(hwnd);
     if (!w || !reallyVisible(w)) return;
@@ -251,6 +321,7 @@ HDC BeginPaint(HWND hwnd, PAINTSTRUCT* ps) {
     }
     std::vector<RECT> region = w->update;
     w->update.clear();
+    w->internalPaint = false;
     bool erase = w->erase;
     w->erase = false;
     HandedDC d{0, hwnd, DCKind::Paint, w16gdi::offset(region, w->client.left, w->client.top)};

@@ -140,7 +140,7 @@ bool fetch(MSG* out, HWND filter, UINT first, UINT last, UINT flags, bool wait) 
         }
         Window* p = inRange(WM_PAINT, first, last) ? findPaint(desktop(), filter) : nullptr;
         if (p) {
-            if (p->frameDirty && p->update.empty()) {
+            if (p->frameDirty && p->update.empty() && !p->internalPaint) {
                 // Only the frame: no WM_PAINT is needed for it.
                 sendPaintNow(p);
                 continue;
@@ -298,6 +298,7 @@ LRESULT DispatchMessage(const MSG* msg) {
         if (!w.gone() && needsPaint(w)) {
             ValidateRect(msg->hwnd, nullptr);
             w->erase = false;
+            w->internalPaint = false;
         }
     }
     return r;
@@ -345,7 +346,7 @@ BOOL WaitMessage() {
 }
 
 LRESULT CallWindowProc(WNDPROC proc, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    return proc ? proc(hwnd, message, wParam, lParam) : 0;
+    return proc(hwnd, message, wParam, lParam);   // 0 from a handle naming no procedure
 }
 
 BOOL InSendMessage() { return inRemoteRequest(); }

@@ -1,5 +1,6 @@
 // The seams the rooms above the core fill at start: the links speak for the windows of other
-// programs, the menus for the menu bar. The core asks them and knows nothing else of either.
+// programs, the menus for the menu bar, the dialogs for the Task List. The core asks them and
+// knows nothing else of any of them.
 #include "core_internal.h"
 
 namespace w16user {
@@ -8,6 +9,7 @@ namespace {
 
 RemoteWindows g_remote;
 FrameExtras g_extras;
+void (*g_taskList)(HWND from) = [](HWND) {};
 
 }  // namespace
 
@@ -24,5 +26,9 @@ Named lookup(HWND hwnd) {
 void setFrameExtras(const FrameExtras& extras) { g_extras = extras; }
 
 const FrameExtras& frameExtras() { return g_extras; }
+
+void setTaskList(void (*show)(HWND from)) { g_taskList = show; }
+
+void openTaskList(HWND from) { g_taskList(from); }
 
 }  // namespace w16user

@@ -313,10 +313,18 @@ BOOL DestroyWindow(HWND hwnd) {
     if (!w || w == desktop()) return FALSE;
     if (w->destroying) return TRUE;
     w->destroying = true;
+    // As Windows: the parent hears first, while the child still has the focus.
+    if ((w->style & WS_CHILD) && !(w->exStyle & WS_EX_NOPARENTNOTIFY) && w->parent &&
+        !w->parent->destroying)
+        send(w->parent, WM_PARENTNOTIFY, WM_DESTROY, MAKELPARAM(hwnd, w->id));
+    if (w.gone()) return TRUE;
     if (w->style & WS_VISIBLE) {
-        // Hidden first, so that what it covered is repainted and activation moves on.
-        SetWindowPos(hwnd, 0, 0, 0, 0, 0,
-                     SWP_HIDEWINDOW | SWP_NOACTIVATE | SWP_NOZORDER | SWP_NOMOVE | SWP_NOSIZE);
+        // Hidden first, so that what it covered is repainted and activation moves on; a child
+        // is hidden as ShowWindow hides it (WM_SHOWWINDOW FALSE first).
+        if (w->style & WS_CHILD) ShowWindow(hwnd, SW_HIDE);
+        else
+            SetWindowPos(hwnd, 0, 0, 0, 0, 0,
+                         SWP_HIDEWINDOW | SWP_NOACTIVATE | SWP_NOZORDER | SWP_NOMOVE | SWP_NOSIZE);
         if (w.gone()) return TRUE;
     }
     // Owned popups go first.
@@ -327,10 +335,6 @@ BOOL DestroyWindow(HWND hwnd) {
         }
         if (w.gone()) return TRUE;
     }
-    if ((w->style & WS_CHILD) && !(w->exStyle & WS_EX_NOPARENTNOTIFY) && w->parent &&
-        !w->parent->destroying)
-        send(w->parent, WM_PARENTNOTIFY, WM_DESTROY, MAKELPARAM(hwnd, w->id));
-    if (w.gone()) return TRUE;
     windowLeaving(w, true);
     sendDestroyMessages(hwnd);
     freeWindow(hwnd);
@@ -543,7 +547,7 @@ LONG GetWindowLong(HWND hwnd, int index) {
     switch (index) {
     case GWL_STYLE: return (LONG)w->style;
     case GWL_EXSTYLE: return (LONG)w->exStyle;
-    case GWL_WNDPROC: return 0;   // does not fit: GetWindowProc
+    case GWL_WNDPROC: return (LONG)w->proc;
     }
     if (index < 0) return GetWindowWord(hwnd, index);
     if (!extraSlot(w, index, 4)) return 0;
@@ -559,7 +563,12 @@ LONG SetWindowLong(HWND hwnd, int index, LONG value) {
     switch (index) {
     case GWL_STYLE: w->style = (DWORD)value; return old;
     case GWL_EXSTYLE: w->exStyle = (DWORD)value; return old;
-    case GWL_WNDPROC: return 0;
+    case GWL_WNDPROC: {
+        // A value that names no procedure is refused: the window keeps its own.
+        if (!ProcFunctionOf((DWORD)value)) return 0;
+        w->proc = WNDPROC(value);
+        return old;
+    }
     }
     if (index < 0) return SetWindowWord(hwnd, index, (WORD)value);
     if (!extraSlot(w, index, 4)) return 0;

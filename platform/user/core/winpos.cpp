@@ -54,20 +54,25 @@ RECT relativeRect(const Window* w) {
     return r;
 }
 
-// The place for the next minimized window along the bottom of the screen.
+// The place for the next minimized window along the bottom of the screen (of the parent's
+// client area for a child): square slots of the icon spacing, each icon at the top of its slot
+// centred, with room below it for its title wrapped while the icon is active.
 POINT iconSlot(const Window* self) {
-    RECT size = iconRect();
-    int w = size.right, h = size.bottom;
+    int w = iconRect().right;
     const w16host::Surface& s = w16host::screen();
+    int areaH = isTopLevel(self) ? s.height : self->parent->client.bottom - self->parent->client.top;
+    int y = areaH - kIconSpacing - 2;
+    auto at = [&](int slot) { return 4 + slot * (kIconSpacing + 4) + (kIconSpacing - w) / 2; };
+    POINT org = clientOrigin(self);
     for (int slot = 0; slot < 64; ++slot) {
-        int x = 4 + slot * (w + 4), y = s.height - h - 4;
         bool taken = false;
-        for (Window* o : desktop()->children)
-            if (o != self && (o->style & WS_MINIMIZE) && o->rect.left == x && o->rect.top == y)
+        for (Window* o : self->parent->children)
+            if (o != self && (o->style & WS_MINIMIZE) && o->rect.left - org.x == at(slot) &&
+                o->rect.top - org.y == y)
                 taken = true;
-        if (!taken) return {x, y};
+        if (!taken) return {at(slot), y};
     }
-    return {4, s.height - h - 4};
+    return {at(0), y};
 }
 
 void saveNormal(Window* w) {
@@ -81,15 +86,40 @@ void place(Window* w, const RECT& r, UINT extra) {
                  SWP_NOZORDER | SWP_FRAMECHANGED | extra);
 }
 
+// An icon is opened only when it agrees (WM_QUERYOPEN); false keeps it an icon.
+bool mayOpen(WindowRef w) {
+    if (!(w->style & WS_MINIMIZE)) return true;
+    return send(w, WM_QUERYOPEN, 0, 0) != 0 && !w.gone();
+}
+
+// An active icon holds no focus; opened, however that came about, it takes it (its procedure
+// may hand it on to a child in WM_SETFOCUS).
+void focusOpened(WindowRef w) {
+    if (w.gone() || activeWindow() != w.hwnd() || (w->style & WS_MINIMIZE)) return;
+    Window* f = win(focusWindow());
+    if (!f || !isAncestor(w, f)) SetFocus(w.hwnd());
+}
+
 }  // namespace
 
-bool recalcClient(Window* window) {
+bool recalcClient(Window* window, WINDOWPOS* move, const RECT* oldWindow, const RECT* oldClient) {
     WindowRef w(window);
-    RECT r = relativeRect(w);
-    RECT c = r;
-    send(w, WM_NCCALCSIZE, FALSE, (LPARAM)&c);
-    if (w.gone()) return false;
+    RECT c = relativeRect(w);
     POINT org = clientOrigin(w);
+    if (move && oldWindow && oldClient) {
+        NCCALCSIZE_PARAMS p{};
+        p.rgrc[0] = c;
+        p.rgrc[1] = *oldWindow;
+        p.rgrc[2] = *oldClient;
+        OffsetRect(&p.rgrc[1], -org.x, -org.y);
+        OffsetRect(&p.rgrc[2], -org.x, -org.y);
+        p.lppos = move;
+        send(w, WM_NCCALCSIZE, TRUE, (LPARAM)&p);
+        c = p.rgrc[0];
+    } else {
+        send(w, WM_NCCALCSIZE, FALSE, (LPARAM)&c);
+    }
+    if (w.gone()) return false;
     OffsetRect(&c, org.x, org.y);
     c.right = std::max(c.right, c.left);
     c.bottom = std::max(c.bottom, c.top);
@@ -98,6 +128,35 @@ bool recalcClient(Window* window) {
     if (c.left != old.left || c.top != old.top)
         for (Window* k : w->children) offsetTree(k, c.left - old.left, c.top - old.top);
     return !EqualRect(&old, &c);
+}
+
+MINMAXINFO askMinMax(Window* window) {
+    WindowRef w(window);
+    Frame f = frameOf(w->style, w->exStyle);
+    const w16host::Surface& s = w16host::screen();
+    // A top-level window fills the work area of the display it is on; a child its parent.
+    RECT area{0, 0, 0, 0};
+    if (isTopLevel(w)) {
+        area = w16host::workAreaOf(w->rect);
+    } else {
+        area.right = w->parent->client.right - w->parent->client.left;
+        area.bottom = w->parent->client.bottom - w->parent->client.top;
+    }
+    MINMAXINFO mmi{};
+    mmi.ptMaxSize = {area.right - area.left + f.left + f.right,
+                     area.bottom - area.top + f.top + f.bottom};
+    mmi.ptMaxPosition = {area.left - f.left, area.top - f.top};
+    mmi.ptMinTrackSize = {GetSystemMetrics(SM_CXMINTRACK), GetSystemMetrics(SM_CYMINTRACK)};
+    mmi.ptMaxTrackSize = {s.width + 2 * GetSystemMetrics(SM_CXFRAME),
+                          s.height + 2 * GetSystemMetrics(SM_CYFRAME)};
+    send(w, WM_GETMINMAXINFO, 0, (LPARAM)&mmi);
+    return mmi;
+}
+
+SIZE trackedSize(const MINMAXINFO& mmi, int cx, int cy) {
+    cx = std::max((int)mmi.ptMinTrackSize.x, std::min(cx, (int)mmi.ptMaxTrackSize.x));
+    cy = std::max((int)mmi.ptMinTrackSize.y, std::min(cy, (int)mmi.ptMaxTrackSize.y));
+    return {cx, cy};
 }
 
 void placeInZOrder(Window* w, HWND insertAfter) {
@@ -243,7 +302,8 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
         w->rect.bottom = w->rect.top + wp.cy;
     }
     if (moved || sized || (flags & SWP_FRAMECHANGED)) {
-        recalcClient(w);
+        wp.flags = flags;
+        recalcClient(w, &wp, &oldRect, &oldClient);
         if (w.gone()) return FALSE;
     }
     if (!(flags & SWP_NOZORDER)) placeInZOrder(w, wp.hwndInsertAfter);
@@ -280,6 +340,8 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
     WINDOWPOS done{hwnd, wp.hwndInsertAfter, now.left, now.top, now.right - now.left,
                    now.bottom - now.top, flags};
     send(w, WM_WINDOWPOSCHANGED, 0, (LPARAM)&done);
+    // An icon's title follows it; a window that is no icon now has none.
+    if (!w.gone() && ((w->style & WS_MINIMIZE) || w->iconTitle)) syncIconTitle(w);
     return TRUE;
 }
 
@@ -310,10 +372,7 @@ BOOL ShowWindow(HWND hwnd, int cmd) {
     case SW_SHOWMINIMIZED:
     case SW_MINIMIZE:
     case SW_SHOWMINNOACTIVE: {
-        if (child) {
-            show(false);
-            break;
-        }
+        // A child is minimized within its parent's client area, as Windows does it.
         if (!(w->style & WS_MINIMIZE)) {
             saveNormal(w);
             w->style = (w->style | WS_MINIMIZE) & ~WS_MAXIMIZE;
@@ -323,6 +382,10 @@ BOOL ShowWindow(HWND hwnd, int cmd) {
             if (!wasVisible) send(w, WM_SHOWWINDOW, TRUE, 0);
             if (w.gone()) break;
             place(w, r, SWP_SHOWWINDOW | (cmd == SW_SHOWMINIMIZED ? 0 : SWP_NOACTIVATE));
+            // An icon holds no focus: its keys come to it as the active window's (a child's
+            // focus goes to its parent).
+            Window* f = win(focusWindow());
+            if (!w.gone() && f && isAncestor(w, f)) SetFocus(child ? w->parent->hwnd : 0);
         } else {
             show(cmd == SW_SHOWMINIMIZED);
         }
@@ -330,20 +393,23 @@ BOOL ShowWindow(HWND hwnd, int cmd) {
         break;
     }
     case SW_SHOWMAXIMIZED: {
-        if (child) {
-            show(false);
-            break;
-        }
+        // A child fills its parent's client area.
         if (!(w->style & WS_MAXIMIZE)) {
+            bool wasIcon = (w->style & WS_MINIMIZE) != 0;
+            if (!mayOpen(w)) break;
             saveNormal(w);
             w->style = (w->style | WS_MAXIMIZE) & ~WS_MINIMIZE;
-            Frame f = frameOf(w->style, w->exStyle);
-            const w16host::Surface& s = w16host::screen();
-            RECT r{-f.left, -f.top, s.width + f.right, s.height + f.bottom};
+            // Where and how large, as the window answers; its tracking sizes bound it too.
+            MINMAXINFO mmi = askMinMax(w);
+            if (w.gone()) break;
+            SIZE size = trackedSize(mmi, mmi.ptMaxSize.x, mmi.ptMaxSize.y);
+            RECT r{mmi.ptMaxPosition.x, mmi.ptMaxPosition.y, mmi.ptMaxPosition.x + size.cx,
+                   mmi.ptMaxPosition.y + size.cy};
             if (!wasVisible) send(w, WM_SHOWWINDOW, TRUE, 0);
             if (w.gone()) break;
             place(w, r, SWP_SHOWWINDOW);
             if (!w.gone()) SetWindowPos(hwnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+            if (wasIcon) focusOpened(w);
         } else {
             show(true);
         }
@@ -353,13 +419,23 @@ BOOL ShowWindow(HWND hwnd, int cmd) {
     case SW_SHOWNORMAL:
     case SW_SHOWNOACTIVATE:
         if ((w->style & (WS_MINIMIZE | WS_MAXIMIZE)) && w->hasNormal) {
+            bool wasIcon = (w->style & WS_MINIMIZE) != 0;
+            if (!mayOpen(w)) break;
             w->style &= ~(WS_MINIMIZE | WS_MAXIMIZE);
+            // The restored size keeps within what the window allows now.
+            MINMAXINFO mmi = askMinMax(w);
+            if (w.gone()) break;
+            RECT r = w->normal;
+            SIZE size = trackedSize(mmi, r.right - r.left, r.bottom - r.top);
+            r.right = r.left + size.cx;
+            r.bottom = r.top + size.cy;
             if (!wasVisible) send(w, WM_SHOWWINDOW, TRUE, 0);
             if (w.gone()) break;
-            place(w, w->normal,
+            place(w, r,
                   SWP_SHOWWINDOW | (cmd == SW_SHOWNOACTIVATE || child ? SWP_NOACTIVATE : 0));
             if (cmd != SW_SHOWNOACTIVATE && !child && !w.gone())
                 SetWindowPos(hwnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+            if (wasIcon) focusOpened(w);
         } else {
             show(cmd != SW_SHOWNOACTIVATE);
         }

@@ -31,7 +31,7 @@ bool registerDialogClass() {
     wc.lpfnWndProc = DefDlgProc;
     wc.cbWndExtra = DLGWINDOWEXTRA;
     wc.hCursor = LoadCursor(0, IDC_ARROW);
-    wc.hbrBackground = w16gdi::sysColorBrush(COLOR_WINDOW);
+    wc.hbrBackground = 0;   // the dialog asks itself for its brush (WM_CTLCOLOR, CTLCOLOR_DLG)
     wc.lpszClassName = kDialogClass;
     return RegisterClass(&wc) != 0;
 }
@@ -92,9 +92,12 @@ LRESULT defaultDialog(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam) {
     }
     case WM_ERASEBKGND:
         if (!GetClassWord(dlg, GCW_HBRBACKGROUND)) {
+            HDC hdc = (HDC)wParam;
+            HBRUSH brush = (HBRUSH)SendMessage(dlg, WM_CTLCOLOR, (WPARAM)hdc,
+                                               MAKELPARAM(dlg, CTLCOLOR_DLG));
             RECT r;
             GetClientRect(dlg, &r);
-            FillRect((HDC)wParam, &r, w16gdi::sysColorBrush(COLOR_WINDOW));
+            FillRect(hdc, &r, brush ? brush : w16gdi::sysColorBrush(COLOR_WINDOW));
             return 1;
         }
         break;

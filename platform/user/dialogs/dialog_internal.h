@@ -44,6 +44,9 @@ void setFocusTo(HWND dlg, HWND ctl);     // the focus, edit text selected, defau
 void syncDefaultButton(HWND dlg);        // a focused push button is drawn as the default
 void restoreFocus(HWND dlg);
 
+// The Task List ("Switch To..." of the system menu, Ctrl+Esc), over the frame window of from.
+void showTaskList(HWND from);
+
 // Dialog units of the system font: 8x16 pixel cells, a unit a quarter wide and an eighth high.
 int unitsToX(int units);
 int unitsToY(int units);

@@ -151,6 +151,12 @@ BOOL boxProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam) {
             if (int answer = escapeAnswer(it->second->style)) EndDialog(dlg, answer);
         return TRUE;
     }
+    case WM_CTLCOLOR: {
+        // The box and everything in it paint as its owner answers for a message box.
+        HWND owner = GetWindow(dlg, GW_OWNER);
+        if (!owner) return FALSE;
+        return (BOOL)SendMessage(owner, WM_CTLCOLOR, wParam, MAKELPARAM(dlg, CTLCOLOR_MSGBOX));
+    }
     case WM_DESTROY:
         boxes().erase(dlg);
         return FALSE;

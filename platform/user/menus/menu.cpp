@@ -142,6 +142,8 @@ HMENU standardSystemMenu() {
     AppendMenu(h, MF_STRING, SC_MAXIMIZE, "Ma&ximize");
     AppendMenu(h, MF_SEPARATOR, 0, nullptr);
     AppendMenu(h, MF_STRING, SC_CLOSE, "&Close\tAlt+F4");
+    AppendMenu(h, MF_SEPARATOR, 0, nullptr);
+    AppendMenu(h, MF_STRING, SC_TASKLIST, "S&witch To...\tCtrl+Esc");
     return h;
 }
 

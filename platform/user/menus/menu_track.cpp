@@ -77,11 +77,14 @@ HMENU barPopupMenu(Tracker& t, int index, bool& system) {
     return item.isPopup() ? item.id : 0;
 }
 
-void sendMenuSelect(Tracker& t, HMENU menu, int index) {
+// Windows 3.1's packing: the item in wParam, MAKELONG(flags, menu) in lParam; an item of the
+// system menu carries MF_SYSMENU.
+void sendMenuSelect(Tracker& t, HMENU menu, int index, bool system = false) {
     Menu* m = menuOf(menu);
     if (!m || index < 0 || index >= (int)m->items.size()) return;
     const Item& item = m->items[index];
-    UINT flags = (item.flags & 0xFF) | MF_HILITE | (item.isPopup() ? MF_POPUP : 0);
+    UINT flags = (item.flags & 0xFF) | MF_HILITE | (item.isPopup() ? MF_POPUP : 0) |
+                 (system ? MF_SYSMENU : 0);
     SendMessage(t.owner, WM_MENUSELECT, (WPARAM)item.id, MAKELPARAM(flags, menu));
 }
 
@@ -159,7 +162,7 @@ void selectItem(Tracker& t, size_t depth, int index) {
     Level& lv = t.levels[depth];
     lv.selected = index;
     repaint(lv);
-    sendMenuSelect(t, lv.menu, index);
+    sendMenuSelect(t, lv.menu, index, lv.system);
 }
 
 void openSubmenu(Tracker& t, size_t depth, bool selectFirst);
@@ -173,6 +176,15 @@ int step(const Menu* m, int from, int dir) {
         i = i < 0 ? (dir > 0 ? 0 : n - 1) : (i + dir + n) % n;
         if (!m->items[i].separator()) return i;
     }
+    return -1;
+}
+
+// The item a popup opens on: the first (or last) that can be chosen, so that a greyed item is
+// never shown highlighted as the menu opens (the arrows still reach it); none when all are.
+int opening(const Menu* m, int dir) {
+    int i = step(m, -1, dir);
+    for (size_t k = 0; i >= 0 && k < m->items.size(); ++k, i = step(m, i, dir))
+        if (!m->items[i].inactive()) return i;
     return -1;
 }
 
@@ -212,7 +224,7 @@ void openSubmenu(Tracker& t, size_t depth, bool selectFirst) {
     openLevel(t, item.id, t.levels[depth].selected, t.levels[depth].system, s.left + r.right - 2,
               s.top + r.top - 1, s.left + 2, s.top + r.bottom);
     if (selectFirst && t.levels.size() == depth + 2)
-        selectItem(t, depth + 1, step(levelMenu(t.levels.back()), -1, 1));
+        selectItem(t, depth + 1, opening(levelMenu(t.levels.back()), 1));
 }
 
 void setBarSel(Tracker& t, int index) {
@@ -231,8 +243,8 @@ void openBarPopup(Tracker& t, bool selectFirst, bool selectLast) {
               r.right, r.top);
     if (t.levels.empty()) return;
     Menu* m = levelMenu(t.levels[0]);
-    if (selectFirst) selectItem(t, 0, step(m, -1, 1));
-    else if (selectLast) selectItem(t, 0, step(m, -1, -1));
+    if (selectFirst) selectItem(t, 0, opening(m, 1));
+    else if (selectLast) selectItem(t, 0, opening(m, -1));
 }
 
 // The bar's ring of places: its items without separators, and the system menu if any.
