@@ -4,6 +4,7 @@
 // lzhuf encoder on text with gzip -6 beside it.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -200,31 +201,50 @@ void Cp(benchmark::State& state, bool text) {
 
 // A copy and `cp` of the same file in turn, the order swapped each pair, so that neither always
 // meets the other's dirty pages and writeback: the copy's time, and the median of the pairs'
-// ratios copy / cp. Both write the same host file `out`, so each meets the same dirty pages.
-void pairedWithCp(benchmark::State& state, const Sample& s, const std::string& out,
+// ratios copy / cp, of wall time and of the CPU time the process and its children spent. Both
+// write the same host file `out`, so each meets the same dirty pages: over the one before, or
+// (fresh) onto no file, the old one removed untimed.
+double cpuSeconds() {
+    rusage self{}, children{};
+    getrusage(RUSAGE_SELF, &self);
+    getrusage(RUSAGE_CHILDREN, &children);
+    auto sec = [](const timeval& t) { return (double)t.tv_sec + (double)t.tv_usec * 1e-6; };
+    return sec(self.ru_utime) + sec(self.ru_stime) + sec(children.ru_utime) + sec(children.ru_stime);
+}
+
+void pairedWithCp(benchmark::State& state, const Sample& s, const std::string& out, bool fresh,
                   const std::function<bool()>& copy) {
     const std::string cp = "cp '" + s.hostPlain + "' '" + out + "'";
+    double cpuTaken = 0;
     auto seconds = [&](auto&& run) {
+        if (fresh) fs::remove(out);
+        double cpu = cpuSeconds();
         auto start = std::chrono::steady_clock::now();
         if (!run()) state.SkipWithError("copy");
-        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        cpuTaken = cpuSeconds() - cpu;
+        return wall;
     };
     auto peer = [&] { return std::system(cp.c_str()) == 0; };
-    std::vector<double> ratios, cpTimes;
+    std::vector<double> ratios, cpuRatios, cpTimes;
     bool copyFirst = true;
     for (auto _ : state) {
-        double copyTime, cpTime;
-
+        double copyTime, cpTime, copyCpu, cpCpu;
         if (copyFirst) {
             copyTime = seconds(copy);
+            copyCpu = cpuTaken;
             cpTime = seconds(peer);
+            cpCpu = cpuTaken;
         } else {
             cpTime = seconds(peer);
+            cpCpu = cpuTaken;
             copyTime = seconds(copy);
+            copyCpu = cpuTaken;
         }
         copyFirst = !copyFirst;
         state.SetIterationTime(copyTime);
         ratios.push_back(copyTime / cpTime);
+        if (cpCpu > 0) cpuRatios.push_back(copyCpu / cpCpu);
         cpTimes.push_back(cpTime);
     }
     auto median = [](std::vector<double> v) {
@@ -233,20 +253,22 @@ void pairedWithCp(benchmark::State& state, const Sample& s, const std::string& o
     };
     state.counters["cp_ms"] = median(cpTimes) * 1e3;
     state.counters["x_cp"] = median(ratios);
+    state.counters["x_cp_cpu"] = median(cpuRatios);
     state.SetBytesProcessed((int64_t)state.iterations() * (int64_t)s.size);
 }
 
+// range(0): megabytes; range(1): 1 onto no file, 0 over the last one.
 void CopyAgainstCp(benchmark::State& state, bool text) {
     const Sample& s = sample(text, (int)state.range(0));
     // C:\OUT.DAT is made as OUT.DAT, beside the out.dat of the commands
-    pairedWithCp(state, s, root + "/c/OUT.DAT",
+    pairedWithCp(state, s, root + "/c/OUT.DAT", state.range(1) != 0,
                  [&] { return copyFile("C:\\OUT.DAT", s.plain.c_str()) == s.size; });
 }
 
 void HostChunksAgainstCp(benchmark::State& state, bool text) {
     const Sample& s = sample(text, (int)state.range(0));
     const std::string out = root + "/c/out.dat";
-    pairedWithCp(state, s, out, [&] { return hostChunks(s.hostPlain, out); });
+    pairedWithCp(state, s, out, state.range(1) != 0, [&] { return hostChunks(s.hostPlain, out); });
 }
 
 // The lzhuf tool's expand command, a process of its own as lhasa is.
@@ -297,9 +319,10 @@ BENCHMARK_CAPTURE(Copy, binary, false)->COPY_SIZES;
 BENCHMARK_CAPTURE(Cat, binary, false)->COPY_SIZES;
 BENCHMARK_CAPTURE(Cp, binary, false)->COPY_SIZES;
 BENCHMARK_CAPTURE(HostChunks, binary, false)->COPY_SIZES;
-BENCHMARK_CAPTURE(CopyAgainstCp, text, true)->Arg(200)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(12);
-BENCHMARK_CAPTURE(CopyAgainstCp, binary, false)->Arg(200)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(12);
-BENCHMARK_CAPTURE(HostChunksAgainstCp, text, true)->Arg(200)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(12);
+#define PAIRED ArgNames({"MB", "fresh"})->Args({200, 1})->Args({200, 0})->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(12)
+BENCHMARK_CAPTURE(CopyAgainstCp, text, true)->PAIRED;
+BENCHMARK_CAPTURE(CopyAgainstCp, binary, false)->PAIRED;
+BENCHMARK_CAPTURE(HostChunksAgainstCp, text, true)->PAIRED;
 BENCHMARK(CompressText)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 BENCHMARK_MAIN();

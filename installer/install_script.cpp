@@ -70,6 +70,47 @@ void readEntries(DOSFILE* script, OnEntry onEntry) {
     }
 }
 
+// The bar's count of one entry, as copyBytes and the decoder will count it; read without a
+// report, so a file that can't be sized counts nothing, as its installation will.
+DWORD plannedCount(LPCSTR sourceDir, LPCSTR first, LPCSTR second) {
+    if (!staysInside(first) || !staysInside(second)) return 0;
+    if (lstrlen(sourceDir) + lstrlen(second) >= PATH_SIZE) return 0;
+    char path[PATH_SIZE];
+    wsprintf(path, "%s%s", sourceDir, second);
+    OFSTRUCT of;
+    HFILE file = OpenFile(path, &of, OF_READ);
+    if (file == HFILE_ERROR) return 0;
+    DWORD count = 0;
+    if (second == first) {
+        LONG length = _llseek(file, 0, 2);
+        if (length > 0) count = 2 * (DWORD)length;
+    } else {
+        BYTE header[4];
+        if (_lread(file, header, 4) == 4) {
+            DWORD length = header[0] | (DWORD)header[1] << 8 | (DWORD)header[2] << 16 |
+                           (DWORD)header[3] << 24;
+            DWORD blocks = length / LzhufDecoder::PROGRESS_STEP +
+                           (length % LzhufDecoder::PROGRESS_STEP != 0);
+            count = blocks * LzhufDecoder::PROGRESS_STEP;
+        }
+    }
+    _lclose(file);
+    return count;
+}
+
+// Adds a name to the list of those installed, while it fits.
+void noteInstalled(ScriptOutcome& outcome, LPCSTR name) {
+    outcome.installed++;
+    char* list = outcome.installedNames;
+    int used = lstrlen(list), room = (int)sizeof outcome.installedNames;
+    if (used >= 3 && lstrcmp(list + used - 3, "...") == 0) return;
+    LPCSTR separator = used ? ", " : "";
+    if (used + lstrlen(separator) + lstrlen(name) + 4 < room)
+        wsprintf(list + used, "%s%s", separator, name);
+    else
+        lstrcpy(list + used, used ? ", ..." : "...");
+}
+
 DOSFILE* openScript(LPCSTR sourceDir) {
     if (lstrlen(sourceDir) + lstrlen(SCRIPT_NAME) >= PATH_SIZE) return nullptr;
     char scriptPath[PATH_SIZE];
@@ -89,8 +130,9 @@ ScriptPlan planInstallScript(LPCSTR destDir, LPCSTR sourceDir) {
     DOSFILE* script = openScript(sourceDir);
     if (!script) return plan;
     plan.opened = true;
-    readEntries(script, [&](bool systemMode, LPCSTR first, LPCSTR) {
+    readEntries(script, [&](bool systemMode, LPCSTR first, LPCSTR second) {
         plan.systemMarker |= systemMode;
+        plan.progressTotal += plannedCount(sourceDir, first, second);
         int length = lstrlen(destDir) + (systemMode ? lstrlen(SYSTEM_FOLDER) : 0) + lstrlen(first);
         if (length > plan.longestPath) {
             plan.longestPath = length;
@@ -102,7 +144,10 @@ ScriptPlan planInstallScript(LPCSTR destDir, LPCSTR sourceDir) {
     return plan;
 }
 
-int runInstallScript(LPCSTR destDir, LPCSTR sourceDir, int* notInstalled) {
+int runInstallScript(LPCSTR destDir, LPCSTR sourceDir, ScriptOutcome* outcome) {
+    ScriptOutcome scratch;
+    ScriptOutcome& result = outcome ? *outcome : scratch;
+    result = ScriptOutcome();
     char scriptPath[PATH_SIZE];
     if (!composePath(scriptPath, sourceDir, SCRIPT_NAME)) return 0;
     DOSFILE* script = dos_fopen(scriptPath, "r");
@@ -114,22 +159,22 @@ int runInstallScript(LPCSTR destDir, LPCSTR sourceDir, int* notInstalled) {
     char systemFolder[PATH_SIZE + 8];
     wsprintf(systemFolder, "%s%s", destDir, (LPCSTR)SYSTEM_FOLDER);
 
-    int count = 0, failed = 0;
+    int count = 0;
     readEntries(script, [&](bool systemMode, LPCSTR first, LPCSTR second) {
         LPCSTR refused = !staysInside(first) ? first : !staysInside(second) ? second : nullptr;
         if (refused) {
             errorIf(1, "not installed: the name \"%s\" leaves its folder", refused);
-            failed++;
+            result.notInstalled++;
             return true;
         }
         DWORD reportsBefore = failuresReported();
         installEntry(systemMode ? systemFolder : destDir, first, sourceDir, second);
         count++;
-        if (failuresReported() != reportsBefore) failed++;
+        if (failuresReported() != reportsBefore) result.notInstalled++;
+        else noteInstalled(result, first);
         return !quitRequested();
     });
     dos_fclose(script);
-    if (notInstalled) *notInstalled = failed;
     return count;
 }
 

@@ -94,6 +94,26 @@ bool destinationAccepted(HWND window, const ScriptPlan& plan, LPCSTR systemFolde
     return accepted;
 }
 
+void showFilesStatus(int notInstalled) {
+    if (notInstalled) showStatus(STRING_NOT_INSTALLED, notInstalled);
+    else showStatus(STRING_COMPLETED);
+}
+
+// The stop, where the person sees it: the status line drawn, then a box naming what was
+// installed. A box's loop ends at once while a quit request waits, so the request is taken
+// back for the box and made again after it.
+void showStopped(HWND window, const ScriptOutcome& outcome) {
+    MSG quit{};
+    PeekMessage(&quit, 0, WM_QUIT, WM_QUIT, PM_REMOVE);
+    showStatus(STRING_STOPPED);
+    UpdateWindow(window);
+    if (outcome.installed)
+        showWarning(window, STRING_STOPPED_AFTER, (LPCSTR)destDir, (LPCSTR)outcome.installedNames);
+    else
+        showWarning(window, STRING_STOPPED_BEFORE, (LPCSTR)destDir);
+    PostQuitMessage((int)quit.wParam);
+}
+
 void install(HWND window) {
     GetDlgItemText(window, CONTROL_SOURCE, sourceDir, PATH_SIZE);
     GetDlgItemText(window, CONTROL_DEST, destDir, PATH_SIZE);
@@ -110,25 +130,30 @@ void install(HWND window) {
         showStatus(STRING_DISK_FULL);
         return;
     }
+    // the bar's total is what this run will count, so that it grows evenly and ends full
     setProgressDone(0);
-    setProgressTotal(INSTALL_TOTAL);
-    int notInstalled = 0;
-    runInstallScript(destDir, sourceDir, &notInstalled);
-    // After a No nothing more is done: the quit request ends the program with 123.
+    setProgressTotal(plan.progressTotal);
+    ScriptOutcome outcome;
+    runInstallScript(destDir, sourceDir, &outcome);
+    // After a No nothing more is installed: the program ends with 123 once the box is read.
     if (quitRequested()) {
-        showStatus(STRING_STOPPED);
+        showStopped(window, outcome);
         return;
     }
-    if (notInstalled) showStatus(STRING_NOT_INSTALLED, notInstalled);
-    else showStatus(STRING_COMPLETED);
+    showFilesStatus(outcome.notInstalled);
     setProgressDone(getProgressTotal());
     paintProgress();
 
+    // An item Program Manager refused is missing as a file would be; none running is no fault.
+    int notAdded = 0;
     for (const ProgramItem& item : programItems) {
         char commandLine[ITEM_COMMAND_SIZE];
         wsprintf(commandLine, item.format, (LPCSTR)destDir);
-        addProgramItem(window, PROGRAM_GROUP, item.name, commandLine);
+        bool unanswered = false;
+        if (!addProgramItem(window, PROGRAM_GROUP, item.name, commandLine, &unanswered) && !unanswered)
+            notAdded++;
     }
+    if (notAdded) showFilesStatus(outcome.notInstalled + notAdded);
 
     char fotPath[FONT_PATH_SIZE], ttfPath[FONT_PATH_SIZE];
     prepareFontInstall(destDir, fotPath, ttfPath, FONT_NAME);
@@ -137,6 +162,8 @@ void install(HWND window) {
 }
 
 }  // namespace
+
+bool installationRunning() { return installing; }
 
 void runInstallation(HWND window) {
     if (installing) {

@@ -4,9 +4,10 @@
 
 #include "windows.h"
 
-constexpr DWORD INSTALL_TOTAL = 2400000;   // bytes the bar expects
 constexpr char PROGRAM_GROUP[] = "velmora";
 constexpr char FONT_NAME[] = "hansh";
 
 // Runs the whole installation from the setup window's two fields, synchronously.
 void runInstallation(HWND window);
+// True while runInstallation runs (its boxes and DDE waits serve the windows meanwhile).
+bool installationRunning();

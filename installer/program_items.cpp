@@ -63,10 +63,11 @@ HDDEDATA ddeCallback(UINT type, UINT format, HCONV conv, HSZ hsz1, HSZ hsz2, HDD
     return 0;
 }
 
-int addProgramItem(HWND owner, LPCSTR group, LPCSTR item, LPCSTR commandLine) {
+int addProgramItem(HWND owner, LPCSTR group, LPCSTR item, LPCSTR commandLine, bool* unanswered) {
     ddeInstance = 0;
     conversation = 0;
     int result = 0;
+    if (unanswered) *unanswered = false;
 
     // Every command of the conversation is made before it starts, so that a text that can't
     // be sent safely leaves Program Manager untouched.
@@ -93,9 +94,13 @@ int addProgramItem(HWND owner, LPCSTR group, LPCSTR item, LPCSTR commandLine) {
         return 0;
     }
 
-    if (DdeInitialize(&ddeInstance, ddeCallback, APPCMD_CLIENTONLY, 0) != DMLERR_NO_ERROR) return 0;
+    if (DdeInitialize(&ddeInstance, ddeCallback, APPCMD_CLIENTONLY, 0) != DMLERR_NO_ERROR) {
+        if (unanswered) *unanswered = true;
+        return 0;
+    }
     HSZ service = DdeCreateStringHandle(ddeInstance, PROGMAN, CP_WINANSI);
     if (service) conversation = DdeConnect(ddeInstance, service, service, NULL);
+    if (!conversation && unanswered) *unanswered = true;
     if (conversation && execute(groupCommand)) {
         if (!withIcon) {
             // refused when the group holds no such item yet: that error is cleared

@@ -14,8 +14,10 @@ constexpr DWORD DDE_TIMEOUT_MS = 1000;
 // doubled), so a folder typed with commas, brackets or quotes stays one argument; a text that
 // can't be quoted (control characters, a double-byte character cut short, or a command longer
 // than 255 bytes) is refused before any conversation. 1 when Program Manager took the item,
-// else 0. The owner gets the focus back.
-int addProgramItem(HWND owner, LPCSTR group, LPCSTR item, LPCSTR commandLine);
+// else 0; *unanswered, when given, tells a 0 because no Program Manager answered (none runs)
+// from one it refused. The owner gets the focus back.
+int addProgramItem(HWND owner, LPCSTR group, LPCSTR item, LPCSTR commandLine,
+                   bool* unanswered = nullptr);
 
 HDDEDATA ddeCallback(UINT type, UINT format, HCONV conversation, HSZ hsz1, HSZ hsz2,
                      HDDEDATA data, DWORD data1, DWORD data2);

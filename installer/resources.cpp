@@ -61,6 +61,8 @@ w16res::Resources installerResources() {
         {STRING_COMPLETED, "Install completed!"},
         {STRING_STOPPED, "Installation stopped."},
         {STRING_NOT_INSTALLED, "%d file(s) not installed."},
+        {STRING_STOPPED_AFTER, "The installation was stopped. Installed in %s: %s."},
+        {STRING_STOPPED_BEFORE, "The installation was stopped before any file was installed in %s."},
     };
     r.accelerators.push_back({SETUP_CLASS, {ACCEL{FVIRTKEY, VK_F1, CMD_ABOUT}}});
     r.images = {

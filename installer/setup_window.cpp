@@ -118,6 +118,11 @@ LRESULT setupWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
         case CMD_ABOUT:
             DialogBox(installerInstance, MAKEINTRESOURCE(ABOUT_DIALOG), window, aboutDialogProc);
             break;
+        case CONTROL_SOURCE:
+        case CONTROL_DEST:
+            // a folder edited for another run: the last run's outcome is no longer its
+            if (HIWORD(lParam) == EN_CHANGE && !installationRunning()) showStatus(STRING_SELECT_DIR);
+            break;
         }
         return 0;
     case WM_CLOSE:

@@ -31,6 +31,8 @@ enum {
     STRING_COMPLETED = 155,      // "Install completed!"
     STRING_STOPPED = 156,        // "Installation stopped."
     STRING_NOT_INSTALLED = 157,  // "%d file(s) not installed."
+    STRING_STOPPED_AFTER = 158,  // the stop's box: the folder and the files installed in it
+    STRING_STOPPED_BEFORE = 159, // the stop's box when nothing was installed
 };
 
 extern HBITMAP tileBitmap;   // bitmap 1, loaded when the backdrop is created; 0 without it

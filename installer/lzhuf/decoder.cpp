@@ -12,18 +12,38 @@ constexpr size_t OUTPUT_BLOCK = 65536;
 // bit buffer the method was written for); a stream that needs 17 more is damaged or claims a
 // length it does not hold.
 constexpr uint64_t OVERRUN_LIMIT = 16;
+constexpr int STEP_BITS = 36;   // the most bits a symbol and its position take
+
+// The first TABLE_BITS levels of the tree are decoded at once, by the next TABLE_BITS bits.
+// Seven levels hold most symbols of text whole; more make each move near the root refill
+// more of the table than the walk saves.
+constexpr int TABLE_BITS = 7;
+
+// Where the next TABLE_BITS bits lead from the root: the last node of the table they reach
+// (its path from the root is kept with the node), and its child, a leaf (symbol + T) or the
+// subtree the walk goes on in.
+struct TableEntry {
+    WORD node;
+    WORD next;
+    WORD length;
+};
 
 }  // namespace
 
 // The output is one block with the last N bytes written before it: a match is a copy from
 // behind the write position, without the ring's wrap. The bits are a 64-bit buffer, most
-// significant first, topped up to at least 56 bits before each symbol: a symbol takes at most
-// 36 (the adaptive tree is a Huffman tree of at most 0x8000 weight, so no leaf lies deeper
-// than 22, and a position takes 14).
+// significant first, topped up to at least 56 bits whenever fewer than a step's most are left:
+// a symbol and its position take at most 36 (the adaptive tree is a Huffman tree of at most
+// 0x8000 weight, so no leaf lies deeper than 22, and a position takes 14).
 struct LzhufDecoder::State {
     explicit State(LzhufInput& source) : input(source) {}
     LzhufInput& input;
     Model model;
+    TableEntry table[1 << TABLE_BITS];
+    WORD prefixOf[T];   // of a covered node: the bits that lead to it from the root
+    BYTE depthOf[T];    // and how many
+    WORD pathOf[T][TABLE_BITS];   // and the nodes passed, the root's child first, itself last
+
     uint64_t bits = 0;
     int count = 0;               // valid bits at the top of `bits`; the rest are the next bits
     uint64_t fed = 0;            // bytes put into `bits`, zeros after the end included
@@ -86,18 +106,85 @@ int takeByte(State& s) {
     return s.inAt < s.inEnd ? *s.inAt++ : -1;
 }
 
+// Covers `node`, reached from the root by the `depth` bits of `prefix` over path[0 .. depth - 1)
+// (the table reads it), and what lies below it within the table's levels, and fills the
+// entries of every bit string that begins with that prefix.
+void cover(State& s, unsigned node, unsigned prefix, int depth, WORD* path) {
+    Model& m = s.model;
+    path[depth - 1] = (WORD)node;
+    std::memcpy(s.pathOf[node], path, sizeof s.pathOf[node]);
+    m.covered[node] = 1;
+    s.prefixOf[node] = (WORD)prefix;
+    s.depthOf[node] = (BYTE)depth;
+    unsigned next = m.nodeChild[node];
+    if (next < (unsigned)T && depth < TABLE_BITS) {
+        cover(s, next, prefix << 1, depth + 1, path);
+        cover(s, next + 1, prefix << 1 | 1, depth + 1, path);
+        return;
+    }
+    TableEntry e = {(WORD)node, (WORD)next, (WORD)depth};
+    int rest = TABLE_BITS - depth;
+    for (unsigned k = prefix << rest, end = (prefix + 1) << rest; k < end; k++) s.table[k] = e;
+}
+
+// Uncovers the two nodes from `first` on and what lies below them, `levels` levels in all.
+void uncover(State& s, unsigned first, int levels) {
+    if (levels <= 0 || first >= (unsigned)T) return;
+    for (unsigned node = first; node < first + 2; node++) {
+        s.model.covered[node] = 0;
+        uncover(s, s.model.nodeChild[node], levels - 1);
+    }
+}
+
+void buildTable(State& s) {
+    std::memset(s.model.covered, 0, sizeof s.model.covered);
+    WORD path[TABLE_BITS];
+    cover(s, s.model.nodeChild[R], 0, 1, path);
+    cover(s, s.model.nodeChild[R] + 1, 1, 1, path);
+    s.model.tableStale = false;
+}
+
+// Nodes c and l have traded places with their subtrees, at least one of them covered: the
+// subtree each brought along is uncovered to the depth it was covered to, and the entries
+// below each covered place are filled again from what is there now. The nodes above a place
+// have not moved, so the path kept with a place is still its own.
+void coveredMoved(void* table, int c, int l) {
+    State& s = *static_cast<State*>(table);
+    const Model& m = s.model;
+    int places[2] = {c, l}, depths[2];
+    bool covered[2];
+    for (int i = 0; i < 2; i++) {
+        covered[i] = m.covered[places[i]] != 0;
+        depths[i] = s.depthOf[places[i]];
+    }
+    // what was below c is below l now, and the other way round
+    if (covered[0]) uncover(s, m.nodeChild[l], TABLE_BITS - depths[0]);
+    if (covered[1]) uncover(s, m.nodeChild[c], TABLE_BITS - depths[1]);
+    for (int i = 0; i < 2; i++) {
+        if (!covered[i]) continue;
+        int place = places[i], depth = depths[i];
+        unsigned prefix = s.prefixOf[place];
+        WORD path[TABLE_BITS];
+        std::memcpy(path, s.pathOf[place], sizeof path);
+        cover(s, (unsigned)place, prefix, depth, path);
+    }
+}
+
 inline int symbol(State& s) {
+    if (s.model.tableStale) buildTable(s);
     const WORD* child = s.model.nodeChild;
     uint64_t bits = s.bits;
     WORD path[N_CHAR];   // deep enough for any tree of N_CHAR leaves
-    int used = 0;
-    unsigned c = child[R];
-    for (;;) {
+    const TableEntry& e = s.table[bits >> (64 - TABLE_BITS)];
+    std::memcpy(path, s.pathOf[e.node], sizeof s.pathOf[e.node]);
+    int used = e.length;
+    bits <<= used;
+    unsigned c = e.next;
+    while (c < (unsigned)T) {
         unsigned node = c + (unsigned)(bits >> 63);
         path[used++] = (WORD)node;
         bits <<= 1;
         c = child[node];
-        if (c >= (unsigned)T) break;
     }
     s.bits = bits;
     s.count -= used;
@@ -153,6 +240,8 @@ uint64_t LzhufDecoder::expand(DWORD length, LzhufOutput& output) {
     if (length == 0) return 0;
     State& s = *s_;
     initModel(s.model);
+    s.model.coveredMoved = coveredMoved;
+    s.model.table = &s;
     // the ring before the start: positions 4036..4095 never written, then 0..4035 spaces
     BYTE* const start = s.out + N;
     std::memset(s.out, 0, F);
@@ -161,7 +250,7 @@ uint64_t LzhufDecoder::expand(DWORD length, LzhufOutput& output) {
     BYTE* const full = start + OUTPUT_BLOCK;
     uint64_t count = 0, mark = 0;
     while (count < length) {
-        refill(s);
+        if (s.count < STEP_BITS) refill(s);
         int c = symbol(s);
         if (c < 256) {
             *at++ = (BYTE)c;

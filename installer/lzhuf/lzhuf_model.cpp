@@ -62,9 +62,14 @@ void initModel(Model& m) {
     }
     m.nodeFreq[T] = 0xFFFF;
     m.nodeParent[R] = 0;
+    std::memset(m.covered, 0, sizeof m.covered);
+    m.tableStale = true;
+    m.coveredMoved = nullptr;
+    m.table = nullptr;
 }
 
 void rebuildTree(Model& m) {
+    m.tableStale = true;
     // the leaves, in their order, with their frequencies halved (rounding up)
     int j = 0;
     for (int i = 0; i < T; i++) {
@@ -143,6 +148,7 @@ inline int moveUp(Model& m, int c, WORD k) {
     parent[j] = (WORD)c;
     if (j < T) parent[j + 1] = (WORD)c;
     child[c] = (WORD)j;
+    if (m.covered[c] | m.covered[l]) m.coveredMoved(m.table, c, l);
     return l;
 }
 
@@ -163,21 +169,6 @@ void updateModel(Model& m, int symbol) {
     climb(m, m.nodeParent[symbol + T]);
 }
 
-void updateModelAlong(Model& m, int symbol, const WORD* path, int depth) {
-    if (m.nodeFreq[R] == MAX_FREQ) {
-        updateModel(m, symbol);   // the rebuilt tree has other paths
-        return;
-    }
-    // while nothing moves, the parents are the path's nodes, known without a load each
-    for (int i = depth - 1; i >= 0; i--) {
-        int c = path[i];
-        WORD k = ++m.nodeFreq[c];
-        if (k > m.nodeFreq[c + 1]) {
-            climb(m, m.nodeParent[moveUp(m, c, k)]);
-            return;
-        }
-    }
-    ++m.nodeFreq[R];
-}
+void moveAndClimb(Model& m, int c, WORD k) { climb(m, m.nodeParent[moveUp(m, c, k)]); }
 
 }  // namespace lzhuf

@@ -27,13 +27,39 @@ struct Model {
     WORD nodeFreq[T + 1];        // [T] is a sentinel 0xFFFF
     WORD nodeChild[T];           // first child of an internal node (the second is the next); leaf: symbol + T
     WORD nodeParent[T + N_CHAR]; // parent of node i; [T + c] is the leaf node of symbol c
+    // A decoder's table of the tree's first levels reads the nodes marked here: a move of one
+    // of them is told to it (once the two nodes have traded places), and a rebuilt tree makes
+    // the whole table stale. The encoder keeps no table and marks none.
+    BYTE covered[T];
+    bool tableStale;
+    void (*coveredMoved)(void* table, int c, int l);
+    void* table;
 };
 
 void initModel(Model& m);
 void updateModel(Model& m, int symbol);
-// The same, given the nodes the walk from the root took to the symbol's leaf (the root's child
-// first, the leaf last): the climb back needs no parent loads until a node moves.
-void updateModelAlong(Model& m, int symbol, const WORD* path, int depth);
+// Node c's count has just become k, above the next node's: it moves up, and the climb goes on
+// from its new place by the parents.
+void moveAndClimb(Model& m, int c, WORD k);
+
+// The same as updateModel, given the nodes the walk from the root took to the symbol's leaf
+// (the root's child first, the leaf last): the climb back needs no parent loads until a node
+// moves. Inline, as the decoder's every symbol makes it.
+inline void updateModelAlong(Model& m, int symbol, const WORD* path, int depth) {
+    if (m.nodeFreq[R] == MAX_FREQ) {
+        updateModel(m, symbol);   // the rebuilt tree has other paths
+        return;
+    }
+    for (int i = depth - 1; i >= 0; i--) {
+        int c = path[i];
+        WORD k = ++m.nodeFreq[c];
+        if (k > m.nodeFreq[c + 1]) {
+            moveAndClimb(m, c, k);
+            return;
+        }
+    }
+    ++m.nodeFreq[R];
+}
 void rebuildTree(Model& m);
 
 // Position code: u = the upper six bits of a 12-bit position, coded in 3 to 8 bits.

@@ -2,13 +2,21 @@
 // hold between handles and between processes: each open marks what it does and what it denies
 // with shared byte-range locks (open file description locks, far beyond any data) on a second
 // descriptor of the file, and checks the marks of the others first.
+//
+// _lwrite gathers a program's small writes (16 KiB is usual) into larger ones, a system call
+// each: the bytes wait in the handle's buffer until it is full, or until any other call on the
+// handle (read, seek, close, a write of nothing) or the process's end. A write that can't be
+// made there fails the call that makes it, and the bytes it held are dropped, so a full disk is
+// told once, by the call that met it.
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <vector>
@@ -31,9 +39,20 @@ struct HostHandle {
     int fd = -1;
     int lockFd = -1;
     // Only these calls move the descriptor's pointer, so it is known without asking the host
-    // (an lseek each call was a third of the calls a copy makes).
+    // (an lseek each call was a third of the calls a copy makes). It counts the bytes waiting.
     off_t position = 0;
+    char* pending = nullptr;   // the write-behind buffer, made at the first write
+    size_t waiting = 0;        // bytes in it, to be written at position - waiting
+    bool writes = false;       // opened for writing: a write to any other handle fails at once
+    bool lost = false;         // bytes of it could not be written by another handle's call
+    dev_t device = 0;          // the file, for the other handles of it in this process
+    ino_t inode = 0;
 };
+
+const size_t kWriteBehind = 256 * 1024;
+// Handles with bytes waiting: while only the one in use has any, no other needs a look.
+std::atomic<int> g_handlesWaiting{0};
+std::atomic<int> g_handlesUsed{kFirstHandle};   // above the highest handle ever given
 
 HostHandle g_handles[kMaxHandles];
 
@@ -108,11 +127,19 @@ UINT errnoToDos(int e, bool parentExists) {
     }
 }
 
-HFILE addHandle(int fd, int lockFd) {
+HFILE addHandle(int fd, int lockFd, bool writes) {
+    struct stat st {};
+    fstat(fd, &st);
     std::lock_guard<std::mutex> lock(g_mutex);
     for (int h = kFirstHandle; h < kMaxHandles; ++h) {
         if (g_handles[h].fd < 0) {
-            g_handles[h] = {fd, lockFd, 0};
+            g_handles[h] = HostHandle();
+            g_handles[h].fd = fd;
+            g_handles[h].lockFd = lockFd;
+            g_handles[h].writes = writes;
+            g_handles[h].device = st.st_dev;
+            g_handles[h].inode = st.st_ino;
+            if (h >= g_handlesUsed) g_handlesUsed = h + 1;
             return h;
         }
     }
@@ -131,6 +158,65 @@ int hostFd(HFILE h) {
     HostHandle* hh = openHandle(h);
     return hh ? hh->fd : -1;
 }
+
+// Writes all of `bytes`; how many were written before the host refused.
+size_t writeAll(int fd, const char* bytes, size_t count, bool& failed) {
+    size_t done = 0;
+    failed = false;
+    while (done < count) {
+        ssize_t n = write(fd, bytes + done, count - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            failed = true;
+            break;
+        }
+        done += (size_t)n;
+    }
+    return done;
+}
+
+// Writes what waits. False when not all of it could be written: the rest is dropped and the
+// pointer stands behind what the file holds.
+bool flushPending(HostHandle& hh) {
+    if (!hh.waiting) return true;
+    bool failed;
+    size_t done = writeAll(hh.fd, hh.pending, hh.waiting, failed);
+    hh.position -= (off_t)(hh.waiting - done);
+    bool whole = done == hh.waiting;
+    hh.waiting = 0;
+    g_handlesWaiting--;
+    return whole;
+}
+
+// Another handle of the same file sees what this process wrote through any of them, as DOS's
+// shared buffers let it: what waits on the others is written before this one is used. (The
+// others are rarely there: a copy's source and destination are two files.)
+void flushOthers(const HostHandle& hh) {
+    if (g_handlesWaiting == (hh.waiting ? 1 : 0)) return;
+    std::lock_guard<std::mutex> lock(g_mutex);
+    for (int h = kFirstHandle; h < g_handlesUsed; h++) {
+        HostHandle& other = g_handles[h];
+        if (&other != &hh && other.waiting && other.inode == hh.inode && other.device == hh.device)
+            if (!flushPending(other)) other.lost = true;
+    }
+}
+
+// Before any call on the handle but a write that waits: every byte given before it is in the
+// file, or the call fails (and says so for the bytes another handle's call could not write).
+bool settle(HostHandle& hh) {
+    flushOthers(hh);
+    bool written = flushPending(hh) && !hh.lost;
+    hh.lost = false;
+    return written;
+}
+
+// Nothing written is lost when a program ends without closing its files.
+struct FlushAtExit {
+    ~FlushAtExit() {
+        for (HostHandle& hh : g_handles)
+            if (hh.fd >= 0) flushPending(hh);
+    }
+} g_flushAtExit;
 
 // Opens a resolved path: access 0 read, 1 write, 2 both; `create` makes or empties the file.
 HFILE openResolved(const w16::ResolvedPath& r, int access, UINT share, bool create, UINT& err) {
@@ -152,25 +238,31 @@ HFILE openResolved(const w16::ResolvedPath& r, int access, UINT share, bool crea
         return HFILE_ERROR;
     }
     int flags = O_CLOEXEC | (reads && writes ? O_RDWR : writes ? O_WRONLY : O_RDONLY);
-    if (create) flags |= O_CREAT;
+    // An existing file is emptied by its open (O_TRUNC), as any program empties one, and only
+    // once the share marks allow it: emptying it afterwards (ftruncate) makes ext4 write the
+    // whole new file out at its close.
+    int lockFd = -2;
+    if (create && exists) {
+        lockFd = claimShare(r.host, reads, writes, share);
+        if (lockFd == -1) {
+            err = kSharingViolation;
+            return HFILE_ERROR;
+        }
+    }
+    if (create) flags |= O_CREAT | O_TRUNC;
     int fd = open(r.host.c_str(), flags, 0666);
     if (fd < 0) {
+        if (lockFd >= 0) close(lockFd);
         err = errnoToDos(errno, r.parentExists);
         return HFILE_ERROR;
     }
-    int lockFd = claimShare(r.host, reads, writes, share);
+    if (!(create && exists)) lockFd = claimShare(r.host, reads, writes, share);
     if (lockFd == -1) {
         close(fd);
         err = kSharingViolation;
         return HFILE_ERROR;
     }
-    if (create && ftruncate(fd, 0) != 0) {
-        if (lockFd >= 0) close(lockFd);
-        close(fd);
-        err = kAccessDenied;
-        return HFILE_ERROR;
-    }
-    HFILE h = addHandle(fd, lockFd < 0 ? -1 : lockFd);
+    HFILE h = addHandle(fd, lockFd < 0 ? -1 : lockFd, writes);
     if (h == HFILE_ERROR) {
         if (lockFd >= 0) close(lockFd);
         close(fd);
@@ -261,6 +353,7 @@ HFILE _lcreat(LPCSTR lpPathName, int attribute) {
 UINT _lread(HFILE hFile, void* buffer, UINT bytes) {
     HostHandle* hh = openHandle(hFile);
     if (!hh || (!buffer && bytes)) return (UINT)HFILE_ERROR;
+    if (!settle(*hh)) return (UINT)HFILE_ERROR;
     bytes = withinReach(hh->position, bytes);
     size_t done = 0;
     bool failed = false;
@@ -277,24 +370,37 @@ UINT _lread(HFILE hFile, void* buffer, UINT bytes) {
 
 UINT _lwrite(HFILE hFile, const void* buffer, UINT bytes) {
     HostHandle* hh = openHandle(hFile);
-    if (!hh) return (UINT)HFILE_ERROR;
+    if (!hh || !hh->writes) return (UINT)HFILE_ERROR;
+    flushOthers(*hh);
+    if (hh->lost) {
+        hh->lost = false;
+        return (UINT)HFILE_ERROR;
+    }
     if (bytes == 0) {
         // As DOS: a write of nothing ends the file where the pointer stands.
-        if (ftruncate(hh->fd, hh->position) != 0) return (UINT)HFILE_ERROR;
+        if (!flushPending(*hh) || ftruncate(hh->fd, hh->position) != 0) return (UINT)HFILE_ERROR;
         return 0;
     }
     if (!buffer) return (UINT)HFILE_ERROR;
     bytes = withinReach(hh->position, bytes);
-    if (bytes == 0) return (UINT)HFILE_ERROR;
-    size_t done = 0;
-    bool failed = false;
-    while (done < bytes) {
-        ssize_t n = write(hh->fd, (const char*)buffer + done, bytes - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) failed = true;
-        if (n <= 0) break;
-        done += (size_t)n;
+    if (bytes == 0) {
+        flushPending(*hh);
+        return (UINT)HFILE_ERROR;
     }
+    if (hh->waiting + bytes > kWriteBehind) {
+        // what waits was given as written: when it can't be, this call says so
+        if (!flushPending(*hh)) return (UINT)HFILE_ERROR;
+    }
+    if (bytes < kWriteBehind) {
+        if (!hh->pending && !(hh->pending = (char*)malloc(kWriteBehind))) return (UINT)HFILE_ERROR;
+        memcpy(hh->pending + hh->waiting, buffer, bytes);
+        if (!hh->waiting) g_handlesWaiting++;
+        hh->waiting += bytes;
+        hh->position += (off_t)bytes;
+        return bytes;
+    }
+    bool failed;
+    size_t done = writeAll(hh->fd, (const char*)buffer, bytes, failed);
     hh->position += (off_t)done;
     return failed && !done ? (UINT)HFILE_ERROR : (UINT)done;
 }
@@ -302,6 +408,7 @@ UINT _lwrite(HFILE hFile, const void* buffer, UINT bytes) {
 LONG _llseek(HFILE hFile, LONG offset, int origin) {
     HostHandle* hh = openHandle(hFile);
     if (!hh || origin < 0 || origin > 2) return HFILE_ERROR;
+    if (!settle(*hh)) return HFILE_ERROR;
     static const int whence[3] = {SEEK_SET, SEEK_CUR, SEEK_END};
     off_t at = origin == 1 ? hh->position + offset : lseek(hh->fd, (off_t)offset, whence[origin]);
     // A position the 32-bit result can't carry, or one before the file's start, is refused,
@@ -324,6 +431,8 @@ HFILE _lclose(HFILE hFile) {
         hh = g_handles[hFile];
         g_handles[hFile] = HostHandle();
     }
+    bool written = settle(hh);
+    free(hh.pending);
     if (hh.lockFd >= 0) close(hh.lockFd);
-    return close(hh.fd) == 0 ? 0 : HFILE_ERROR;
+    return close(hh.fd) == 0 && written ? 0 : HFILE_ERROR;
 }

@@ -116,22 +116,23 @@ TEST(BrindleInstall, AFolderWithCommasAndBracketsGivesTheItemsItsExactName) {
     Running progman = s.startProgman();
     const std::string dest = "C:\\K,(1)[Q]\\";
     const std::string chinese = "C:\\\xa4\xa4\xa4\xe5,2\\";   // C:\中文,2\ in Big5
-    std::vector<std::string> script = installInto(dest);
-    script.insert(script.end(), {"dump " + s.path("first.json")});
-    std::vector<std::string> second = installInto("C:\\中文,2\\");
-    script.insert(script.end(), second.begin(), second.end());
-    script.insert(script.end(), {"dump " + s.path("second.json"), "exit 0"});
-    ASSERT_TRUE(s.runInstaller(script, "brindle", "yes").exited);
-
-    EXPECT_EQ(e2e::textOf(*setupWindowOf(s.dump("first.json")), 203), kCompleted);
-    EXPECT_EQ(e2e::textOf(*setupWindowOf(s.dump("second.json")), 203), kCompleted);
-    std::string group = groupFile(s);
-    // the second folder's items replaced the first's, one each
-    for (const auto& [name, commandLine] : itemsFor(chinese)) {
-        EXPECT_EQ(count(group, "Item=" + name + "\r\nCommandLine=" + commandLine + "\r\n"), 1)
-            << name << "\n" << group;
+    // Two runs, the group looked at after each: the second's items replace the first's.
+    struct Run {
+        std::string typed, folder;
+    } runs[] = {{dest, dest}, {"C:\\中文,2\\", chinese}};
+    for (const Run& run : runs) {
+        SCOPED_TRACE(run.typed);
+        std::vector<std::string> script = installInto(run.typed);
+        script.insert(script.end(), {"dump " + s.path("after.json"), "exit 0"});
+        ASSERT_TRUE(s.runInstaller(script, "brindle", "yes").exited);
+        EXPECT_EQ(e2e::textOf(*setupWindowOf(s.dump("after.json")), 203), kCompleted);
+        std::string group = groupFile(s);
+        for (const auto& [name, commandLine] : itemsFor(run.folder)) {
+            EXPECT_EQ(count(group, "Item=" + name + "\r\nCommandLine=" + commandLine + "\r\n"), 1)
+                << name << "\n" << group;
+        }
+        EXPECT_EQ(count(group, "Item="), 6);
     }
-    EXPECT_EQ(count(group, "Item="), 6);
     std::string host;
     ASSERT_TRUE(w16::dosToHost((dest + "tarvolex.exe").c_str(), host));
     EXPECT_TRUE(w16test::readFile(host) == w16test::readFile(originalOf("tarvolex.exe")));
@@ -150,6 +151,22 @@ TEST(BrindleInstall, WithoutProgramManagerItCompletesWithoutAMessage) {
     expectEveryFileInstalled(s.driveC() + "/ALONE");
     EXPECT_FALSE(fs::exists(s.driveC() + "/WINDOWS/VELMORA.GRP"));
     EXPECT_EQ(profileFont(), "C:\\WINDOWS\\SYSTEM\\hansh.FOT");
+}
+
+// A Program Manager that refuses the items (it can't list the group: its PROGMAN.INI is a
+// folder) leaves them out, and the status line counts each as not installed.
+TEST(BrindleInstall, ItemsProgramManagerRefusesAreCountedAsNotInstalled) {
+    Session s;
+    fs::create_directories(s.driveC() + "/WINDOWS/PROGMAN.INI");
+    Running progman = s.startProgman();
+    std::vector<std::string> script = installInto("C:\\REFUSED\\");
+    script.insert(script.end(), {"dump " + s.path("after.json"), "exit 0"});
+    ASSERT_TRUE(s.runInstaller(script).exited);
+
+    EXPECT_FALSE(fs::exists(s.path("boxes.log"))) << w16test::readFile(s.path("boxes.log"));
+    EXPECT_EQ(e2e::textOf(*setupWindowOf(s.dump("after.json")), 203), "6 file(s) not installed.");
+    expectEveryFileInstalled(s.driveC() + "/REFUSED");
+    EXPECT_EQ(count(groupFile(s), "Item="), 0);
 }
 
 namespace {

@@ -8,22 +8,6 @@
 
 using namespace bre2e;
 
-namespace {
-
-// A copy of the build's disk in the root, which the test may damage.
-std::string copyOfDisk(const Session& s) {
-    std::string copy = s.root + "/diskcopy";
-    fs::copy(diskFolder(), copy, fs::copy_options::recursive);
-    return copy;
-}
-
-
-std::string installedBytes(const DiskEntry& e) {
-    return w16test::readFile(e.compressed ? originalOf(e.installed) : diskFolder() + "/" + e.onDisk);
-}
-
-}  // namespace
-
 // The disk mapped as D: and again as E:, its parent folder as F:. Every spelling of the disk's
 // folder is refused with one box, and so is a relative folder (which would land inside the
 // disk); no file of the disk is touched.
@@ -146,21 +130,37 @@ TEST(BrindleRefusals, ADestinationTooLongForTheLongestNameIsRefusedBeforeAnyFold
             << entry.installed;
 }
 
-// After a No nothing more happens: no later file, no Program Manager item, no font, and the
-// installer ends with 123.
+// After a No nothing more happens: no later file, no Program Manager item, no font. The stop
+// is shown where the person sees it, the status line under a box that names what was installed,
+// and once that box is read the installer ends with 123.
 TEST(BrindleRefusals, NoInAContinueBoxStopsTheInstallationAtOnce) {
     Session s;
     std::string disk = copyOfDisk(s);
     const std::string missing = "readme.wri";
     ASSERT_TRUE(fs::remove(disk + "/" + missing));
     Running progman = s.startProgman();
-    Exit e = s.runInstaller({"click-id 1"}, "brindle", "no", disk);
+    // the first box is answered No; the script's next steps run while the stop's box waits
+    Exit e = s.runInstaller({"click-id 1", "dump " + s.path("stop.json"), "key Return"}, "brindle",
+                            "no", disk);
     ASSERT_TRUE(e.exited) << "the installer did not end";
     EXPECT_EQ(e.code, 123);
 
     std::vector<tvjson::Value> boxes = s.boxes();
-    ASSERT_EQ(boxes.size(), 1u) << w16test::readFile(s.path("boxes.log"));
+    ASSERT_EQ(boxes.size(), 2u) << w16test::readFile(s.path("boxes.log"));
     EXPECT_EQ(boxes[0]["text"].text, "[continue?]can't open file " + dosFolderOf(disk) + missing);
+    std::string installed;
+    for (const DiskEntry& entry : diskEntries()) {
+        if (entry.installed == missing) break;
+        installed += (installed.empty() ? "" : ", ") + entry.installed;
+    }
+    EXPECT_EQ(boxes[1]["text"].text,
+              "The installation was stopped. Installed in c:\\hanshell\\: " + installed + ".");
+    tvjson::Value stop = s.dump("stop.json");
+    const tvjson::Value* setup = setupWindowOf(stop);
+    ASSERT_TRUE(setup);
+    EXPECT_EQ(e2e::textOf(*setup, 203), "Installation stopped.");
+    EXPECT_TRUE(e2e::topLevel(stop, "#32770")) << "the box is on the screen";
+
     bool before = true;
     for (const DiskEntry& entry : diskEntries()) {
         SCOPED_TRACE(entry.installed);

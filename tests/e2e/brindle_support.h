@@ -154,6 +154,18 @@ inline std::string originalOf(const std::string& installedName) {
     return std::string(W16_BUILD_DIR) + "/dict/" + installedName;
 }
 
+// The bytes a file of the disk should have once installed.
+inline std::string installedBytes(const DiskEntry& e) {
+    return w16test::readFile(e.compressed ? originalOf(e.installed) : diskFolder() + "/" + e.onDisk);
+}
+
+// A copy of the build's disk in the session's root, for a test to take files away from.
+inline std::string copyOfDisk(const Session& s) {
+    std::string copy = s.root + "/diskcopy";
+    fs::copy(diskFolder(), copy, fs::copy_options::recursive);
+    return copy;
+}
+
 // The DOS folder of a host folder, ending in a backslash.
 inline std::string dosFolderOf(const std::string& hostFolder) {
     std::string dos = w16::hostToDos(hostFolder);

@@ -16,11 +16,6 @@ const char kCompleted[] = "Install completed!";
 
 std::string destination(const Session& s) { return s.driveC() + "/hanshell"; }
 
-// The bytes a file of the disk should have once installed.
-std::string expectedBytes(const DiskEntry& e) {
-    return w16test::readFile(e.compressed ? originalOf(e.installed) : diskFolder() + "/" + e.onDisk);
-}
-
 const tvjson::Value& setupOf(const tvjson::Value& dump) {
     const tvjson::Value* setup = setupWindowOf(dump);
     if (!setup) throw std::runtime_error("no setup window in the dump");
@@ -79,7 +74,7 @@ TEST(Faults, AFullDiskIsReportedOnceForEachFileAndWhatWasWrittenStaysWhole) {
         "can't make font res. <C:\\WINDOWS\\SYSTEM\\hansh.FOT> <c:\\hanshell\\hansh.TTF>";
     size_t expectedReports = 0;
     for (const DiskEntry& entry : diskEntries()) {
-        std::string expected = expectedBytes(entry);
+        std::string expected = installedBytes(entry);
         std::string installed = w16test::readFile(destination(s) + "/" + entry.installed);
         SCOPED_TRACE(entry.installed);
         if (expected.size() <= kRoom) {
@@ -138,7 +133,7 @@ TEST_P(ReadOnlyDestination, IsLeftAsItIsAndEveryOtherFileIsInstalled) {
     EXPECT_EQ(w16test::readFile(kept), old);
     for (const DiskEntry& entry : diskEntries()) {
         if (entry.installed != name) {
-            EXPECT_TRUE(w16test::readFile(destination(s) + "/" + entry.installed) == expectedBytes(entry))
+            EXPECT_TRUE(w16test::readFile(destination(s) + "/" + entry.installed) == installedBytes(entry))
                 << entry.installed;
         }
     }
@@ -194,7 +189,7 @@ TEST(Faults, AProgramManagerKilledInTheMiddleOfAConversationEndsItAndTheInstalla
     std::vector<DiskEntry> entries = diskEntries();
     ASSERT_FALSE(entries.empty());
     const DiskEntry& last = entries.back();
-    const size_t lastSize = expectedBytes(last).size();
+    const size_t lastSize = installedBytes(last).size();
     Running installer = s.startInstaller({"click-id 1", "wait-file " + fontResource(s),
                                           "dump " + s.path("end.json"), "close"},
                                          "brindle");
@@ -217,7 +212,7 @@ TEST(Faults, AProgramManagerKilledInTheMiddleOfAConversationEndsItAndTheInstalla
     EXPECT_TRUE(s.boxes().empty()) << w16test::readFile(s.path("boxes.log"));
     EXPECT_FALSE(fs::exists(s.driveC() + "/WINDOWS/VELMORA.GRP")) << "a stopped server made a group";
     for (const DiskEntry& entry : entries)
-        EXPECT_TRUE(w16test::readFile(destination(s) + "/" + entry.installed) == expectedBytes(entry))
+        EXPECT_TRUE(w16test::readFile(destination(s) + "/" + entry.installed) == installedBytes(entry))
             << entry.installed;
 }
 

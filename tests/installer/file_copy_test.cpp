@@ -6,6 +6,7 @@
 #include "file_copy.h"
 #include "installer_test.h"
 #include "progress.h"
+#include "small_disk.h"
 
 using namespace insttest;
 namespace fs = std::filesystem;
@@ -125,6 +126,40 @@ TEST_F(FileCopy, AFailedWriteEndsTheCopyAfterOneBox) {
     EXPECT_EQ(getProgressDone(), 400000u) << "the bar moves on by the whole copy";
     _lclose(source);
     _lclose(readOnly);
+}
+
+// Copies onto a real file system that fills up (a tmpfs of 1 MiB): each file that does not fit
+// ends its copy with one box before the next file starts, holds the first bytes of its source,
+// and the bar moves on by the whole copy; a file that fits after all arrives whole.
+TEST_F(FileCopy, OntoAFullDiskEachFileThatDoesNotFitEndsWithOneBox) {
+    w16test::SmallDisk disk;
+    if (!disk.mounted()) GTEST_SKIP() << disk.why();
+    struct Case {
+        const char* name;
+        size_t length;
+        bool fits;
+    } cases[] = {{"big.bin", 700000, true}, {"bigger.bin", 700000, false}, {"last.bin", 600000, false}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        std::string bytes = sampleBinary(k.length, (unsigned)k.length);
+        w16test::writeFile(c + "/src/" + k.name, bytes);
+        boxes.clear();
+        setProgressDone(0);
+        std::string dos = std::string("C:\\SMALL\\") + k.name;
+        EXPECT_EQ(copyFile(dos.c_str(), (std::string("C:\\SRC\\") + k.name).c_str()), k.length);
+        EXPECT_EQ(getProgressDone(), 2 * k.length);
+        std::string kept = w16test::readFile(disk.folder() + "/" + k.name);
+        if (k.fits) {
+            EXPECT_TRUE(boxes.empty());
+            EXPECT_TRUE(kept == bytes);
+            continue;
+        }
+        ASSERT_EQ(boxes.size(), 1u) << "one box for the file";
+        EXPECT_EQ(boxes[0].text.rfind("[continue?]write -1 byte (required 16384) for file with handle ", 0), 0u)
+            << boxes[0].text;
+        EXPECT_LT(kept.size(), k.length);
+        EXPECT_TRUE(bytes.compare(0, kept.size(), kept) == 0) << "its first bytes differ";
+    }
 }
 
 // A destination that is the source under another name is never emptied.

@@ -9,6 +9,7 @@
 #include "install_sequence.h"
 #include "installer_test.h"
 #include "kernel/kernel.h"
+#include "progress.h"
 #include "setup_window.h"
 #include "w16res.h"
 
@@ -23,7 +24,9 @@ const w16res::Resources strings = {
                 {153, "Copy file %s..."},
                 {155, "Install completed!"},
                 {156, "Installation stopped."},
-                {157, "%d file(s) not installed."}},
+                {157, "%d file(s) not installed."},
+                {158, "Stopped. Installed in %s: %s."},
+                {159, "Stopped. Nothing installed in %s."}},
 };
 
 // The disk: C:\DISK\SYSTEM, with a marker line sending its last entry to the "system" folder.
@@ -209,27 +212,44 @@ TEST_F(InstallSequence, FilesNotInstalledAreCountedOnTheStatusLine) {
     }
 }
 
-// A No stops the installation at once: no later file, no font, the status line says so, and
-// the program is asked to quit with 123.
-TEST_F(InstallSequence, NoStopsAtOnce) {
+// A No stops the installation at once: no later file, no font; the status line says so, and
+// a box names what was installed, shown while no quit request is pending (a box's loop would
+// end at once); the program is asked to quit with 123 once it is read.
+TEST_F(InstallSequence, NoStopsAtOnceAndSaysWhatWasInstalled) {
     struct Case {
         const char* name;
         std::function<void(const std::string& disk)> damage;
         std::vector<const char*> installed;
+        const char* stopBox;
     } cases[] = {
-        {"a missing first file", [](const std::string& disk) { fs::remove(disk + "/readme.wri"); }, {}},
+        {"a missing first file", [](const std::string& disk) { fs::remove(disk + "/readme.wri"); },
+         {}, "Stopped. Nothing installed in C:\\dest\\."},
         {"a cut compressed file",
          [](const std::string& disk) { fs::resize_file(disk + "/tarvolex.ex_", 400); },
-         {"readme.wri", "first.txt"}},
+         {"readme.wri", "first.txt"}, "Stopped. Installed in C:\\dest\\: readme.wri, first.txt."},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
         TearDown();
         SetUp();
         k.damage(disk);
-        yesNoAnswer = IDNO;
+        struct Seen {
+            std::string text, status;
+            UINT style;
+            int quitPending;
+        };
+        std::vector<Seen> seen;
+        w16::setMessageBoxAnswerer([&](const w16::MessageBoxCall& call) {
+            seen.push_back({call.text, status(), call.style, quitCode()});
+            return (call.style & MB_TYPEMASK) == MB_YESNO ? IDNO : IDOK;
+        });
         install("C:\\dest\\");
-        ASSERT_EQ(boxes.size(), 1u) << "no box after the No";
+        ASSERT_EQ(seen.size(), 2u) << "the No, then the stop";
+        EXPECT_EQ(seen[0].text.rfind("[continue?]", 0), 0u) << seen[0].text;
+        EXPECT_EQ(seen[1].text, k.stopBox);
+        EXPECT_EQ(seen[1].status, "Installation stopped.") << "on the status line under the box";
+        EXPECT_EQ(seen[1].style, MB_TASKMODAL | MB_ICONEXCLAMATION);
+        EXPECT_EQ(seen[1].quitPending, -1) << "the box would end at once";
         EXPECT_EQ(status(), "Installation stopped.");
         EXPECT_EQ(quitCode(), 123);
         for (const char* name : {"readme.wri", "first.txt", "last.txt", "system/sys.drv"}) {
@@ -242,6 +262,27 @@ TEST_F(InstallSequence, NoStopsAtOnce) {
         GetProfileString("fonts", "hansh (TrueType)", "", font, sizeof font);
         EXPECT_STREQ(font, "") << "no font after a No";
     }
+}
+
+// The bar's total is what the run counts: each copy twice its length, each expansion its
+// started blocks of 16,384, a missing file nothing; at its end the count is the total.
+TEST_F(InstallSequence, TheBarsTotalIsWhatTheRunCounts) {
+    fs::remove(disk + "/last.txt");
+    std::vector<DWORD> totals, dones;
+    w16::setMessageBoxAnswerer([&](const w16::MessageBoxCall&) {
+        totals.push_back(getProgressTotal());
+        dones.push_back(getProgressDone());
+        return IDYES;
+    });
+    install("C:\\dest\\");
+    auto copy = [](const char* name) { return 2 * (DWORD)strlen(name); };
+    DWORD expansion = 2 * 16384;   // 30,000 bytes: two blocks begun
+    ASSERT_FALSE(totals.empty()) << "last.txt is reported missing";
+    EXPECT_EQ(totals[0],
+              copy("bytes of readme.wri") + copy("bytes of first.txt") + expansion + copy("bytes of sys.drv"));
+    EXPECT_EQ(dones[0], copy("bytes of readme.wri") + copy("bytes of first.txt") + expansion)
+        << "counted when last.txt is found missing";
+    EXPECT_EQ(getProgressDone(), getProgressTotal());
 }
 
 }  // namespace
