@@ -313,6 +313,44 @@ void FindCommon(benchmark::State& state) {
     reportSize(state, l.table->count, 0);
 }
 
+// The find as the table shows its results now: the search, the gathering and the order of
+// relevance, for a word and for a letter most entries hold, from the rows as loaded each time.
+const char* const rankedQueries[] = {englishQuery, commonQuery};
+
+void FindRanked(benchmark::State& state) {
+    const char* query = rankedQueries[state.range(0)];
+    Loaded& l = loaded((uint32_t)state.range(1));
+    uint32_t found = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        l.restore();
+        state.ResumeTiming();
+        searchEntries(l.table, query, NULL);
+        gatherMarked(l.table);
+        found = orderFound(l.table);
+    }
+    state.counters["marked"] = found;
+    reportSize(state, l.table->count, 0);
+}
+
+// grep -c -F of the same query over the same entries as plain lines (English#Chinese), a
+// process of its own: the peer of the find.
+void GrepCount(benchmark::State& state) {
+    const char* query = rankedQueries[state.range(0)];
+    Loaded& l = loaded((uint32_t)state.range(1));
+    const std::string path = root + "/plain-" + std::to_string(l.table->count) + ".txt";
+    if (FILE* out = fopen(path.c_str(), "wb")) {
+        for (uint32_t i = 0; i < l.table->count; i++)
+            fprintf(out, "%s#%s\n", l.table->entries[i].texts[COLUMN_ENGLISH],
+                    l.table->entries[i].texts[COLUMN_CHINESE]);
+        fclose(out);
+    }
+    const std::string command = "grep -c -F '" + std::string(query) + "' " + path + " >/dev/null";
+    for (auto _ : state)
+        if (system(command.c_str()) != 0) state.SkipWithError("grep failed");
+    reportSize(state, l.table->count, 0);
+}
+
 void Order(benchmark::State& state) {
     const int code = (int)state.range(0);
     Loaded& l = loaded((uint32_t)state.range(1));
@@ -337,6 +375,13 @@ void registerAll() {
         auto* b = benchmark::RegisterBenchmark(name, function)->Unit(benchmark::kMillisecond);
         for (int64_t n : sizes) b->Arg(n);
         b->Complexity();
+    }
+    for (auto [name, function] : std::vector<std::pair<const char*, void (*)(benchmark::State&)>>{
+             {"FindRanked", FindRanked}, {"GrepCount", GrepCount}}) {
+        auto* b = benchmark::RegisterBenchmark(name, function)->Unit(benchmark::kMillisecond);
+        for (int64_t query : {0, 1})
+            for (int64_t n : {188768, 1000000}) b->Args({query, n});
+        b->ArgNames({"query", "entries"});
     }
     for (int code : {0, 1, 2, 4}) {
         std::string name = "Order/code:" + std::to_string(code);

@@ -18,5 +18,5 @@ extern EntryTable* entryTable;   // the one table, from the first load until shu
 #define ABOUT_CLASS "tvAbout"
 #define PANEL_CLASS "tvDict"
 
-// Control ids that cross windows: the panel's phrase field and its find command.
-enum { PANEL_PHRASE_ID = 6, PANEL_FIND_COMMAND = 9 };
+// The panel's phrase field, which the table's cells fill too (its find command: PANEL_FIND).
+enum { PANEL_PHRASE_ID = 6 };

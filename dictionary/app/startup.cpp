@@ -30,14 +30,21 @@ bool sameIgnoringCase(const char* a, const char* b, int n) {
     return true;
 }
 
-// A subject's file is read from the program's folder only: a name that holds a folder
-// separator or a drive (..\..\WINDOWS\secret, \WINDOWS\x, D:x) would reach anywhere on the
-// drives. The trail byte of a double-byte character may be a backslash (許 is B3 5C) and
-// separates nothing.
+// A subject's file is read from the program's folder and the folders below it only: a drive
+// (D:x), a leading separator (\WINDOWS\x) or a ".." step (..\..\WINDOWS\secret) would reach
+// anywhere on the drives. The trail byte of a double-byte character may be a backslash (許 is
+// B3 5C) and separates nothing.
 bool staysInFolder(const char* name) {
-    for (const char* p = name; *p; p = AnsiNext(p))
-        if (*p == '\\' || *p == '/' || *p == ':') return false;
-    return true;
+    if (*name == '\\' || *name == '/') return false;
+    const char* step = name;   // the start of the path step being read
+    for (const char* p = name;; p = AnsiNext(p)) {
+        if (*p == ':') return false;
+        if (*p == '\\' || *p == '/' || !*p) {
+            if (p - step == 2 && step[0] == '.' && step[1] == '.') return false;
+            if (!*p) return true;
+            step = p + 1;
+        }
+    }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "app/globals.h"
 #include "app/table_window.h"
+#include "panel/tool_panel.h"
 
 namespace {
 
@@ -28,7 +29,7 @@ void lookUpSelection(HWND window) {
     SendMessage(window, WM_GETTEXT, kLookupSize, (LPARAM)buffer);
     buffer[end] = 0;
     SendDlgItemMessage(toolPanel, PANEL_PHRASE_ID, WM_SETTEXT, 0, (LPARAM)(buffer + start));
-    SendMessage(toolPanel, WM_COMMAND, PANEL_FIND_COMMAND, 0);
+    SendMessage(toolPanel, WM_COMMAND, PANEL_FIND, 0);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 #include "app/about_window.h"
 #include "app/globals.h"
@@ -23,12 +24,31 @@ const char kContentText[] =
     /* 在工具面板的欄位輸入英文或中文片語，按 Enter 或 find 查詢；在表格格子中選取文字後按 Enter
        也可查詢。 */
     ;
+// The caption's room for the query, which the panel's field holds at most 99 bytes of.
+const int PHRASE_CAPTION_SIZE = 160;
 const char kContentCaption[] = "\xa8\xcf\xa5\xce\xbb\xa1\xa9\xfa" /* 使用說明 */;
 
-const int kRowLeft[4] = {5, 70, 135, 340};     // button, subject, English, Chinese
-const int kRowWidth[4] = {60, 60, 200, 200};
+// A row: the number button (wide enough for six digits beside its box), the subject cell, then
+// the English and the Chinese cells, which share the rest of the window's width.
+const int kButtonLeft = 5, kButtonWidth = 75, kSubjectWidth = 60, kGap = 5;
+const int kEnglishLeft = kButtonLeft + kButtonWidth + kGap + kSubjectWidth + kGap;
+const int kLeastTextWidth = 200;
 const int kControlHeight = 18;
 const int kRowTop = 5;
+
+int textColumnWidth(int usableWidth) {
+    return std::max(kLeastTextWidth, (usableWidth - kEnglishLeft - 2 * kGap) / 2);
+}
+
+// Left edge and width of a row's control: 0 the button, 1 + column a cell.
+int controlLeft(int control, int textWidth) {
+    const int left[4] = {kButtonLeft, kButtonLeft + kButtonWidth + kGap, kEnglishLeft,
+                         kEnglishLeft + textWidth + kGap};
+    return left[control];
+}
+int controlWidth(int control, int textWidth) {
+    return control == 0 ? kButtonWidth : control == 1 ? kSubjectWidth : textWidth;
+}
 
 uint32_t entryCount() { return entryTable ? entryTable->count : 0; }
 
@@ -59,6 +79,49 @@ int32_t rowFromScroll(int position) {
                      SCROLL_RANGE_LIMIT);
 }
 
+// A control's text, set only when it changes: an unchanged cell is not drawn again.
+void setText(HWND control, const char* text) {
+    char now[DATA_LINE_SIZE];
+    GetWindowText(control, now, sizeof now);
+    if (strcmp(now, text) != 0) SetWindowText(control, text);
+}
+
+// The shown rows from the entries below the scroll position: numbers, checks, texts and the
+// cells of marked entries enabled. Done when the rows change; a paint only draws them.
+void fillRows(HWND window) {
+    for (int i = 0; i <= tableView.lastRow && i < tableView.rowCount; i++) {
+        uint32_t k = (uint32_t)(tableView.topRow + i);
+        int32_t mark = entryMarked(entryTable, k);
+        if (HWND button = GetDlgItem(window, rowButtonId(i))) {
+            char number[16];
+            snprintf(number, sizeof number, "%lu", (unsigned long)k + 1);
+            setText(button, number);
+            SendMessage(button, BM_SETCHECK, (WPARAM)mark, 0);
+        }
+        for (int column = 0; column < 3; column++) {
+            HWND cell = GetDlgItem(window, cellId(i, column));
+            if (!cell) continue;
+            setText(cell, cellText(k, column));
+            EnableWindow(cell, mark != 0);
+        }
+    }
+}
+
+// The English and Chinese cells share the width the window gives beyond the fixed columns.
+void fitTextColumns(HWND window) {
+    const int width = textColumnWidth(tableView.usableWidth);
+    if (width == tableView.textWidth) return;
+    tableView.textWidth = width;
+    const int shift = -tableView.leftColumn * tableView.columnUnit;
+    for (int i = 0; i < tableView.rowCount; i++) {
+        const int y = kRowTop + tableView.rowHeight * i;
+        for (int column = COLUMN_ENGLISH; column <= COLUMN_CHINESE; column++)
+            if (HWND cell = GetDlgItem(window, cellId(i, column)))
+                MoveWindow(cell, shift + controlLeft(1 + column, width), y,
+                           controlWidth(1 + column, width), kControlHeight, TRUE);
+    }
+}
+
 void relayout(HWND window) {
     int64_t n = entryCount();
     int64_t top = n - 1 - tableView.usableHeight / tableView.rowHeight;
@@ -82,28 +145,8 @@ void relayout(HWND window) {
     }
     SetScrollRange(window, SB_HORZ, 0, tableView.maxLeftColumn, FALSE);
     SetScrollPos(window, SB_HORZ, tableView.leftColumn, TRUE);
-}
-
-void paintRows(HWND window) {
-    PAINTSTRUCT ps;
-    BeginPaint(window, &ps);
-    for (int i = 0; i <= tableView.lastRow; i++) {
-        uint32_t k = (uint32_t)(tableView.topRow + i);
-        int32_t mark = entryMarked(entryTable, k);
-        if (HWND button = GetDlgItem(window, rowButtonId(i))) {
-            char number[16];
-            snprintf(number, sizeof number, "%lu", (unsigned long)k + 1);
-            SetWindowText(button, number);
-            SendMessage(button, BM_SETCHECK, (WPARAM)mark, 0);
-        }
-        for (int column = 0; column < 3; column++) {
-            HWND cell = GetDlgItem(window, cellId(i, column));
-            if (!cell) continue;
-            SetWindowText(cell, cellText(k, column));
-            EnableWindow(cell, mark != 0);
-        }
-    }
-    EndPaint(window, &ps);
+    fitTextColumns(window);
+    fillRows(window);
 }
 
 void verticalScroll(HWND window, WPARAM code, LPARAM lParam) {
@@ -138,6 +181,7 @@ void verticalScroll(HWND window, WPARAM code, LPARAM lParam) {
     d = std::max(-tableView.topRow, std::min(tableView.maxTopRow - tableView.topRow, d));
     tableView.topRow += d;
     SetScrollPos(window, SB_VERT, scrollFromRow(tableView.topRow), TRUE);
+    if (d != 0) fillRows(window);
     InvalidateRect(window, nullptr, erase);
     UpdateWindow(window);
 }
@@ -197,6 +241,35 @@ void flipRowMark(HWND window, int id) {
     SendDlgItemMessage(window, id, BM_SETCHECK, (WPARAM)mark, 0);
 }
 
+// The caption tells what the search shown found; the plain caption once no search is shown.
+void setCaption(HWND window, uint32_t found, const char* query) {
+    char caption[2 * PHRASE_CAPTION_SIZE];
+    if (!query) snprintf(caption, sizeof caption, "%s", kCaption);
+    else if (found == 0) snprintf(caption, sizeof caption, "%s - \"%s\" not found", kCaption, query);
+    else
+        snprintf(caption, sizeof caption, "%s - %lu found: %s", kCaption, (unsigned long)found,
+                 query);
+    char now[sizeof caption];
+    GetWindowText(window, now, sizeof now);
+    if (strcmp(now, caption) != 0) SetWindowText(window, caption);
+}
+
+// After a search: its results at the top, the best first, in view from row 1, and counted.
+void showFound(HWND window) {
+    gatherMarked(entryTable);
+    const uint32_t found = orderFound(entryTable);
+    tableView.topRow = 0;
+    setCaption(window, found, lastQuery());
+    if (found == 0) MessageBeep(0);
+    refreshTable(window);
+}
+
+// Whether a command changes what the table shows, so that no search's result is shown then.
+bool changesRows(int id) {
+    return (id >= CMD_DELETE_ROW && id <= CMD_DELETE_MARKED && id != CMD_GATHER_FOUND) ||
+           id == CMD_ADD_ROW_BELOW || (id >= CMD_ORDER_FOCUSED && id <= CMD_ORDER_LENGTH);
+}
+
 void command(HWND window, int id, int code) {
     if (id >= CMD_SUBJECT_FIRST && id <= CMD_SUBJECT_LAST) {
         toggleSubject(id);
@@ -208,6 +281,7 @@ void command(HWND window, int id, int code) {
         return;
     }
     if (code != 0) return;   // the cells' notifications; their ids overlap the commands
+    if (changesRows(id)) setCaption(window, 0, nullptr);
     switch (id) {
     case CMD_EXIT: PostMessage(window, WM_CLOSE, 0, 0); break;
     case CMD_UNDO: SendMessage(GetFocus(), EM_UNDO, 0, 0); break;
@@ -226,7 +300,7 @@ void command(HWND window, int id, int code) {
     }
     case CMD_MARK_ALL: markAll(entryTable); refreshTable(window); break;
     case CMD_INVERT_MARKS: invertMarks(entryTable); refreshTable(window); break;
-    case CMD_GATHER_FOUND:
+    case CMD_GATHER_FOUND: showFound(window); break;
     case CMD_GATHER: gatherMarked(entryTable); refreshTable(window); break;
     case CMD_DELETE_MARKED: deleteMarked(entryTable); refreshTable(window); break;
     case CMD_ADD_ROW_BELOW: {
@@ -279,21 +353,25 @@ HWND createTableWindow(HINSTANCE instance, int left, int top, int width, int hei
                                  height, 0, 0, instance, nullptr);
     if (!window) return 0;
     tableView.rowCount = GetSystemMetrics(SM_CYFULLSCREEN) / tableView.rowHeight;
+    tableView.textWidth = kLeastTextWidth;
     const DWORD cellStyle = WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL;
     for (int i = 0; i < tableView.rowCount; i++) {
         int y = kRowTop + tableView.rowHeight * i;
         char number[16];
         snprintf(number, sizeof number, "%d", i);
-        CreateWindow("button", number, WS_CHILD | WS_VISIBLE | BS_CHECKBOX, kRowLeft[0], y,
-                     kRowWidth[0], kControlHeight, window, (HMENU)rowButtonId(i), instance,
+        CreateWindow("button", number, WS_CHILD | WS_VISIBLE | BS_CHECKBOX, kButtonLeft, y,
+                     kButtonWidth, kControlHeight, window, (HMENU)rowButtonId(i), instance,
                      nullptr);
         for (int column = 0; column < 3; column++) {
             HWND cell = CreateWindow(TABEDIT_CLASS, cellText((uint32_t)i, column), cellStyle,
-                                     kRowLeft[column + 1], y, kRowWidth[column + 1], kControlHeight,
+                                     controlLeft(1 + column, tableView.textWidth), y,
+                                     controlWidth(1 + column, tableView.textWidth), kControlHeight,
                                      window, (HMENU)cellId(i, column), instance, nullptr);
             if (i == 0 && column == COLUMN_SUBJECT) SetFocus(cell);
         }
     }
+    // The window had its size before it had rows: lay them out and fill them now.
+    relayout(window);
     return window;
 }
 
@@ -329,7 +407,12 @@ LRESULT TBWNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     case WM_CLOSE: DestroyWindow(window); return 0;
     case WM_DESTROY: PostQuitMessage(0); return 0;
-    case WM_PAINT: paintRows(window); return 0;
+    case WM_PAINT: {
+        PAINTSTRUCT ps;
+        BeginPaint(window, &ps);
+        EndPaint(window, &ps);
+        return 0;
+    }
     case WM_KEYDOWN: {
         int code = -1;
         switch (wParam) {

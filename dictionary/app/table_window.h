@@ -38,6 +38,7 @@ struct TableView {
     int32_t maxTopRow = 0;
     int leftColumn = 0;       // horizontal scroll position in column units
     int maxLeftColumn = 0;
+    int textWidth = 200;      // the English and the Chinese cells, each
 };
 extern TableView tableView;
 

@@ -68,6 +68,7 @@ int PASCAL WinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR cmdLine, 
 
     MSG msg{};
     while (GetMessage(&msg, 0, 0, 0)) {
+        if (panelKey(&msg)) continue;
         TranslateMessage(&msg);
         DispatchMessage(&msg);
     }

@@ -58,6 +58,25 @@ const char* fieldEnd(const char* p) { return p + strcspn(p, "#\n"); }
 
 }  // namespace
 
+namespace {
+
+// The decimal digits of a third field, from its first byte on (byte(k) gives plain byte k, up
+// to end); anything else in the field counts as no number.
+template <typename Byte>
+unsigned long readCommonness(Byte byte, size_t k, size_t end) {
+    unsigned long n = 0;
+    for (; k < end; k++) {
+        const unsigned char c = byte(k);
+        if (c == '#' || c == '\n' || c == 0) break;
+        if (c < '0' || c > '9') return 0;
+        n = n * 10 + (c - '0');
+        if (n > COMMONNESS_LIMIT) n = COMMONNESS_LIMIT;
+    }
+    return n;
+}
+
+}  // namespace
+
 bool parseDataLine(const char* line, DataLine& out) {
     if (isBlank((unsigned char)line[0])) return false;
     const char* p = fieldEnd(line);
@@ -72,6 +91,9 @@ bool parseDataLine(const char* line, DataLine& out) {
     p = fieldEnd(p);
     out.chinese = chinese;
     out.chineseLength = (size_t)(p - chinese);
+    out.commonness = *p == '#' ? readCommonness([p](size_t k) { return (unsigned char)p[1 + k]; },
+                                                0, strlen(p + 1))
+                               : 0;
     return true;
 }
 
@@ -186,6 +208,11 @@ bool readStoredLine(const char* line, size_t length, char* plain, DataLine& out)
     out.english = plain;
     out.englishLength = englishEnd;
     out.chinese = plain + chinese;
-    out.chineseLength = scanField(body, chinese, plain, false) - chinese;
+    const size_t chineseEnd = scanField(body, chinese, plain, false);
+    out.chineseLength = chineseEnd - chinese;
+    out.commonness = chineseEnd < length && body.byte(chineseEnd) == '#'
+                         ? readCommonness([&body](size_t k) { return body.byte(k); },
+                                          chineseEnd + 1, length)
+                         : 0;
     return true;
 }

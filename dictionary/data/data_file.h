@@ -16,13 +16,17 @@ enum { DATA_LINE_SIZE = 300 };
 // if any, stays at the end. Scrambling is the same operation. Returns the length (unchanged).
 int descrambleLine(char* line);
 
-// The two fields of a descrambled line, as pointers into it with their lengths.
+// The two fields of a descrambled line, as pointers into it with their lengths, and the number
+// a third field may hold: how common the Chinese word is (a count of its uses in a large body
+// of text; 0 without the field, and at most COMMONNESS_LIMIT).
 struct DataLine {
     const char* english;
     size_t englishLength;
     const char* chinese;
     size_t chineseLength;
+    unsigned long commonness;
 };
+enum : unsigned long { COMMONNESS_LIMIT = 0xFFFFFF };
 // False for a line that gives no entry: one that starts with white space, or has no second field.
 bool parseDataLine(const char* line, DataLine& out);
 

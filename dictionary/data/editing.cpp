@@ -4,8 +4,10 @@
 
 namespace {
 
+// The texts and how common they are move; the mark stays with the row.
 void copyTexts(Entry& to, const Entry& from) {
     for (int column = 0; column < 3; column++) to.texts[column] = from.texts[column];
+    to.flags = (to.flags & 1) | (from.flags & ~1);
 }
 
 void releaseTexts(Entry& entry) {
@@ -20,11 +22,11 @@ const char* entryText(EntryTable* table, uint32_t row, int column) {
 }
 
 int32_t entryMarked(EntryTable* table, uint32_t row) {
-    return row < table->count ? table->entries[row].flags : 0;
+    return row < table->count ? table->entries[row].flags & 1 : 0;
 }
 
 int32_t setEntryMarked(EntryTable* table, uint32_t row, int32_t value) {
-    if (row < table->count) table->entries[row].flags = value;
+    if (row < table->count) table->entries[row].flags = (table->entries[row].flags & ~1) | (value & 1);
     return value;
 }
 

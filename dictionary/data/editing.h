@@ -8,8 +8,8 @@
 #include "data/entry_table.h"
 
 const char* entryText(EntryTable* table, uint32_t row, int column);   // null past the end
-int32_t entryMarked(EntryTable* table, uint32_t row);                 // flags, 0 past the end
-int32_t setEntryMarked(EntryTable* table, uint32_t row, int32_t value);   // returns value
+int32_t entryMarked(EntryTable* table, uint32_t row);                 // the mark, 0 past the end
+int32_t setEntryMarked(EntryTable* table, uint32_t row, int32_t value);   // bit 0; returns value
 uint32_t markAll(EntryTable* table);       // returns count
 uint32_t invertMarks(EntryTable* table);   // returns count
 // An empty entry at row (at the end for a row at or past count); returns the new count.

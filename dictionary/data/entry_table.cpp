@@ -27,7 +27,7 @@ char* copyText(const char* text, size_t length) {
 // False when a text block could not be had (reported); the entry then owns nothing.
 bool fillEntry(Entry& entry, char subjectByte, const DataLine& line) {
     entry.sortKey = 0;
-    entry.flags = 0;
+    entry.flags = (int32_t)(line.commonness << COMMONNESS_SHIFT);
     entry.texts[COLUMN_SUBJECT] = copyText(&subjectByte, 1);
     entry.texts[COLUMN_ENGLISH] = copyText(line.english, line.englishLength);
     entry.texts[COLUMN_CHINESE] = copyText(line.chinese, line.chineseLength);

@@ -10,7 +10,7 @@ enum { COLUMN_SUBJECT = 0, COLUMN_ENGLISH = 1, COLUMN_CHINESE = 2 };
 
 struct Entry {
     uint32_t sortKey;   // written by orderByColumn only
-    int32_t flags;      // bit 0: the mark
+    int32_t flags;      // bit 0: the mark; bits 8-31: how common the Chinese word is
     char* texts[3];     // subject (one byte, subject number + 1), English (lower case), Chinese
 };
 
@@ -19,6 +19,12 @@ struct EntryTable {
     HGLOBAL block;      // movable, zero-filled; locked for the table's whole life
     Entry* entries;     // address of the locked block
 };
+
+// The commonness a data line gave its entry (DataLine), kept in the flags above the mark.
+enum { COMMONNESS_SHIFT = 8 };
+inline uint32_t entryCommonness(const Entry& entry) {
+    return (uint32_t)entry.flags >> COMMONNESS_SHIFT;
+}
 
 enum { SUBJECT_SLOTS = 50 };
 struct SubjectTable {

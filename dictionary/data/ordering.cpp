@@ -8,8 +8,12 @@
 #endif
 
 #include "data/exchange_order.h"
+#include "data/relevance.h"
 
 namespace {
+
+// The last search's queries, for the order of its results.
+std::string searchedEnglish, searchedChinese;
 
 int sortColumn = COLUMN_SUBJECT;   // the column being ordered
 
@@ -262,6 +266,8 @@ uint32_t orderByColumn(EntryTable* table, int column, OrderProgress progress) {
 uint32_t searchEntries(EntryTable* table, const char* englishQuery, const char* chineseQuery) {
     if (englishQuery && !*englishQuery) englishQuery = NULL;
     if (chineseQuery && !*chineseQuery) chineseQuery = NULL;
+    searchedEnglish = englishQuery ? englishQuery : "";
+    searchedChinese = chineseQuery ? chineseQuery : "";
     // English is stored in lower case, so the query is lowered too: a copy, ASCII capitals
     // only, stepping over double-byte characters so that no trail byte changes.
     std::string lowered;
@@ -314,4 +320,17 @@ uint32_t gatherMarked(EntryTable* table) {
         for (; found; found &= found - 1) swapEntries(entries, k++, from + __builtin_ctz(found));
     }
     return count;
+}
+
+uint32_t orderFound(EntryTable* table) {
+    uint32_t found = 0;
+    while (found < table->count && isMarked(table->entries[found])) found++;
+    std::string english = searchedEnglish;
+    AnsiLower(english.data());
+    orderByRelevance(table, found, english.c_str(), searchedChinese.c_str());
+    return found;
+}
+
+const char* lastQuery() {
+    return searchedEnglish.empty() ? searchedChinese.c_str() : searchedEnglish.c_str();
 }

@@ -22,6 +22,11 @@ uint32_t orderByColumn(EntryTable* table, int column, OrderProgress progress);
 uint32_t searchEntries(EntryTable* table, const char* englishQuery, const char* chineseQuery);
 // Moves the marked entries to the top, in their order; returns count.
 uint32_t gatherMarked(EntryTable* table);
+// After gatherMarked: the marked rows at the top put in order of relevance to the last search's
+// query (relevance.h). Returns how many rows are marked.
+uint32_t orderFound(EntryTable* table);
+// The last search's query as it was given (the English one, else the Chinese); empty before any.
+const char* lastQuery();
 
 // Exchange sort of rows first..last by the text of the column being ordered (a long range gets
 // the order the exchanges would give, equal texts included, computed without them).

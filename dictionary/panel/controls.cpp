@@ -1,6 +1,7 @@
 #include "panel/controls.h"
 
 #include "app/globals.h"
+#include "panel/tool_panel.h"
 
 namespace {
 
@@ -37,7 +38,7 @@ void registerCrossClass(HINSTANCE instance) {
 
 LRESULT SEDITPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_CHAR && wParam == 13) {
-        SendMessage(toolPanel, WM_COMMAND, PANEL_FIND_COMMAND, 0);
+        SendMessage(toolPanel, WM_COMMAND, PANEL_FIND, 0);
         return 0;
     }
     return CallWindowProc(baseEditProc, window, message, wParam, lParam);

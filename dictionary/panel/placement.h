@@ -12,8 +12,18 @@ RECT fitPanelRect(int x, int y, int width, int height, SIZE least, SIZE screen);
 // The smallest window that shows every control of the panel and the progress strip below them.
 SIZE panelLeastSize(HWND panel);
 
-// Moves and sizes the panel, its controls built, to fitPanelRect of where it stands.
+// Whether a person can reach the caption of a window at r to drag it: a piece of the caption at
+// least grip pixels wide and half its height lies on the screen (frame and caption: the window's
+// frame width and caption height).
+bool captionReachable(RECT r, SIZE screen, int frame, int caption, int grip);
+
+// Leaves the panel, its controls built, where the user left it while its caption can be reached;
+// else moves and sizes it to fitPanelRect of where it stands.
 void keepPanelOnScreen(HWND panel);
+
+// The panel with no place of its own yet: just large enough for its controls, at the lower
+// right of the window near, wholly on the screen.
+void placePanelFirstTime(HWND panel, HWND near);
 
 // The panel's restored rectangle, also while it is minimized or maximized.
 RECT panelRestoredRect(HWND panel);

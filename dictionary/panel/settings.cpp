@@ -3,6 +3,7 @@
 #include <cstdio>
 
 int16_t panelSettings[SETTING_COUNT];
+bool panelPlaceSaved = false;
 
 namespace {
 
@@ -23,6 +24,12 @@ const Setting kSettings[SETTING_COUNT] = {
 void loadPanelSettings() {
     for (int i = 0; i < SETTING_COUNT; i++)
         panelSettings[i] = (int16_t)GetProfileInt(kSection, kSettings[i].key, kSettings[i].fallback);
+    panelPlaceSaved = true;
+    for (int i = SETTING_X; i <= SETTING_HEIGHT; i++) {
+        char value[8];
+        if (GetProfileString(kSection, kSettings[i].key, "", value, sizeof value) == 0)
+            panelPlaceSaved = false;
+    }
 }
 
 void savePanelSettings() {

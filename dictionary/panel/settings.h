@@ -9,6 +9,7 @@ enum {
 };
 
 extern int16_t panelSettings[SETTING_COUNT];   // 0 until loaded
+extern bool panelPlaceSaved;   // the profile holds all four of the panel's place and size
 
 void loadPanelSettings();   // a key missing from the profile gives its default
 void savePanelSettings();

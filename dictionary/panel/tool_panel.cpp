@@ -78,11 +78,18 @@ void command(HWND panel, int id) {
     }
 }
 
-// The panel stays active and the typing position stays where it was.
+// The panel stays active and the typing position stays where it was; after a look-up it is in
+// the phrase field with the phrase selected, so that the next word typed replaces it.
 void focusStep(HWND panel, int id) {
     HWND focus = GetFocus();
     if (raisesTable(id)) BringWindowToTop(mainWindow);
     SetActiveWindow(panel);
+    if (id == PANEL_FIND || id == PANEL_FROM_CLIPBOARD) {
+        HWND field = GetDlgItem(panel, PANEL_PHRASE_ID);
+        SetFocus(field);
+        SendMessage(field, EM_SETSEL, 0, MAKELONG(0, 0xFFFF));
+        return;
+    }
     SetFocus(focus);
 }
 
@@ -155,11 +162,27 @@ HWND createToolPanel(HINSTANCE instance, int x, int y, int width, int height) {
         return 0;
     }
     buildPanelControl(panel, "!", 0);
-    for (const PanelItem* item = panelDescription; item->description[0]; item++)
-        buildPanelControl(panel, item->description, item->id);
-    keepPanelOnScreen(panel);
-    SetFocus(panel);
+    for (const PanelItem* item = panelDescription; item->description[0]; item++) {
+        HWND control = buildPanelControl(panel, item->description, item->id);
+        // Tab goes from control to control, past the labels.
+        if (control && item->description[0] != '&')
+            SetWindowLong(control, GWL_STYLE, GetWindowLong(control, GWL_STYLE) | WS_TABSTOP);
+    }
+    if (panelPlaceSaved) keepPanelOnScreen(panel);
+    else placePanelFirstTime(panel, mainWindow);
+    SetFocus(GetDlgItem(panel, PANEL_PHRASE_ID));
     return panel;
+}
+
+BOOL panelKey(const MSG* msg) {
+    if (!toolPanel || msg->message != WM_KEYDOWN || msg->wParam != VK_TAB) return FALSE;
+    if (!msg->hwnd || GetParent(msg->hwnd) != toolPanel) return FALSE;
+    HWND next = GetNextDlgTabItem(toolPanel, msg->hwnd, GetKeyState(VK_SHIFT) < 0);
+    if (next) {
+        SetFocus(next);
+        if (GetDlgCtrlID(next) == PANEL_PHRASE_ID) SendMessage(next, EM_SETSEL, 0, MAKELONG(0, 0xFFFF));
+    }
+    return TRUE;
 }
 
 int readClipboardText(char* buffer, int limit) {
@@ -190,7 +213,9 @@ LRESULT DICWNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     case WM_COMMAND:
         command(window, wParam);
-        focusStep(window, wParam);
+        // The field tells it lost the focus when the panel is being deactivated (another
+        // program's window activated): taking the activation back then would keep it forever.
+        if (HIWORD(lParam) != EN_KILLFOCUS) focusStep(window, wParam);
         return 0;
     }
     return DefWindowProc(window, message, wParam, lParam);

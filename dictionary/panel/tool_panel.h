@@ -29,4 +29,7 @@ HWND createToolPanel(HINSTANCE instance, int x, int y, int width, int height);
 // The clipboard's text into buffer (limit + 1 bytes), its length: at most limit bytes, never
 // half of a double-byte character, without the line ends it ends in.
 int readClipboardText(char* buffer, int limit);
+// Tab and Shift+Tab on a control of the panel move the focus to its next or previous control, as
+// in a dialog; TRUE when msg was such a key, which is then not to be dispatched.
+BOOL panelKey(const MSG* msg);
 LRESULT DICWNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

@@ -54,11 +54,12 @@ TEST_F(Cells, EnterLooksUpTheSelectedTextAndTheMatchesGatherAtTheTop) {
     SendMessage(cell(0, 1), EM_SETSEL, 0, MAKELPARAM(4, 9));   // "hello"
     press(VK_RETURN);
     EXPECT_EQ(text(phrase), "hello");
+    // The entry that is the phrase first, then the one that holds it as a word.
     EXPECT_EQ(datatest::column(entryTable, 1),
-              (std::vector<std::string>{"say hello world", "hello", "apple", "goodbye"}));
+              (std::vector<std::string>{"hello", "say hello world", "apple", "goodbye"}));
     EXPECT_EQ(datatest::marks(entryTable), (std::vector<int32_t>{1, 1, 0, 0}));
     // The rows show it: the matches enabled, the rest disabled.
-    EXPECT_EQ(text(cell(1, 1)), "hello");
+    EXPECT_EQ(text(cell(1, 1)), "say hello world");
     EXPECT_TRUE(IsWindowEnabled(cell(1, 1)));
     EXPECT_FALSE(IsWindowEnabled(cell(2, 1)));
 }

@@ -134,28 +134,32 @@ TEST_F(Index, ANameTooLongForThePathKeepsItsItemAndLoadsNothing) {
     EXPECT_EQ(subjectCodes(), (std::vector<int>{1, 3}));
 }
 
-// A subject's file is read from the program's folder only. A name that leads out of it is a
-// missing file: its subject is listed, with no entries.
+// A subject's file is read from the program's folder and the folders below it. A name that leads
+// out of them (a drive, a leading backslash, a ".." step) is a missing file: its subject is
+// listed, with no entries.
 TEST_F(Index, ANameThatLeavesTheProgramsFolderIsAMissingFile) {
     const std::string secret = "secret#" + std::string("\xaf\x75\xb1\x4b") /* 秘密 */;
     datatest::writeDataFile("/WINDOWS/SECRET.TVL", {secret});
     datatest::writeDataFile("/SECRET.TVL", {secret});
-    datatest::writeDataFile("/DICT/SUB/SECRET.TVL", {secret});
+    datatest::writeDataFile("/DICT/SUB/SECRET.TVL", {"below#b"});
     // 許 is B3 5C: its trail byte is a backslash that separates nothing.
     w16test::writeFile(w16test::driveC() + "/DICT/\xb3\x5c.TVL" /* 許 */,
                        datatest::scrambled("permit#p") + "\n");
-    struct Case { const char* name; bool loads; };
+    struct Case { const char* name; const char* loads; };
     const Case cases[] = {
-        {"..\\..\\..\\WINDOWS\\secret", false},
-        {"..\\WINDOWS\\secret", false},
-        {"../secret", false},
-        {"\\secret", false},
-        {"C:\\secret", false},
-        {"C:secret", false},
-        {"C:\\DICT\\..\\secret", false},
-        {"sub\\secret", false},
-        {"sub/secret", false},
-        {"\xb3\x5c", true},
+        {"..\\..\\..\\WINDOWS\\secret", nullptr},
+        {"..\\WINDOWS\\secret", nullptr},
+        {"../secret", nullptr},
+        {"\\secret", nullptr},
+        {"/secret", nullptr},
+        {"C:\\secret", nullptr},
+        {"C:secret", nullptr},
+        {"C:\\DICT\\..\\secret", nullptr},
+        {"sub\\..\\..\\secret", nullptr},
+        {"sub\\..", nullptr},
+        {"sub\\secret", "below"},
+        {"sub/secret", "below"},
+        {"\xb3\x5c", "permit"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -168,7 +172,7 @@ TEST_F(Index, ANameThatLeavesTheProgramsFolderIsAMissingFile) {
         EXPECT_EQ(loadSubjectIndex(0), 1);
         EXPECT_EQ(menuItems(), (std::vector<std::string>{"\xa4\x40\xaf\xeb", "Title"}));
         std::vector<std::string> english = {"apple"};
-        if (c.loads) english.push_back("permit");
+        if (c.loads) english.push_back(c.loads);
         EXPECT_EQ(datatest::column(entryTable, 1), english);
     }
 }

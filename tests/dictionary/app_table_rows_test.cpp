@@ -37,10 +37,8 @@ struct TableRows : ::testing::Test {
         for (int column = 0; column < 3; column++)
             EXPECT_EQ(IsWindowEnabled(cell(row, column)) != 0, mark) << "column " << column;
     }
-    void repaint() {
-        InvalidateRect(mainWindow, nullptr, FALSE);
-        UpdateWindow(mainWindow);
-    }
+    // The rows are set when they change: a refresh sets them, a paint only draws them.
+    void refresh() { refreshTable(mainWindow); }
 };
 
 TEST_F(TableRows, ThreeEntriesInFifteenRowsLeaveTheRestEmptyAndDisabled) {
@@ -103,7 +101,7 @@ TEST_F(TableRows, TableCommandsChangeTheEntriesAndRepaint) {
         pump();
         open({{"\x01", "b", "zz2"}, {"\x02", "a", "z"}, {"\x01", "c", "zz1"}});
         setEntryMarked(entryTable, 1, 1);
-        repaint();
+        refresh();
         HWND other = CreateWindow("edit", "", WS_POPUP | WS_VISIBLE, 0, 0, 50, 20, 0, 0,
                                   appInstance, nullptr);
         SetFocus(c.focusRow < 0 ? other : cell(c.focusRow, c.command == CMD_ORDER_FOCUSED ? 2 : 1));
@@ -132,13 +130,16 @@ TEST_F(TableRows, AddingARowBelowNeedsAChineseTextAndTakesTheFocusDown) {
     EXPECT_EQ(entryTable->count, 3u);
 }
 
-TEST_F(TableRows, ARowButtonFlipsTheMarkButTheCellsWaitForTheNextPaint) {
+TEST_F(TableRows, ARowButtonFlipsTheMarkButTheCellsWaitForTheRowsToBeSetAgain) {
     openThree();
     clickOn(rowButton(1));
     EXPECT_EQ(entryMarked(entryTable, 1), 1);
     EXPECT_TRUE(checked(rowButton(1)));
     EXPECT_FALSE(IsWindowEnabled(cell(1, 1)));
-    repaint();
+    InvalidateRect(mainWindow, nullptr, FALSE);
+    UpdateWindow(mainWindow);
+    EXPECT_FALSE(IsWindowEnabled(cell(1, 1))) << "a paint changed a row";
+    refresh();
     EXPECT_TRUE(IsWindowEnabled(cell(1, 1)));
     clickOn(rowButton(1));
     EXPECT_EQ(entryMarked(entryTable, 1), 0);
@@ -147,7 +148,7 @@ TEST_F(TableRows, ARowButtonFlipsTheMarkButTheCellsWaitForTheNextPaint) {
     clickOn(rowButton(5));
     EXPECT_TRUE(checked(rowButton(5)));
     EXPECT_EQ(entryTable->count, 3u);
-    repaint();
+    refresh();
     EXPECT_FALSE(checked(rowButton(5)));
 }
 
@@ -209,9 +210,10 @@ TEST_F(TableRows, TheEditCommandsGoToTheFocusedWindow) {
     SendMessage(cell(0, 1), EM_SETSEL, 0, MAKELPARAM(5, 5));
     SendMessage(mainWindow, WM_COMMAND, CMD_PASTE, 0);
     EXPECT_EQ(text(cell(0, 1)), "appleapp");
-    // Nothing typed into a cell reaches the entry; the next paint shows the entry again.
+    // Nothing typed into a cell reaches the entry; once the rows are set again it shows the
+    // entry again.
     EXPECT_STREQ(entryText(entryTable, 0, 1), "apple");
-    repaint();
+    refresh();
     EXPECT_EQ(text(cell(0, 1)), "apple");
 }
 

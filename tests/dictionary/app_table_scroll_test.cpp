@@ -180,7 +180,7 @@ TEST_F(TableScroll, TheVerticalThumbMovesTheTableWhileDraggedTheHorizontalOneOnR
 
 TEST_F(TableScroll, ScrollingRightMovesEveryRowAndWideningMovesThemBack) {
     open(10);
-    std::vector<HWND> controls = {rowButton(0), cell(0, 0), cell(0, 2), rowButton(14), cell(14, 1)};
+    std::vector<HWND> controls = {rowButton(0), cell(0, 0), cell(0, 1), rowButton(14), cell(14, 1)};
     std::vector<int> lefts;
     for (HWND c : controls) lefts.push_back(rectOf(c).left);
     for (int i = 0; i < 10; i++) SendMessage(mainWindow, WM_HSCROLL, SB_LINEDOWN, 0);
@@ -206,6 +206,9 @@ TEST_F(TableScroll, ScrollingRightMovesEveryRowAndWideningMovesThemBack) {
     EXPECT_EQ(tableView.leftColumn, 8);
     for (size_t i = 0; i < controls.size(); i++)
         EXPECT_EQ(rectOf(controls[i]).left, lefts[i] - 160);
+    // The wider window widens the English and Chinese cells; the Chinese one follows the English.
+    EXPECT_GT(rectOf(cell(0, 1)).right - rectOf(cell(0, 1)).left, 200);
+    EXPECT_EQ(rectOf(cell(0, 2)).left, rectOf(cell(0, 1)).right + 5);
 }
 
 TEST_F(TableScroll, EveryEntryOfABigTableCanBeReached) {

@@ -9,37 +9,27 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <regex>
 #include <tuple>
 #include <vector>
 
 #include "app/globals.h"
 #include "app/startup.h"
+#include "cedict_support.h"
 #include "data_support.h"
 
 namespace fs = std::filesystem;
+using cedicttest::importCedict;
+using cedicttest::ToolRun;
 
 namespace {
-
-struct ToolRun {
-    int status;
-    std::string errors;
-};
-
-ToolRun importCedict(const std::string& input, const std::string& outDir) {
-    std::string tool = std::string(W16_BIN_DIR) + "/tvl";
-    if (!fs::exists(tool)) ADD_FAILURE() << "the tvl tool is not built: " << tool;
-    std::string errors = w16test::freshRoot() + "/tvl-errors.txt";
-    std::string command = tool + " import-cedict " + input + " " + outDir + " 2>" + errors;
-    int raw = std::system(command.c_str());
-    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, w16test::readFile(errors)};
-}
 
 // UTF-8, as CC-CEDICT is published.
 const char kCedict[] =
     "# CC-CEDICT\n"
     "#! version=1\n"
     "蘋果 苹果 [ping2 guo3] /apple/CL:個|个[ge4],顆|颗[ke1]/\n"
-    "硫酸 硫酸 [liu2 suan1] /(chemistry) sulfuric acid/\n"
+    "硫酸 硫酸 [liu2 suan1] /(chemistry) sulfuric acid/(chemistry)/\n"   // a tag alone
     "發燒 发烧 [fa1 shao1] /(medicine) fever/to have a high temperature/\r\n"
     "病毒 病毒 [bing4 du2] /(medicine) virus/(computing) computer virus/\n"
     "氣虛 气虚 [qi4 xu1] /(TCM) deficiency of vital energy/\n"
@@ -99,10 +89,20 @@ std::vector<Row> readBack(const std::string& dosFolder, std::vector<std::string>
     return all;
 }
 
-// What the tool says last, with its line end: the entries left out for want of a Big5 form.
-std::string lastLine(const std::string& errors) {
-    size_t start = errors.size() < 2 ? std::string::npos : errors.rfind('\n', errors.size() - 2);
-    return errors.substr(start == std::string::npos ? 0 : start + 1);
+// The tool's closing count: every entry read and every gloss counted once, so that the parts
+// add up to the whole.
+void expectCountsAddUp(const ToolRun& run, size_t read, size_t glosses) {
+    std::smatch m;
+    static const std::regex total(
+        "tvl: ([0-9]+) (?:lines|entries) read: ([0-9]+) not in the format, ([0-9]+) with no "
+        "English sense, ([0-9]+) with ([0-9]+) glosses: ([0-9]+) written, ([0-9]+) references, "
+        "([0-9]+) not in Big5, ([0-9]+) cannot be stored, ([0-9]+) a tag alone\n");
+    ASSERT_TRUE(std::regex_search(run.errors, m, total)) << run.errors;
+    auto n = [&](int k) { return (size_t)std::stoul(m[k]); };
+    EXPECT_EQ(n(1), read);
+    EXPECT_EQ(n(1), n(2) + n(3) + n(4));
+    EXPECT_EQ(n(5), glosses);
+    EXPECT_EQ(n(5), n(6) + n(7) + n(8) + n(9) + n(10));
 }
 
 const std::string apple = "\xc4\xab\xaa\x47" /* 蘋果 */;
@@ -123,8 +123,11 @@ TEST(CedictImport, GlossesBecomeEntriesOfTheGeneralAndTheSubjectFiles) {
                      "line 14: not in CC-CEDICT's format", "line 15: not in CC-CEDICT's format",
                      "2 lines skipped: not in CC-CEDICT's format",
                      "2 glosses skipped: classifiers and references", "line 16: a '#' in the entry",
-                     "1 entries skipped: cannot be stored", "12 entries written, 3 subjects\n"});
-    EXPECT_EQ(lastLine(run.errors), "tvl: 2 entries skipped: not in Big5\n") << run.errors;
+                     "1 entries skipped: cannot be stored", "12 entries written, 3 subjects\n",
+                     "1 glosses skipped: a subject tag and no sense\n",
+                     "tvl: 2 entries skipped: not in Big5\n"});
+    // 13 lines of entries (2 not in the format), 18 glosses.
+    expectCountsAddUp(run, 13, 18);
 
     // Only subjects with entries are listed, in Big5, as DOS text.
     EXPECT_EQ(w16test::readFile(dict + "/index.txt"),
@@ -170,7 +173,8 @@ TEST(CedictImport, TheJsonFormOfTheNpmPackageIsImportedAndCounted) {
                      "entry 10: a '#' in the entry", "1 entries skipped: cannot be stored",
                      "6 entries written, 3 subjects\n"});
     // 𠮷 has no Big5 code, and 们 (simplified only) none either: its two senses are left out.
-    EXPECT_EQ(lastLine(run.errors), "tvl: 3 entries skipped: not in Big5\n") << run.errors;
+    expectSays(run, {"tvl: 3 entries skipped: not in Big5\n"});
+    expectCountsAddUp(run, 10, 11);
 
     std::vector<std::string> titles;
     std::vector<Row> all = readBack("C:\\JSON\\", titles);
@@ -184,6 +188,19 @@ TEST(CedictImport, TheJsonFormOfTheNpmPackageIsImportedAndCounted) {
         {2, "virus", virus},
         {3, "computer virus", virus},
     }));
+}
+
+// A gloss that cannot be stored is named whole, its control bytes (a NUL among them) escaped.
+TEST(CedictImport, AGlossThatCannotBeStoredIsNamedWholeAndEscaped) {
+    std::string root = w16test::freshRoot();
+    w16test::writeFile(root + "/nul.js",
+                       "{\"all\":[[\"水\",\"水\",\"shui3\",[\"water\\u0000 and\\tmore\\\\\",\"water\"],"
+                       "[],[]]]}");
+    ToolRun run = importCedict(root + "/nul.js", root + "/nul-out");
+    ASSERT_EQ(run.status, 0) << run.errors;
+    expectSays(run, {"entry 1: holds a NUL byte: water\\x00 and\\x09more\\\\\n",
+                     "1 entries written"});
+    expectCountsAddUp(run, 1, 2);
 }
 
 // Neither the JSON form nor the text form: nothing is written.

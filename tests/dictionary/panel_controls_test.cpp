@@ -5,6 +5,7 @@
 
 #include "app_support.h"
 #include "panel/controls.h"
+#include "panel/tool_panel.h"
 
 using namespace apptest;
 
@@ -49,7 +50,7 @@ TEST_F(Controls, EnterInATvEditFieldSendsOneFindAndLeavesTheText) {
     type("pie");
     commands.clear();
     press(VK_RETURN);
-    EXPECT_EQ(commands, (std::vector<WPARAM>{PANEL_FIND_COMMAND}));
+    EXPECT_EQ(commands, (std::vector<WPARAM>{PANEL_FIND}));
     EXPECT_EQ(text(field), "pie");
     // Other keys are the edit control's as usual.
     press(VK_LEFT);
@@ -66,7 +67,7 @@ TEST_F(Controls, EnterInAMultiLineTvEditSearchesAndBreaksNoLine) {
     commands.clear();
     press(VK_RETURN);
     type("c");
-    EXPECT_EQ(std::count(commands.begin(), commands.end(), PANEL_FIND_COMMAND), 1);
+    EXPECT_EQ(std::count(commands.begin(), commands.end(), PANEL_FIND), 1);
     EXPECT_EQ(text(field), "abc");
     EXPECT_EQ(SendMessage(field, EM_GETLINECOUNT, 0, 0), 1);
 }

@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 #include "../common/box_recorder.h"
 #include "app_support.h"
 #include "panel/placement.h"
 #include "panel/settings.h"
+#include "panel/tool_panel.h"
 
 using namespace apptest;
 
@@ -19,7 +21,10 @@ const char kPie[] = "\xac\xa3" /* 派 */;
 
 struct Panel : ::testing::Test {
     HWND phrase = 0;
-    void SetUp() override { startProgram(); }
+    void SetUp() override {
+        startProgram();
+        WriteProfileString("tvlook", nullptr, nullptr);   // the root is the whole program's
+    }
     void open(const std::vector<datatest::Row>& rows = {{"\x01", "apple", kApple},
                                                         {"\x01", "apple pie", kPie},
                                                         {"\x02", "pineapple", "x"},
@@ -29,13 +34,6 @@ struct Panel : ::testing::Test {
         toolPanel = createToolPanel(appInstance, 40, 120, 280, 100);
         ASSERT_NE(toolPanel, 0);
         phrase = GetDlgItem(toolPanel, PANEL_PHRASE_ID);
-        pump();
-    }
-    // For the next open of a test that opens it more than once.
-    void closeAll() {
-        DestroyWindow(toolPanel);
-        DestroyWindow(mainWindow);
-        freeEntryTable(entryTable);
         pump();
     }
     // Text on the clipboard, as another program puts it there.
@@ -59,74 +57,105 @@ struct Panel : ::testing::Test {
     }
 };
 
-TEST_F(Panel, ItOpensVisibleOnTopWithTheControlsOfItsDescription) {
+// A first start: just large enough for its controls, in the table window's lower right corner
+// (clear of its scroll bars and sizing frame), the caret in its field.
+TEST_F(Panel, WithoutSettingsItOpensTopMostAtTheTablesLowerRightJustLargeEnough) {
     open();
+    RECT r = rectOf(toolPanel), table = rectOf(mainWindow);
+    SIZE least = panelLeastSize(toolPanel);
+    EXPECT_EQ(r.right - r.left, least.cx);
+    EXPECT_EQ(r.bottom - r.top, least.cy);
+    EXPECT_EQ(r.right, table.right - 24);
+    EXPECT_EQ(r.bottom, table.bottom - 24);
+    EXPECT_EQ(GetFocus(), phrase);
+    EXPECT_TRUE(GetWindowLong(toolPanel, GWL_EXSTYLE) & WS_EX_TOPMOST);
     EXPECT_TRUE(IsWindowVisible(toolPanel));
     EXPECT_EQ(text(toolPanel), "panel");
     EXPECT_EQ(GetTopWindow(0), toolPanel);
+    // Its controls, as the description builds them.
     EXPECT_EQ(text(GetDlgItem(toolPanel, 1)), "Phrase <Enter>:");
     EXPECT_EQ(text(GetDlgItem(toolPanel, PANEL_FROM_CLIPBOARD)), "from clipboard");
     EXPECT_EQ(text(GetDlgItem(toolPanel, PANEL_FIND)), "find");
     char name[16];
     GetClassName(phrase, name, sizeof name);
     EXPECT_STREQ(name, "tvEdit");
+    // The table window at the screen's lower right: the panel still wholly on the screen.
+    DestroyWindow(toolPanel);
+    MoveWindow(mainWindow, 400, 300, 620, 450, TRUE);
+    toolPanel = createToolPanel(appInstance, 40, 120, 280, 100);
+    r = rectOf(toolPanel);
+    EXPECT_EQ(r.right, 640);
+    EXPECT_EQ(r.bottom, 480);
 }
 
-// Its place and size, and whether it stays on top, as WIN.INI's [tvlook] holds them.
-TEST_F(Panel, ItOpensWhereWinIniSaysAndTopMostUnlessOntopIsZero) {
-    struct Case {
-        const char* why;
-        std::vector<std::pair<const char*, const char*>> settings;
-        int left, top, w, h;
-        bool topmost;
-    } cases[] = {
-        {"no settings: at 10,10, 500 by 400", {}, 10, 10, 500, 400, true},
-        {"a rectangle, and ontop 0",
-         {{"ontop", "0"}, {"tvx", "320"}, {"tvy", "300"}, {"tvxl", "280"}, {"tvyl", "120"}},
-         320, 300, 280, 120, false},
+// Tab and Shift+Tab walk the panel's controls past the label, as the message loop hands them to
+// panelKey; other keys and other windows' keys are not the panel's.
+TEST_F(Panel, TabMovesBetweenItsControls) {
+    open();
+    HWND find = GetDlgItem(toolPanel, PANEL_FIND), clip = GetDlgItem(toolPanel, PANEL_FROM_CLIPBOARD);
+    auto key = [](HWND at, WPARAM vk) {
+        MSG msg{};
+        msg.hwnd = at;
+        msg.message = WM_KEYDOWN;
+        msg.wParam = vk;
+        return panelKey(&msg);
     };
+    SetWindowText(phrase, "apple");
+    struct Case { HWND from; HWND to; } cases[] = {{phrase, find}, {find, clip}, {clip, phrase}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.why);
-        WriteProfileString("tvlook", nullptr, nullptr);
-        for (const auto& [key, value] : c.settings) WriteProfileString("tvlook", key, value);
-        open();
-        RECT r = rectOf(toolPanel);
-        EXPECT_EQ(r.left, c.left);
-        EXPECT_EQ(r.top, c.top);
-        EXPECT_EQ(r.right - r.left, c.w);
-        EXPECT_EQ(r.bottom - r.top, c.h);
-        EXPECT_EQ((GetWindowLong(toolPanel, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0, c.topmost);
-        closeAll();
+        SetFocus(c.from);
+        EXPECT_TRUE(key(c.from, VK_TAB));
+        EXPECT_EQ(GetFocus(), c.to);
     }
+    // Coming back to the field selects its phrase, so that typing replaces it.
+    EXPECT_EQ(SendMessage(phrase, EM_GETSEL, 0, 0), MAKELONG(0, 5));
+    EXPECT_FALSE(key(phrase, 'A'));
+    EXPECT_FALSE(key(cell(0, 1), VK_TAB));
 }
 
-// Whatever WIN.INI says, the panel opens wholly on the screen and shows its four controls; a
-// stored size that fits is kept, and a stored place that does not is moved onto the screen.
-TEST_F(Panel, ItOpensOnTheScreenAndLargeEnoughForItsControlsWhateverWinIniSays) {
+TEST_F(Panel, ItOpensWhereWinIniSaysAndNotTopMostWhenOntopIsZero) {
+    WriteProfileString("tvlook", "ontop", "0");
+    WriteProfileString("tvlook", "tvx", "320");
+    WriteProfileString("tvlook", "tvy", "300");
+    WriteProfileString("tvlook", "tvxl", "280");
+    WriteProfileString("tvlook", "tvyl", "120");
+    open();
+    RECT r = rectOf(toolPanel);
+    EXPECT_EQ(r.left, 320);
+    EXPECT_EQ(r.top, 300);
+    EXPECT_EQ(r.right - r.left, 280);
+    EXPECT_EQ(r.bottom - r.top, 120);
+    EXPECT_FALSE(GetWindowLong(toolPanel, GWL_EXSTYLE) & WS_EX_TOPMOST);
+}
+
+// Where WIN.INI leaves the panel's caption within reach it opens there, at the size stored; a
+// panel whose caption could not be reached is moved wholly onto the screen, large enough for its
+// four controls.
+TEST_F(Panel, ItOpensWhereTheUserLeftItWhileItsCaptionCanBeReached) {
     const int W = GetSystemMetrics(SM_CXSCREEN), H = GetSystemMetrics(SM_CYSCREEN);
     ASSERT_EQ(W, 640);
     ASSERT_EQ(H, 480);
     const int kLeast = -1;   // a size: the least that shows the controls
-    const int kAtEdge = -2;  // a place: against the right or bottom edge of the screen
     struct Case {
         const char* why;
         const char *x, *y, *width, *height;
+        bool kept;              // else rescued, to left, top, w, h
         int left, top, w, h;
     } cases[] = {
-        {"fits", "320", "300", "280", "120", 320, 300, 280, 120},
-        {"saved on 1024x768", "700", "500", "300", "200", 340, 280, 300, 200},
-        {"far left", "-5000", "10", "500", "400", 0, 10, 500, 400},
-        {"far right", "30000", "10", "500", "400", 140, 10, 500, 400},
-        {"above", "10", "-30", "500", "400", 10, 0, 500, 400},
-        {"half below", "10", "400", "500", "400", 10, 80, 500, 400},
-        {"no width", "10", "10", "0", "400", 10, 10, kLeast, 400},
-        {"negative size", "10", "10", "-300", "-200", 10, 10, kLeast, kLeast},
-        {"too small", "600", "450", "100", "30", kAtEdge, kAtEdge, kLeast, kLeast},
-        {"40000 wraps negative", "40000", "10", "500", "400", 0, 10, 500, 400},
-        {"70000 wraps to 4464", "10", "10", "70000", "400", 0, 10, W, 400},
-        {"65535 wraps to -1", "10", "10", "500", "65535", 10, 10, 500, kLeast},
-        {"larger than the screen", "5", "5", "2000", "1500", 0, 0, W, H},
-        {"not numbers", "x", "y", "wide", "high", 0, 0, kLeast, kLeast},
+        {"fits", "320", "300", "280", "120", true},
+        {"half below", "10", "400", "500", "400", true},
+        {"shrunk in the corner", "600", "450", "100", "30", true},
+        {"larger than the screen", "5", "5", "2000", "1500", true},
+        {"70000 wraps to 4464", "10", "10", "70000", "400", true},
+        {"saved on 1024x768", "700", "500", "300", "200", false, 340, 280, 300, 200},
+        {"far left", "-5000", "10", "500", "400", false, 0, 10, 500, 400},
+        {"far right", "30000", "10", "500", "400", false, 140, 10, 500, 400},
+        {"caption above the screen", "10", "-30", "500", "400", false, 10, 0, 500, 400},
+        {"no width", "10", "10", "0", "400", false, 10, 10, kLeast, 400},
+        {"negative size", "10", "10", "-300", "-200", false, 10, 10, kLeast, kLeast},
+        {"40000 wraps negative", "40000", "10", "500", "400", false, 0, 10, 500, 400},
+        {"65535 wraps to -1", "10", "10", "500", "65535", false, 10, 10, 500, kLeast},
+        {"not numbers", "x", "y", "wide", "high", false, 0, 0, kLeast, kLeast},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
@@ -136,28 +165,58 @@ TEST_F(Panel, ItOpensOnTheScreenAndLargeEnoughForItsControlsWhateverWinIniSays) 
         WriteProfileString("tvlook", "tvyl", c.height);
         open();
         SIZE least = panelLeastSize(toolPanel);
-        int w = c.w == kLeast ? least.cx : c.w, h = c.h == kLeast ? least.cy : c.h;
-        int left = c.left == kAtEdge ? W - w : c.left, top = c.top == kAtEdge ? H - h : c.top;
         RECT r = rectOf(toolPanel);
-        EXPECT_EQ(r.left, left);
-        EXPECT_EQ(r.top, top);
-        EXPECT_EQ(r.right - r.left, w);
-        EXPECT_EQ(r.bottom - r.top, h);
-        // Every control lies inside the client area, above the progress strip.
-        RECT client;
-        GetClientRect(toolPanel, &client);
-        for (int id : {1, (int)PANEL_FROM_CLIPBOARD, (int)PANEL_PHRASE_ID, (int)PANEL_FIND}) {
-            RECT control = rectOf(GetDlgItem(toolPanel, id));
-            POINT topLeft = {control.left, control.top}, bottomRight = {control.right, control.bottom};
-            ScreenToClient(toolPanel, &topLeft);
-            ScreenToClient(toolPanel, &bottomRight);
-            EXPECT_GE(topLeft.x, 0) << id;
-            EXPECT_GE(topLeft.y, 0) << id;
-            EXPECT_LE(bottomRight.x, client.right) << id;
-            EXPECT_LE(bottomRight.y, client.bottom - PROGRESS_STRIP_HEIGHT) << id;
+        if (c.kept) {
+            EXPECT_EQ(r.left, atoi(c.x));
+            EXPECT_EQ(r.top, atoi(c.y));
+            EXPECT_EQ(r.right - r.left, (int16_t)atoi(c.width));
+            EXPECT_EQ(r.bottom - r.top, atoi(c.height));
+        } else {
+            int w = c.w == kLeast ? least.cx : c.w, h = c.h == kLeast ? least.cy : c.h;
+            EXPECT_EQ(r.left, c.left);
+            EXPECT_EQ(r.top, c.top);
+            EXPECT_EQ(r.right - r.left, w);
+            EXPECT_EQ(r.bottom - r.top, h);
+            // Every control lies inside the client area, above the progress strip.
+            RECT client;
+            GetClientRect(toolPanel, &client);
+            for (int id : {1, (int)PANEL_FROM_CLIPBOARD, (int)PANEL_PHRASE_ID, (int)PANEL_FIND}) {
+                RECT control = rectOf(GetDlgItem(toolPanel, id));
+                POINT topLeft = {control.left, control.top}, bottomRight = {control.right, control.bottom};
+                ScreenToClient(toolPanel, &topLeft);
+                ScreenToClient(toolPanel, &bottomRight);
+                EXPECT_GE(topLeft.x, 0) << id;
+                EXPECT_GE(topLeft.y, 0) << id;
+                EXPECT_LE(bottomRight.x, client.right) << id;
+                EXPECT_LE(bottomRight.y, client.bottom - PROGRESS_STRIP_HEIGHT) << id;
+            }
         }
-        closeAll();
+        DestroyWindow(toolPanel);
+        DestroyWindow(mainWindow);
+        freeEntryTable(entryTable);
+        pump();
     }
+}
+
+TEST(PanelPlacement, ACaptionIsReachableWhileAGripOfItLiesOnTheScreen) {
+    const SIZE screen = {640, 480};
+    const int frame = 4, caption = 18, grip = 24;
+    struct Case { RECT r; bool reachable; } cases[] = {
+        {{10, 10, 300, 110}, true},
+        {{-250, 10, 40, 110}, true},     // 36 pixels of caption left on the screen
+        {{-270, 10, 20, 110}, false},    // 16
+        {{600, 10, 900, 110}, true},     // 36
+        {{620, 10, 900, 110}, false},    // 16
+        {{10, -13, 300, 90}, true},      // half of the caption below the top
+        {{10, -15, 300, 90}, false},
+        {{10, 460, 300, 570}, true},
+        {{10, 478, 300, 570}, false},
+        {{10, 10, 300, 9}, false},       // no height: no caption
+        {{10, 10, 10, 110}, false},      // no width
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(captionReachable(c.r, screen, frame, caption, grip), c.reachable)
+            << c.r.left << "," << c.r.top << "," << c.r.right << "," << c.r.bottom;
 }
 
 TEST(PanelPlacement, FitsTheStoredRectangleOntoTheScreen) {

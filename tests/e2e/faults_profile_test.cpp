@@ -59,7 +59,10 @@ void expectPanelSettings(const std::vector<int>& values) {
     for (int i = 0; i < 8; i++) EXPECT_EQ((int)GetProfileInt("tvlook", keys[i], -1), values[i]) << keys[i];
 }
 
-const std::vector<int> kDefaults = {1, 1, 0, 0, 10, 10, 500, 400};
+// The defaults, and the panel's first place: just large enough for its controls, in the lower
+// right corner of the table window (10, 10, 620 x 450), 24 pixels in.
+const std::vector<int> kDefaults = {1, 1, 0, 0, 343, 338, 263, 98};
+const std::vector<int> kFirstPlace = {343, 338, 606, 436};
 
 // ---- a damaged WIN.INI -------------------------------------------------------------------------
 
@@ -112,7 +115,7 @@ TEST_P(DamagedProfile, ThePanelStartsWithDefaultsAndKeepsTheRestOfTheFileOnClosi
     tvjson::Value opened = program.dump("opened.json");
     const tvjson::Value* panel = topLevel(opened, "tvDict");
     ASSERT_TRUE(panel);
-    EXPECT_EQ(rectOf(*panel), (std::vector<int>{10, 10, 510, 410}));
+    EXPECT_EQ(rectOf(*panel), kFirstPlace);
 
     expectPanelSettings(kDefaults);
     std::string after = w16test::readFile(winIni());

@@ -3,6 +3,8 @@
 // shown, and takes a phrase and searches; closed while minimized, it comes back at its size.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "tarvolex_support.h"
 #include "windows.h"
 
@@ -35,6 +37,7 @@ bool inside(const std::vector<int>& inner, const std::vector<int>& outer) {
 struct BadSettings {
     const char* name;
     const char *tvx, *tvy, *tvxl, *tvyl;
+    bool kept;   // its caption within reach: it opens as it was left
 };
 
 void PrintTo(const BadSettings& s, std::ostream* out) { *out << s.name; }
@@ -46,7 +49,7 @@ const BadSettings kBadSettings[] = {
     {"NoSize", "10", "10", "0", "0"},
     {"NegativeSize", "100", "100", "-280", "-100"},
     {"PastTheSixteenBits", "40000", "10", "70000", "65535"},
-    {"TheIconsRectangle", "4", "422", "72", "54"},
+    {"TheIconsRectangle", "4", "422", "72", "54", true},
     {"Words", "left", "top", "wide", "high"},
 };
 
@@ -67,13 +70,18 @@ TEST_P(PanelFromBadSettings, OpensOnTheScreenTakesAPhraseAndKeepsWhereItOpened) 
     ASSERT_TRUE(panel);
     const std::vector<int> screen = {0, 0, 640, 480}, rect = rectOf(*panel);
     EXPECT_TRUE(inside(rect, screen)) << rect[0] << "," << rect[1] << "," << rect[2] << "," << rect[3];
-    // Its four controls are shown whole in its client area, above the progress strip.
-    std::vector<int> client;
-    for (const tvjson::Value& v : (*panel)["client"].items) client.push_back(v.integer());
-    client[3] -= 8;
-    for (int id : {1, 18, 6, 9}) {
-        ASSERT_TRUE(child(*panel, id)) << id;
-        EXPECT_TRUE(inside(rectOf(*child(*panel, id)), client)) << "control " << id;
+    if (s.kept) {
+        EXPECT_EQ(rect, (std::vector<int>{atoi(s.tvx), atoi(s.tvy), atoi(s.tvx) + atoi(s.tvxl),
+                                          atoi(s.tvy) + atoi(s.tvyl)}));
+    } else {
+        // Its four controls are shown whole in its client area, above the progress strip.
+        std::vector<int> client;
+        for (const tvjson::Value& v : (*panel)["client"].items) client.push_back(v.integer());
+        client[3] -= 8;
+        for (int id : {1, 18, 6, 9}) {
+            ASSERT_TRUE(child(*panel, id)) << id;
+            EXPECT_TRUE(inside(rectOf(*child(*panel, id)), client)) << "control " << id;
+        }
     }
 
     tvjson::Value found = program.dump("search.json");

@@ -75,10 +75,10 @@ TEST_F(Scroll, TheScrollBarsArrowsAndTrackMoveTheRows) {
     ASSERT_TRUE(table);
     EXPECT_EQ((*table)["hscroll"][2].integer(), 1);
     EXPECT_EQ(rectOf(*child(*table, 1000))[0], buttonLeft - 20);
-    EXPECT_EQ(rectOf(*child(*table, 101))[0], rectOf(*child(*table, 1000))[0] + 130);
+    EXPECT_EQ(rectOf(*child(*table, 101))[0], rectOf(*child(*table, 1000))[0] + 145);
 }
 
-TEST_F(Scroll, ARowButtonFlipsItsCheckAndLeavesTheCellsUntilTheNextPaint) {
+TEST_F(Scroll, ARowButtonFlipsItsCheckAndLeavesTheCellsUntilTheRowsAreSetAgain) {
     Exit exit = program.run({"click-id 1002", "dump 1.json", "click-id 1002", "dump 2.json", "close"});
     ASSERT_TRUE(exit.exited);
     EXPECT_EQ(exit.code, 0);

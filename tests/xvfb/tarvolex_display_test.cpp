@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <sstream>
 
 #include "pixels.h"
 #include "programs.h"
@@ -137,6 +138,48 @@ TEST_F(TarvolexOnDisplay, APhraseTypedIntoThePanelMarksAndShowsItsEntries) {
     Box client = boxOf(*table, "client");
     Box rows = {client.left, client.top, client.right, boxOf(*tve2e::topLevel(after, "tvDict")).top};
     EXPECT_EQ(differences(shot, *app, own, rows), 0);
+    closeByKeyboard();
+}
+
+// Keys typed on the X display go to the phrase field from the start and after each look-up (the
+// phrase selected, so the next word replaces it); the caption counts what was found, or says
+// that nothing was.
+TEST_F(TarvolexOnDisplay, TypedWordsGoToThePhraseFieldAndTheCaptionCountsTheirEntries) {
+    app->type("apple");
+    app->key("Return");
+    shot = waitForFirstRowEnabled(server, *app, start);
+    tvjson::Value apple = tvjson::parse(views.take());
+    const tvjson::Value* table = tve2e::topLevel(apple, "TARVOLEX");
+    ASSERT_TRUE(table);
+    EXPECT_EQ(tve2e::rowOf(*table, 0).english, "apple");
+    EXPECT_EQ(tve2e::rowOf(*table, 0).number, "1");
+    // Every sample entry whose English holds apple, more than the rows shown.
+    int inSample = 0;
+    for (const auto& file : std::filesystem::directory_iterator(std::string(W16_SOURCE_DIR) +
+                                                                "/dictionary/sample")) {
+        std::istringstream lines(w16test::readFile(file.path().string()));
+        for (std::string line; std::getline(lines, line);) {
+            std::string english = line.substr(0, line.find('#'));
+            for (char& c : english) c = (char)tolower((unsigned char)c);
+            if (line.find('#') != std::string::npos && english.find("apple") != std::string::npos)
+                inSample++;
+        }
+    }
+    EXPECT_EQ((*table)["text"].text,
+              "Tarvolex (velmora.com.tw) - " + std::to_string(inSample) + " found: apple");
+
+    app->type("nothingmatchesthis");
+    app->key("Return");
+    tvjson::Value none;
+    for (int tries = 0; tries < 100; tries++) {
+        none = tvjson::parse(views.take());
+        table = tve2e::topLevel(none, "TARVOLEX");
+        if (table && !tve2e::rowOf(*table, 0).checked) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    ASSERT_TRUE(table);
+    EXPECT_EQ(tve2e::textOf(*tve2e::topLevel(none, "tvDict"), 6), "nothingmatchesthis");
+    EXPECT_EQ((*table)["text"].text, "Tarvolex (velmora.com.tw) - \"nothingmatchesthis\" not found");
     closeByKeyboard();
 }
 

@@ -17,6 +17,7 @@
 #include "cedict_forms.h"
 #include "convert.h"
 #include "tvl_file.h"
+#include "word_frequencies.h"
 
 namespace fs = std::filesystem;
 
@@ -128,7 +129,40 @@ std::string traditionalReferences(std::string_view text) {
 }
 
 struct Counts {
-    size_t malformed = 0, senseless = 0, references = 0, notBig5 = 0, unstorable = 0;
+    size_t read = 0, malformed = 0, senseless = 0;   // entries
+    size_t glosses = 0, written = 0, references = 0, notBig5 = 0, unstorable = 0, tagOnly = 0;
+};
+
+// A gloss as a message shows it whole: a control byte (a NUL among them) as \xNN, a backslash
+// doubled.
+std::string escaped(std::string_view text) {
+    std::string out;
+    for (unsigned char c : text) {
+        if (c == '\\') {
+            out += "\\\\";
+        } else if (c < 0x20 || c == 0x7f) {
+            char hex[5];
+            snprintf(hex, sizeof hex, "\\x%02X", c);
+            out += hex;
+        } else {
+            out += (char)c;
+        }
+    }
+    return out;
+}
+
+// One line of a data file: where its bytes are, and what orders it. A file lists its most
+// common words first, then its shortest senses, then CC-CEDICT's order, so that a look-up
+// gathers "apple" before the idioms and longer phrases that hold the word.
+struct Line {
+    unsigned long commonness;
+    size_t englishLength;
+    size_t start, length;   // in the file's bytes
+};
+
+struct File {
+    std::string bytes;
+    std::vector<Line> lines;
 };
 
 bool writeBytes(const fs::path& path, const std::string& bytes) {
@@ -141,9 +175,15 @@ bool writeBytes(const fs::path& path, const std::string& bytes) {
 
 }  // namespace
 
-bool importCedict(const std::string& cedictPath, const std::string& outDir) {
+bool importCedict(const std::string& cedictPath, const std::string& outDir,
+                  const std::string& frequenciesPath) {
     std::string text, why;
     if (!readWholeFile(cedictPath, text, why)) {
+        fprintf(stderr, "tvl: %s\n", why.c_str());
+        return false;
+    }
+    WordFrequencies frequencies;
+    if (!frequenciesPath.empty() && !frequencies.read(frequenciesPath, why)) {
         fprintf(stderr, "tvl: %s\n", why.c_str());
         return false;
     }
@@ -151,24 +191,28 @@ bool importCedict(const std::string& cedictPath, const std::string& outDir) {
     const char* place = json ? "entry" : "line";
     const char* places = json ? "entries" : "lines";
 
-    // Scrambled lines by file: the general file first, then one file per subject. Each line is
-    // kept with its English text's length: a file lists its shortest senses first, so that a
-    // look-up gathers "apple" before the idioms and longer phrases that hold the word.
-    std::vector<std::vector<std::pair<size_t, std::string>>> lines(1 + kSubjectCount);
-    std::vector<size_t> entries(lines.size());
+    // Scrambled lines by file: the general file first, then one file per subject.
+    std::vector<File> files(1 + kSubjectCount);
     Counts counts;
-    std::string chinese, english, scrambled;
+    std::string chinese, english, plain, scrambled;
     if (!scrambleLine(kAbout, scrambled, why)) return false;   // fixed text: never
     const std::string about = scrambled + '\n';
     auto visit = [&](size_t number, std::string_view traditional,
                      const std::vector<std::string_view>& glosses) {
+        counts.read++;
         if (glosses.empty()) counts.senseless++;
+        counts.glosses += glosses.size();
         // '#' parts the fields of a stored line
         bool hash = traditional.find('#') != std::string_view::npos;
         bool big5 = utf8ToBig5(std::string(traditional), chinese);
+        const unsigned long commonness = frequencies.of(traditional);
+        const std::string count = commonness ? "#" + std::to_string(commonness) : "";
         for (std::string_view gloss : glosses) {
             int subject = takeSubjectTag(gloss);
-            if (gloss.empty()) continue;   // a tag alone, like an empty gloss
+            if (gloss.empty()) {   // a tag alone names no sense
+                counts.tagOnly++;
+                continue;
+            }
             if (onlyReference(gloss)) {
                 counts.references++;
                 continue;
@@ -179,14 +223,22 @@ bool importCedict(const std::string& cedictPath, const std::string& outDir) {
             }
             std::string why;
             if (hash || gloss.find('#') != std::string_view::npos) why = "a '#' in the entry";
-            if (why.empty() && scrambleLine(english + '#' + chinese, scrambled, why)) {
-                lines[subject + 1].emplace_back(english.size(), scrambled + '\n');
-                entries[subject + 1]++;
-            } else {
-                fprintf(stderr, "tvl: %s %s %zu: %s: %.*s\n", cedictPath.c_str(), place, number,
-                        why.c_str(), (int)gloss.size(), gloss.data());
+            plain = english + '#' + chinese;
+            // The count rides behind the entry where the line has room for it.
+            bool stored = why.empty() && ((!count.empty() && scrambleLine(plain + count, scrambled, why)) ||
+                                          scrambleLine(plain, scrambled, why));
+            if (!stored) {
+                fprintf(stderr, "tvl: %s %s %zu: %s: %s\n", cedictPath.c_str(), place, number,
+                        why.c_str(), escaped(gloss).c_str());
                 counts.unstorable++;
+                continue;
             }
+            File& file = files[subject + 1];
+            file.lines.push_back({scrambled.size() > plain.size() ? commonness : 0, english.size(),
+                                  file.bytes.size(), scrambled.size() + 1});
+            file.bytes += scrambled;
+            file.bytes += '\n';
+            counts.written++;
         }
     };
     bool read = json ? readCedictJson(text, cedictPath, visit, counts.malformed, why)
@@ -196,17 +248,23 @@ bool importCedict(const std::string& cedictPath, const std::string& outDir) {
         return false;
     }
 
-    std::vector<std::string> files(lines.size());
-    files[0] = about;   // the data's attribution stays the first row
-    for (size_t k = 0; k < lines.size(); k++) {
-        std::stable_sort(lines[k].begin(), lines[k].end(),
-                         [](const auto& a, const auto& b) { return a.first < b.first; });
-        for (const auto& line : lines[k]) files[k] += line.second;
+    std::vector<std::string> output(files.size());
+    output[0] = about;   // the data's attribution stays the first row
+    for (size_t k = 0; k < files.size(); k++) {
+        std::vector<Line>& lines = files[k].lines;
+        std::stable_sort(lines.begin(), lines.end(), [](const Line& a, const Line& b) {
+            if (a.commonness != b.commonness) return a.commonness > b.commonness;
+            return a.englishLength < b.englishLength;
+        });
+        output[k].reserve(output[k].size() + files[k].bytes.size());
+        for (const Line& line : lines) output[k].append(files[k].bytes, line.start, line.length);
     }
+    std::vector<size_t> entries(files.size());
+    for (size_t k = 0; k < files.size(); k++) entries[k] = files[k].lines.size();
 
     std::error_code ec;
     fs::create_directories(outDir, ec);
-    bool ok = writeBytes(fs::path(outDir) / "tarvolex.tvl", files[0]);
+    bool ok = writeBytes(fs::path(outDir) / "tarvolex.tvl", output[0]);
     fprintf(stderr, "tvl: tarvolex.tvl: %zu %s, after the data's about entry\n", entries[0],
             entries[0] == 1 ? "entry" : "entries");
     std::string index;
@@ -214,7 +272,7 @@ bool importCedict(const std::string& cedictPath, const std::string& outDir) {
     for (int k = 0; k < kSubjectCount; k++) {
         if (entries[k + 1] == 0) continue;
         std::string name = std::string(kSubjects[k].name) + ".tvl";
-        ok = writeBytes(fs::path(outDir) / name, files[k + 1]) && ok;
+        ok = writeBytes(fs::path(outDir) / name, output[k + 1]) && ok;
         index += std::string(kSubjects[k].name) + "#" + kSubjects[k].title + "\r\n";
         fprintf(stderr, "tvl: %s: %zu %s\n", name.c_str(), entries[k + 1],
                 entries[k + 1] == 1 ? "entry" : "entries");
@@ -233,7 +291,22 @@ bool importCedict(const std::string& cedictPath, const std::string& outDir) {
                 counts.references);
     if (counts.unstorable)
         fprintf(stderr, "tvl: %zu entries skipped: cannot be stored\n", counts.unstorable);
+    if (counts.tagOnly)
+        fprintf(stderr, "tvl: %zu glosses skipped: a subject tag and no sense\n", counts.tagOnly);
     fprintf(stderr, "tvl: %zu entries written, %zu subjects\n", written, subjectCount);
     fprintf(stderr, "tvl: %zu entries skipped: not in Big5\n", counts.notBig5);
+    // Every entry read and every gloss is counted once.
+    fprintf(stderr,
+            "tvl: %zu %s read: %zu not in the format, %zu with no English sense, %zu with "
+            "%zu glosses: %zu written, %zu references, %zu not in Big5, %zu cannot be stored, "
+            "%zu a tag alone\n",
+            counts.read + counts.malformed, places, counts.malformed, counts.senseless,
+            counts.read - counts.senseless, counts.glosses, counts.written, counts.references,
+            counts.notBig5, counts.unstorable, counts.tagOnly);
+    if (frequenciesPath.empty())
+        fprintf(stderr, "tvl: no word frequencies: each file in CC-CEDICT's order\n");
+    else
+        fprintf(stderr, "tvl: %zu word frequencies from %s\n", frequencies.size(),
+                frequenciesPath.c_str());
     return ok;
 }
