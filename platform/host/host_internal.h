@@ -18,6 +18,9 @@ void queueEvent(const Event& e);
 // The presenter this process uses (W16_PRESENTER and whether SDL has video here).
 enum class PresenterKind { Headless, Screen, Seamless };
 PresenterKind presenterKind();
+// The caret's rectangle as setTextInputSpot last gave it (screen coordinates); false for none
+// yet. A presenter gives it to SDL again when the host window under it moves or takes focus.
+bool textInputSpot(RECT& screenRect);
 // The window system's top-level windows, as setTopWindowsSource gave them (none without one).
 std::vector<TopWindow> topWindows();
 

@@ -37,6 +37,11 @@ std::vector<std::string> childEnvironment(const std::vector<std::string>& extra)
             var.rfind("WAYLAND_DISPLAY=", 0) == 0 || var.rfind("SDL_VIDEODRIVER=", 0) == 0 ||
             given(var))
             continue;
+        // What extra sets, it alone sets (a bus or an input method of the test's own).
+        std::string name = var.substr(0, var.find('=') + 1);
+        bool given = false;
+        for (const std::string& x : extra) given = given || x.rfind(name, 0) == 0;
+        if (given) continue;
         env.push_back(var);
     }
     env.insert(env.end(), extra.begin(), extra.end());

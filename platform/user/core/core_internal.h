@@ -163,6 +163,15 @@ DWORD lastMessagePos();
 void setLastMessage(const MSG& msg);
 HCURSOR classCursorOr(Window* w, HCURSOR fallback);
 HCURSOR stockCursor(LPCSTR name);
+// The caret's window and its rectangle on the screen; false for no caret.
+bool caretOnScreen(HWND* hwnd, RECT* r);
+// The host input method's composition (composition.cpp): a change of it, for the focus.
+void compositionEvent(const w16host::Event& e);
+// Ends the composition of the window that shows it (committed, or the focus moved on: then
+// cancelHost makes the input method drop it as well).
+void endComposition(bool cancelHost);
+// The composition the window shows now (Big5; empty for none).
+std::string compositionShownBy(HWND hwnd);
 
 // ---- focus and activation ------------------------------------------------------------------
 HWND focusWindow();

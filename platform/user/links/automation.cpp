@@ -31,6 +31,13 @@ bool isButton(Window* w) {
     return name.find("button") != std::string::npos;
 }
 
+// The system's edit and its superclasses (a program's own "tvEdit").
+bool isEdit(Window* w) {
+    std::string name = w->cls->name;
+    for (char& c : name) c = (char)tolower((unsigned char)c);
+    return name.find("edit") != std::string::npos;
+}
+
 bool buttonWithCheck(Window* w) {
     if (!isButton(w)) return false;
     switch (w->style & 0x0F) {
@@ -61,6 +68,8 @@ Json windowJson(Window* window, int z) {
     // A push button is never checked.
     int checked = isButton(w) && buttonWithCheck(w) ? (int)send(w, BM_GETCHECK, 0, 0) : 0;
     if (w.gone()) return nullptr;
+    DWORD selection = isEdit(w) ? (DWORD)send(w, EM_GETSEL, 0, 0) : 0;
+    if (w.gone()) return nullptr;
     Json j;
     j["hwnd"] = (unsigned)w->hwnd;
     j["class"] = text(w->cls->name);
@@ -71,6 +80,12 @@ Json windowJson(Window* window, int z) {
     j["visible"] = reallyVisible(w);
     j["enabled"] = !(w->style & WS_DISABLED);
     if (isButton(w)) j["checked"] = checked;
+    if (isEdit(w)) {
+        // What the input method is composing there, shown at the caret and not yet in the
+        // text; and the selection, caret last.
+        j["composition"] = text(compositionShownBy(w->hwnd));
+        j["selection"] = Json::array({LOWORD(selection), HIWORD(selection)});
+    }
     j["topmost"] = (w->exStyle & WS_EX_TOPMOST) != 0;
     j["focus"] = focusWindow() == w->hwnd;
     j["active"] = activeWindow() == w->hwnd;
@@ -161,6 +176,13 @@ std::string dumpTreeJson() {
     j["focus"] = (unsigned)GetFocus();
     j["active"] = (unsigned)GetActiveWindow();
     j["capture"] = (unsigned)GetCapture();
+    // Where the caret is, shown or not (a host input method puts its candidates by it), and the
+    // beeps so far: what the person sees and hears beside the windows.
+    HWND caretWindow = 0;
+    RECT caret{};
+    if (caretOnScreen(&caretWindow, &caret))
+        j["caret"] = {{"hwnd", (unsigned)caretWindow}, {"rect", rectJson(caret)}};
+    j["beeps"] = w16host::beepCount();
     // the declared module, as an executable's header names it
     const w16res::Resources* r = w16res::programResources();
     const w16res::Module none;
