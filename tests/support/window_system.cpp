@@ -1,11 +1,11 @@
-// The system control classes registered once for an in-process test program, as the program
-// entry registers them before WinMain. The rest of the window system (desktop, instance socket)
-// starts at its first use, on the root the test has made by then.
+// The window system registered once for an in-process test program (the system control classes,
+// the menus, the links), as the program entry registers it before WinMain. The rest (desktop,
+// instance socket) starts at its first use, on the root the test has made by then.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 
-#include "controls/controls.h"
+#include "w16hooks.h"
 
 namespace {
 
@@ -15,7 +15,7 @@ public:
         // Tests and the programs they start stay off the desktop's accessibility bus; the
         // tests of the bridge give their programs buses of their own.
         setenv("NO_AT_BRIDGE", "1", 1);
-        w16controls::registerSystemClasses();
+        w16::registerWindowSystem();
     }
 };
 

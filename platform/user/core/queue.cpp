@@ -319,7 +319,8 @@ BOOL PostMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         for (HWND h : topLevelWindows()) g_posted.push_back(MSG{h, message, wParam, lParam, now(), cursorPos()});
         return TRUE;
     }
-    if (hwnd && isRemote(hwnd)) return remotePostMessage(hwnd, message, wParam, lParam);
+    if (const RemoteWindows* remote = lookup(hwnd).remote)
+        return remote->postMessage(hwnd, message, wParam, lParam);
     if (hwnd && !win(hwnd)) return FALSE;
     g_posted.push_back(MSG{hwnd, message, wParam, lParam, now(), cursorPos()});
     return TRUE;

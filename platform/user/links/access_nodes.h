@@ -8,6 +8,7 @@
 
 #include "access/access.h"
 #include "user/core/core_internal.h"
+#include "user/links/links_internal.h"
 
 namespace w16user {
 
