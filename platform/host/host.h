@@ -84,9 +84,16 @@ void pushEvent(const Event& e);         // injected input (automation, tests)
 void waitEvents(int timeoutMs);         // until input, a watched descriptor, or the timeout (-1)
 void watchFd(int fd, std::function<void()> onReadable);
 void unwatchFd(int fd);
+// Work of another event loop served from the host's waits (the accessibility bridge's GLib
+// context): it runs, without blocking, each time the program looks for input, and returns the
+// longest the host may sleep after it (-1: no limit). Its descriptors it watches with watchFd.
+void setWaitServer(std::function<int()> serve);
 void beep(UINT type);
 int beepCount();                        // beeps so far in this process (for tests)
 
+// Where a rectangle of the screen is on the host's desktop (or, window, in the host window of
+// the top-level window top): the host window's place and the scale taken into account.
+RECT hostRectOf(const RECT& screenRect, uintptr_t top, bool window);
 // The window system holds the mouse (SetCapture) or lets it go: while held, the pointer keeps
 // coming when it leaves the host window, as Windows' capture has it.
 void setCapture(bool on);

@@ -121,6 +121,12 @@ void setTextInputSpot(const RECT& screenRect) {
     else sdl::setTextInputSpot(screenRect);
 }
 
+RECT hostRectOf(const RECT& screenRect, uintptr_t top, bool window) {
+    if (!hasDisplay()) return screenRect;
+    return seamless() ? sdl::windows::hostRectOf(screenRect, top, window)
+                      : sdl::hostRectOf(screenRect, window);
+}
+
 bool textInputSpot(RECT& screenRect) {
     if (g_haveSpot) screenRect = g_spot;
     return g_haveSpot;

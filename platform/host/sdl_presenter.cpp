@@ -371,22 +371,35 @@ bool waitInput(int ms) {
     return pump() || any;
 }
 
-void setTextInputSpot(const RECT& r) {
-    if (!g_window) return;
+// A screen rectangle in the host window's points: toScreen the other way round.
+SDL_Rect windowRectOf(const RECT& r) {
     Surface& s = screen();
     int ww = 1, wh = 1, ow = 1, oh = 1;
     SDL_GetWindowSize(g_window, &ww, &wh);
     SDL_GetRendererOutputSize(g_renderer, &ow, &oh);
-    // Screen to the renderer's output, then to window points: toScreen the other way round.
+    // Screen to the renderer's output, then to window points.
     auto wx = [&](int x) {
         return (int)((g_picture.x + (double)x * g_picture.w / s.width) * ww / std::max(ow, 1));
     };
     auto wy = [&](int y) {
         return (int)((g_picture.y + (double)y * g_picture.h / s.height) * wh / std::max(oh, 1));
     };
-    SDL_Rect spot = {wx(r.left), wy(r.top), std::max(1, wx(r.right) - wx(r.left)),
-                     std::max(1, wy(r.bottom) - wy(r.top))};
+    return {wx(r.left), wy(r.top), std::max(1, wx(r.right) - wx(r.left)),
+            std::max(1, wy(r.bottom) - wy(r.top))};
+}
+
+void setTextInputSpot(const RECT& r) {
+    if (!g_window) return;
+    SDL_Rect spot = windowRectOf(r);
     SDL_SetTextInputRect(&spot);
+}
+
+RECT hostRectOf(const RECT& r, bool window) {
+    if (!g_window) return r;
+    SDL_Rect w = windowRectOf(r);
+    int x = 0, y = 0;
+    if (!window) SDL_GetWindowPosition(g_window, &x, &y);
+    return {x + w.x, y + w.y, x + w.x + w.w, y + w.y + w.h};
 }
 
 void wake() {

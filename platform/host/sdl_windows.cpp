@@ -431,6 +431,21 @@ void setTextInputSpot(const RECT& r) {
     }
 }
 
+RECT hostRectOf(const RECT& r, uintptr_t top, bool window) {
+    int s = hostScale();
+    auto it = g_windows.find(top);
+    if (it == g_windows.end()) {
+        // Not shown on the host: where its host window would be.
+        SDL_Rect h = hostRect(r);
+        return {h.x, h.y, h.x + h.w, h.y + h.h};
+    }
+    const RECT& w = it->second.shown.rect;
+    int x = 0, y = 0;
+    if (!window) SDL_GetWindowPosition(it->second.window, &x, &y);
+    int left = x + (int)(r.left - w.left) * s, topY = y + (int)(r.top - w.top) * s;
+    return {left, topY, left + (int)(r.right - r.left) * s, topY + (int)(r.bottom - r.top) * s};
+}
+
 void pointerOf(Uint32 windowId, int wx, int wy, int& x, int& y, uintptr_t& window) {
     HostWindow* h = byId(windowId);
     int gx = 0, gy = 0;

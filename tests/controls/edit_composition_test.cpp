@@ -8,15 +8,8 @@
 namespace ctltest {
 namespace {
 
-class EditComposition : public ControlTest {
+class EditComposition : public FocusedEditTest {
 protected:
-    HWND edit = 0;
-    void SetUp() override {
-        ControlTest::SetUp();
-        edit = make("edit", "", WS_BORDER | ES_AUTOHSCROLL, 10, 10, 200, 24);
-        SetFocus(edit);
-        pump();
-    }
     // As SDL gives it: the whole composition, its cursor and selected run in characters.
     void compose(const std::string& utf8, int cursor = -1, int selected = 0) {
         w16host::Event e{w16host::EventKind::Composition};

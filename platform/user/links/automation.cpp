@@ -1,6 +1,6 @@
-// What the automation channel asks of the window system: the window tree as JSON, and where on
-// the screen a control named by id, by text, or by class and id lies. Every JSON the platform
-// writes (the dump, its menus, the message-box log) is written here.
+// What the automation channel asks of the window system: the window tree as JSON (with the menus
+// as the menus write them), and where on the screen a control named by id, by text, or by class
+// and id lies.
 #include <algorithm>
 #include <cstdio>
 #include <string>
@@ -9,9 +9,9 @@
 
 #include "host/host.h"
 #include "kernel/kernel.h"
+#include "links_internal.h"
 #include "user/core/core_internal.h"
 #include "user/menus/menu_internal.h"
-#include "user/menus/menu_model.h"
 #include "w16res.h"
 
 namespace w16user {
@@ -24,31 +24,6 @@ using Json = nlohmann::ordered_json;
 Json text(const std::string& big5) { return w16host::big5ToUtf8(big5); }
 
 Json rectJson(const RECT& r) { return Json::array({r.left, r.top, r.right, r.bottom}); }
-
-Json menuItemsJson(HMENU h, int depth) {
-    Json items = Json::array();
-    w16menu::Menu* m = w16menu::menuOf(h);
-    if (!m || depth > 16) return items;
-    for (const w16menu::Item& item : m->items) {
-        if (item.separator()) {
-            items.push_back(Json{{"separator", true}});
-            continue;
-        }
-        Json j;
-        j["separator"] = false;
-        j["text"] = text(item.text);
-        j["id"] = item.isPopup() ? -1 : (int)item.id;
-        j["checked"] = (item.flags & MF_CHECKED) != 0;
-        j["grayed"] = item.inactive();
-        if (item.isPopup()) {
-            // "items" names the same list for readers that expect a popup's items under it.
-            j["popup"] = menuItemsJson(item.id, depth + 1);
-            j["items"] = j["popup"];
-        }
-        items.push_back(std::move(j));
-    }
-    return items;
-}
 
 bool isButton(Window* w) {
     std::string name = w->cls->name;
@@ -72,17 +47,20 @@ bool buttonWithCheck(Window* w) {
     return false;
 }
 
-// The text as the window itself gives it: an edit control holds what was typed into it.
+}  // namespace
+
 std::string shownText(Window* window) {
     WindowRef w(window);
     int length = (int)send(w, WM_GETTEXTLENGTH, 0, 0);
     if (w.gone()) return std::string();
-    if (length <= 0) return w->text;
+    if (length <= 0) return std::string();   // an edit emptied keeps its first text as window text
     std::string text((size_t)std::min(length, 0xFFFE) + 1, '\0');
     int got = (int)send(w, WM_GETTEXT, (WPARAM)text.size(), (LPARAM)text.data());
     text.resize((size_t)std::clamp(got, 0, (int)text.size() - 1));
     return text;
 }
+
+namespace {
 
 // A window that destroys itself while it is asked its text or check is left out (null).
 Json windowJson(Window* window, int z) {
@@ -117,7 +95,7 @@ Json windowJson(Window* window, int z) {
     j["z"] = z;
     j["style"] = (unsigned)w->style;
     j["exstyle"] = (unsigned)w->exStyle;
-    if (!(w->style & WS_CHILD) && w->id) j["menu"] = menuItemsJson(w->id, 0);
+    if (!(w->style & WS_CHILD) && w->id) j["menu"] = Json::parse(w16menu::menuJson(w->id));
     if (w->style & WS_VSCROLL) j["vscroll"] = Json::array({w->vbar.min, w->vbar.max, w->vbar.pos});
     if (w->style & WS_HSCROLL) j["hscroll"] = Json::array({w->hbar.min, w->hbar.max, w->hbar.pos});
     Json children = Json::array();
@@ -223,14 +201,6 @@ std::string dumpTreeJson() {
     return j.dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 
-std::string messageBoxJson(const w16::MessageBoxCall& call) {
-    Json j;
-    j["caption"] = text(call.caption);
-    j["text"] = text(call.text);
-    j["style"] = call.style;
-    return j.dump(-1, ' ', false, Json::error_handler_t::replace);
-}
-
 void registerAutomation() {
     w16host::AutomationHooks hooks;
     hooks.dumpTree = [] { return dumpTreeJson(); };
@@ -245,12 +215,3 @@ void registerAutomation() {
 }
 
 }  // namespace w16user
-
-namespace w16menu {
-
-std::string menuJson(HMENU menu) {
-    return w16user::menuItemsJson(menu, 0).dump(-1, ' ', false,
-                                                w16user::Json::error_handler_t::replace);
-}
-
-}  // namespace w16menu
