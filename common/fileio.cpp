@@ -19,16 +19,12 @@ HFILE fileDelete(const char* name) {
 
 namespace {
 
-#if COMMON_WITH_PROGRESS
-TransferObserver transferObserver;
-#endif
+TransferObserver transferObserver;   // null but in the installer
 
 // A transfer counts all it was asked for towards the progress; one that moved less asks whether
 // to go on. The counts print as the 16-bit signed numbers they are, so a failed transfer shows -1.
 UINT checkedTransfer(const char* verb, UINT moved, UINT count, HFILE file) {
-#if COMMON_WITH_PROGRESS
     if (transferObserver) transferObserver((DWORD)count);
-#endif
     if (moved != count)
         askContinue("%s %d byte (required %d) for file with handle %d", verb, (int)(int16_t)moved,
                     (int)(int16_t)count, (int)(int16_t)file);
@@ -37,9 +33,7 @@ UINT checkedTransfer(const char* verb, UINT moved, UINT count, HFILE file) {
 
 }  // namespace
 
-#if COMMON_WITH_PROGRESS
 void setTransferObserver(TransferObserver observer) { transferObserver = observer; }
-#endif
 
 UINT fileRead(HFILE file, void* buffer, UINT count) {
     return checkedTransfer("read", _lread(file, buffer, count), count, file);

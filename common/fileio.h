@@ -1,6 +1,6 @@
 // File wrappers: the platform's result comes back unchanged and every failure is reported at once
-// (askContinue), naming the file or its handle. The installer's build also hands the count that
-// each fileRead and fileWrite was asked for to an observer: the installer's progress bar.
+// (askContinue), naming the file or its handle. The count that each fileRead and fileWrite was
+// asked for also goes to an observer, where one is set: the installer's progress bar.
 #pragma once
 
 #include "windows.h"
@@ -15,7 +15,7 @@ LONG fileSeek(HFILE file, LONG offset, int origin);            // new position, 
 LONG fileSize(HFILE file);    // length; leaves the file pointer at the end
 int fileClose(HFILE file);    // always 0
 
-// The installer's flavour only (the dictionary's has no such call): every transfer, whatever it
-// achieved, is counted by the observer set last; none is counted before one is set.
+// Every transfer, whatever it achieved, is counted by the observer set last; none is counted
+// before one is set (the dictionary never sets one).
 using TransferObserver = void (*)(DWORD bytes);
 void setTransferObserver(TransferObserver observer);

@@ -17,7 +17,8 @@ const char kDosPath[] = "C:\\DICT\\TARVOLEX.TVL";
 void checkEntry(const Entry& e, char subjectByte, uint32_t row, bool onlyRow) {
     std::string where = "row " + std::to_string(row);
     for (char* text : e.texts) FUZZ_CHECK(text != nullptr, where);
-    FUZZ_CHECK(e.sortKey == 0 && e.flags == 0, where);
+    // Unmarked and unsorted; the flags hold only the line's commonness, above the mark.
+    FUZZ_CHECK(e.sortKey == 0 && (e.flags & ((1 << COMMONNESS_SHIFT) - 1)) == 0, where);
     size_t subject = strlen(e.texts[COLUMN_SUBJECT]);
     size_t english = strlen(e.texts[COLUMN_ENGLISH]);
     size_t chinese = strlen(e.texts[COLUMN_CHINESE]);

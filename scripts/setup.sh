@@ -8,10 +8,15 @@ packages=(
   build-essential cmake pkg-config git
   libsdl2-dev libfreetype-dev libfontconfig-dev libpng-dev nlohmann-json3-dev libopencc-dev
   libx11-dev libxext-dev
+  libatk1.0-dev libatk-bridge2.0-dev libdbus-1-dev   # the accessibility bridge
+  at-spi2-core dbus-x11 python3-pyatspi            # its tests: the buses and a reader
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation fonts-arphic-uming fonts-wqy-microhei fonts-arphic-bsmi00lp
   xvfb xdotool xclip x11-apps x11-xserver-utils openbox wmctrl
   weston mutter xwayland dbus   # the desktops tests: Wayland sessions nested in Xvfb
+  # input methods as Chinese-speaking users have them, each on a session bus of its test's own
+  dbus-x11 ibus ibus-libpinyin ibus-chewing fcitx5 fcitx5-chinese-addons fcitx5-chewing
+  python3-gi   # the fcitx5 tests' first key, typed by a client of their own
   clang libclang-rt-14-dev
   python3 python3-matplotlib
   lintian desktop-file-utils

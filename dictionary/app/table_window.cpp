@@ -241,6 +241,30 @@ void flipRowMark(HWND window, int id) {
     SendDlgItemMessage(window, id, BM_SETCHECK, (WPARAM)mark, 0);
 }
 
+// What a screen reader reads of the table: every entry, not only the rows shown.
+BOOL describeTable(HWND window, ACCESSTABLE* t) {
+    static const char* const kColumns[4] = {"number", "subject", "English", "Chinese"};
+    t->rows = (long)entryCount();
+    t->columns = 4;
+    t->firstShown = tableView.topRow;
+    t->shown = std::min<long>(tableView.lastRow + 1, t->rows - tableView.topRow);
+    if (t->what != ACCT_CELL || t->column < 0 || t->column > 3 || t->row >= t->rows) return TRUE;
+    uint32_t k = (uint32_t)t->row;
+    long shownRow = t->row - tableView.topRow;
+    bool shown = t->row >= 0 && shownRow < t->shown && shownRow >= 0;
+    char number[16];
+    snprintf(number, sizeof number, "%lu", (unsigned long)k + 1);
+    const char* text = t->row < 0 ? kColumns[t->column]
+                       : t->column == 0 ? number : cellText(k, t->column - 1);
+    if (t->text && t->size > 0) snprintf(t->text, (size_t)t->size, "%s", text);
+    t->check = t->row >= 0 && t->column == 0;
+    t->checked = t->check && entryMarked(entryTable, k) != 0;
+    t->window = !shown ? 0
+                : t->column == 0 ? GetDlgItem(window, rowButtonId((int)shownRow))
+                                 : GetDlgItem(window, cellId((int)shownRow, t->column - 1));
+    return TRUE;
+}
+
 // The caption tells what the search shown found; the plain caption once no search is shown.
 void setCaption(HWND window, uint32_t found, const char* query) {
     char caption[2 * PHRASE_CAPTION_SIZE];
@@ -429,6 +453,7 @@ LRESULT TBWNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_VSCROLL: verticalScroll(window, wParam, lParam); return 0;
     case WM_HSCROLL: horizontalScroll(window, wParam, lParam); return 0;
     case WM_COMMAND: command(window, wParam, HIWORD(lParam)); return 0;
+    case WM_ACCESSTABLE: return describeTable(window, (ACCESSTABLE*)lParam);
     }
     return DefWindowProc(window, message, wParam, lParam);
 }

@@ -49,10 +49,16 @@ struct LzhufDecoder::State {
     uint64_t fed = 0;            // bytes put into `bits`, zeros after the end included
     uint64_t taken = 0;          // bytes the input gave
     bool ended = false;
+    // Since the last rebuild: symbols found within the table's levels and deeper. Where many are
+    // deeper (binary: a flat tree whose moves are many and end the climb early), testing every
+    // level of the table costs more than the loop it saves, so the table's symbols are counted
+    // one level at a time until the next rebuild.
+    uint32_t tableSymbols = 0, deepSymbols = 0;
+    bool testAllLevels = true;
     const BYTE* inAt = in;
     const BYTE* inEnd = in;
     BYTE in[INPUT_BLOCK];        // read from inAt to inEnd
-    BYTE out[N + OUTPUT_BLOCK + F + 8];
+    BYTE out[N + OUTPUT_BLOCK + F + 8];   // room for a copy of F + 4 past the block's end
 };
 
 namespace {
@@ -82,15 +88,20 @@ void topUp(State& s) {
     s.inEnd = s.in + rest;
 }
 
+// Tops the bits up from 8 bytes of input that are there.
+inline void load8(State& s) {
+    // bits already below `count` are the same next bits again, so OR-ing keeps them
+    s.bits |= loadBigEndian(s.inAt) >> s.count;
+    int bytes = (63 - s.count) >> 3;
+    s.inAt += bytes;
+    s.fed += (uint64_t)bytes;
+    s.count += bytes * 8;
+}
+
 void refill(State& s) {
     if (s.inEnd - s.inAt < 8 && !s.ended) topUp(s);
     if (s.inEnd - s.inAt >= 8) {
-        // bits already below `count` are the same next bits again, so OR-ing keeps them
-        s.bits |= loadBigEndian(s.inAt) >> s.count;
-        int bytes = (63 - s.count) >> 3;
-        s.inAt += bytes;
-        s.fed += (uint64_t)bytes;
-        s.count += bytes * 8;
+        load8(s);
         return;
     }
     while (s.count <= 56) {
@@ -99,6 +110,15 @@ void refill(State& s) {
         s.count += 8;
         s.fed++;
     }
+}
+
+// A refill at every step, without the test of how many bits are left: that test went either
+// way about as often and was one of the step's most mispredicted branches.
+inline void fillFast(State& s) {
+    if (s.inEnd - s.inAt >= 8)
+        load8(s);
+    else if (s.count < STEP_BITS)
+        refill(s);
 }
 
 int takeByte(State& s) {
@@ -113,6 +133,7 @@ void cover(State& s, unsigned node, unsigned prefix, int depth, WORD* path) {
     Model& m = s.model;
     path[depth - 1] = (WORD)node;
     std::memcpy(s.pathOf[node], path, sizeof s.pathOf[node]);
+    for (int i = depth; i < TABLE_BITS; i++) s.pathOf[node][i] = (WORD)i;   // see PAD
     m.covered[node] = 1;
     s.prefixOf[node] = (WORD)prefix;
     s.depthOf[node] = (BYTE)depth;
@@ -137,6 +158,8 @@ void uncover(State& s, unsigned first, int levels) {
 }
 
 void buildTable(State& s) {
+    s.testAllLevels = s.deepSymbols * 2 < s.tableSymbols || s.tableSymbols + s.deepSymbols == 0;
+    s.tableSymbols = s.deepSymbols = 0;
     std::memset(s.model.covered, 0, sizeof s.model.covered);
     WORD path[TABLE_BITS];
     cover(s, s.model.nodeChild[R], 0, 1, path);
@@ -170,16 +193,61 @@ void coveredMoved(void* table, int c, int l) {
     }
 }
 
+// The model's update for a symbol found within the table's levels, along the path the table
+// keeps for it. A node moves when its count equals the next node's (the counts are in order,
+// and no node on the path has been counted yet at the next place), so all levels are tested at
+// once and, when none moves (most symbols of text), counted without a loop whose end depends on
+// the depth: the entries past the depth (PAD) are any nodes, masked out of the test and counted
+// by zero.
+inline void updateWithinTable(Model& m, int symbol, const WORD* path, int depth) {
+    if (m.nodeFreq[R] == MAX_FREQ) {
+        updateModel(m, symbol);   // the rebuilt tree has other paths
+        return;
+    }
+    WORD* const freq = m.nodeFreq;
+    unsigned equal = 0;
+#pragma GCC unroll 8
+    for (int i = 0; i < TABLE_BITS; i++) {
+        uint32_t pair;   // the node's count and the next node's
+        std::memcpy(&pair, freq + path[i], 4);
+        equal |= (unsigned)((pair ^ (pair >> 16)) << 16 == 0) << i;
+    }
+    equal &= (1u << depth) - 1;
+    int first = equal ? 31 - __builtin_clz(equal) : -1;   // the deepest that moves
+#pragma GCC unroll 8
+    for (int i = 0; i < TABLE_BITS; i++) freq[path[i]] += (WORD)(i > first && i < depth);
+    if (first < 0) {
+        ++freq[R];
+        return;
+    }
+    int c = path[first];
+    moveAndClimb(m, c, ++freq[c]);
+}
+
 inline int symbol(State& s) {
     if (s.model.tableStale) buildTable(s);
-    const WORD* child = s.model.nodeChild;
     uint64_t bits = s.bits;
-    WORD path[N_CHAR];   // deep enough for any tree of N_CHAR leaves
     const TableEntry& e = s.table[bits >> (64 - TABLE_BITS)];
-    std::memcpy(path, s.pathOf[e.node], sizeof s.pathOf[e.node]);
     int used = e.length;
     bits <<= used;
     unsigned c = e.next;
+    if (c >= (unsigned)T) {
+        s.bits = bits;
+        s.count -= used;
+        c -= T;
+        s.tableSymbols++;   // see testAllLevels
+        if (s.testAllLevels)
+            updateWithinTable(s.model, (int)c, s.pathOf[e.node], used);
+        else
+            updateModelAlong(s.model, (int)c, s.pathOf[e.node], used);
+        return (int)c;
+    }
+    // deeper: one level at a time, then the update one level at a time (binary's moves are
+    // many and end its climb early)
+    s.deepSymbols++;
+    const WORD* child = s.model.nodeChild;
+    WORD path[N_CHAR];   // deep enough for any tree of N_CHAR leaves
+    std::memcpy(path, s.pathOf[e.node], sizeof s.pathOf[e.node]);
     while (c < (unsigned)T) {
         unsigned node = c + (unsigned)(bits >> 63);
         path[used++] = (WORD)node;
@@ -250,7 +318,7 @@ uint64_t LzhufDecoder::expand(DWORD length, LzhufOutput& output) {
     BYTE* const full = start + OUTPUT_BLOCK;
     uint64_t count = 0, mark = 0;
     while (count < length) {
-        if (s.count < STEP_BITS) refill(s);
+        fillFast(s);
         int c = symbol(s);
         if (c < 256) {
             *at++ = (BYTE)c;
@@ -259,7 +327,10 @@ uint64_t LzhufDecoder::expand(DWORD length, LzhufOutput& output) {
             int distance = position(s) + 1;
             int n = matchLength(c);
             const BYTE* from = at - distance;
-            if (distance >= 8) {
+            if (distance >= F + 4) {
+                // one fixed copy of the longest match: no loop end to mispredict
+                std::memcpy(at, from, F + 4);
+            } else if (distance >= 8) {
                 // whole words; the few bytes written past the match are overwritten later
                 for (int k = 0; k < n; k += 8) std::memcpy(at + k, from + k, 8);
             } else {

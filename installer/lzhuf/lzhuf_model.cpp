@@ -68,30 +68,38 @@ void initModel(Model& m) {
     m.table = nullptr;
 }
 
+// The classic rebuild inserts each new internal node behind every node of no greater
+// frequency, shifting the rest: its sums never decrease and it reads only nodes below the
+// insertion point, so the result is the merge of the leaves and the sums, a leaf first among
+// equals, which one pass builds (the shifting cost more than the rest of the rebuild).
 void rebuildTree(Model& m) {
     m.tableStale = true;
     // the leaves, in their order, with their frequencies halved (rounding up)
-    int j = 0;
+    WORD leafFreq[N_CHAR], leafChild[N_CHAR];
+    int leaves = 0;
     for (int i = 0; i < T; i++) {
         if (m.nodeChild[i] >= T) {
-            m.nodeFreq[j] = (WORD)((m.nodeFreq[i] + 1) / 2);
-            m.nodeChild[j] = m.nodeChild[i];
-            j++;
+            leafFreq[leaves] = (WORD)((m.nodeFreq[i] + 1) / 2);
+            leafChild[leaves] = m.nodeChild[i];
+            leaves++;
         }
     }
-    // the internal nodes, each inserted where its frequency keeps the order
-    int i = 0;
-    for (j = N_CHAR; j < T; j++, i += 2) {
-        WORD f = (WORD)(m.nodeFreq[i] + m.nodeFreq[i + 1]);
-        int k = j - 1;
-        while (k >= 0 && f < m.nodeFreq[k]) k--;
-        k++;
-        std::memmove(&m.nodeFreq[k + 1], &m.nodeFreq[k], (size_t)(j - k) * sizeof(WORD));
-        m.nodeFreq[k] = f;
-        std::memmove(&m.nodeChild[k + 1], &m.nodeChild[k], (size_t)(j - k) * sizeof(WORD));
-        m.nodeChild[k] = (WORD)i;
+    // internal node n (0, 1, ...) joins the nodes at 2n and 2n + 1, both placed before it
+    int leaf = 0, sum = 0;
+    for (int at = 0; at < T; at++) {
+        bool internalReady = 2 * sum + 1 < at;
+        WORD f = internalReady ? (WORD)(m.nodeFreq[2 * sum] + m.nodeFreq[2 * sum + 1]) : 0;
+        if (leaf < N_CHAR && (!internalReady || leafFreq[leaf] <= f)) {
+            m.nodeFreq[at] = leafFreq[leaf];
+            m.nodeChild[at] = leafChild[leaf];
+            leaf++;
+        } else {
+            m.nodeFreq[at] = f;
+            m.nodeChild[at] = (WORD)(2 * sum);
+            sum++;
+        }
     }
-    for (i = 0; i < T; i++) {
+    for (int i = 0; i < T; i++) {
         int k = m.nodeChild[i];
         if (k >= T)
             m.nodeParent[k] = (WORD)i;

@@ -1,5 +1,7 @@
 // The system "button" class: push buttons (plain and default), check boxes, radio buttons and
 // group boxes; clicks by mouse or Space, checks, highlight and the style switch a dialog makes.
+#include <vector>
+
 #include "controls/button_internal.h"
 #include "controls/controls_internal.h"
 
@@ -38,15 +40,37 @@ void setCheck(HWND hwnd, ButtonState& st, UINT check) {
     redraw(hwnd);
 }
 
+// The sibling after from in its group, as a dialog's arrow keys go: the group runs from the
+// sibling that starts it (WS_GROUP) up to the next start and wraps; hidden, disabled and static
+// controls are passed over. from itself when the group has no other; 0 when from is no child.
+HWND nextInGroup(HWND parent, HWND from) {
+    std::vector<HWND> list;
+    for (HWND c = GetWindow(parent, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) list.push_back(c);
+    int at = 0;
+    while (at < (int)list.size() && list[at] != from) ++at;
+    if (at == (int)list.size()) return 0;
+    auto style = [&](int i) { return (DWORD)GetWindowLong(list[i], GWL_STYLE); };
+    int first = at, end = at + 1;
+    while (first > 0 && !(style(first) & WS_GROUP)) --first;
+    while (end < (int)list.size() && !(style(end) & WS_GROUP)) ++end;
+    for (int k = 1; k < end - first; ++k) {
+        int i = first + (at - first + k) % (end - first);
+        if ((style(i) & (WS_VISIBLE | WS_DISABLED)) != WS_VISIBLE) continue;
+        if (IsWindow(list[i]) && (SendMessage(list[i], WM_GETDLGCODE, 0, 0) & DLGC_STATIC)) continue;
+        return list[i];
+    }
+    return from;
+}
+
 // An automatic radio button that becomes checked clears the other radio buttons of its group.
 void clearRadioGroup(HWND hwnd) {
     HWND parent = GetParent(hwnd);
     if (!parent) return;
-    HWND other = GetNextDlgGroupItem(parent, hwnd, FALSE);
+    HWND other = nextInGroup(parent, hwnd);
     for (int guard = 0; other && other != hwnd && guard < 1000; ++guard) {
         if (SendMessage(other, WM_GETDLGCODE, 0, 0) & DLGC_RADIOBUTTON)
             SendMessage(other, BM_SETCHECK, 0, 0);
-        other = GetNextDlgGroupItem(parent, other, FALSE);
+        other = nextInGroup(parent, other);
     }
 }
 

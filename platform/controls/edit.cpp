@@ -258,6 +258,7 @@ LRESULT handle(const Edit& sp, UINT message, WPARAM wParam, LPARAM lParam) {
         notifyParent(hwnd, EN_SETFOCUS);
         return 0;
     case WM_KILLFOCUS:
+        setComposition(st, nullptr);
         st.focused = false;
         st.pendingLead = -1;
         endDrag(st);
@@ -302,6 +303,8 @@ LRESULT handle(const Edit& sp, UINT message, WPARAM wParam, LPARAM lParam) {
         st.inDialog = true;
         return dialogCode(st, lParam);
 
+    case WM_W16_COMPOSITION:
+        return setComposition(st, (const W16COMPOSITION*)lParam);
     case WM_CHAR:
         // A disabled edit takes no input, even when it was handed the focus.
         if (IsWindowEnabled(hwnd)) onChar(sp, (BYTE)wParam);

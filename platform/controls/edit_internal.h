@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "controls/controls_internal.h"
+#include "w16ime.h"
 
 namespace w16controls {
 
@@ -57,6 +58,11 @@ struct EditState {
     bool ownFormat = false;            // set by EM_SETRECT
     bool ownBorder = false;            // WS_BORDER drawn by us (the window has no frame of its own)
     int scrollShown[4] = {-1, -1, -1, -1};   // last vertical range, position; horizontal ones
+
+    // The host input method's composition (Big5), shown at the caret and not part of text;
+    // its cursor and the run its candidates are for, in bytes of it.
+    std::string composition;
+    unsigned compositionCursor = 0, compositionSelected = 0;
 
     HDC measureDc = 0;                 // open while a message measures text
     HGDIOBJ measureOldFont = 0;
@@ -127,6 +133,13 @@ void updateScrollBars(EditState& st);
 void placeCaret(EditState& st);
 void repaint(EditState& st);
 void paintEdit(EditState& st, HDC hdc);
+
+// ---- the input method's composition (edit_composition.cpp) ----------------------------------
+// Takes a composition given by the window system (null or empty text: it ended); true when the
+// edit shows it.
+bool setComposition(EditState& st, const W16COMPOSITION* c);
+// Draws it over the text painted at the caret (hdc has the edit's font and clipping).
+void paintComposition(EditState& st, HDC hdc);
 
 // ---- changes (edit_change.cpp) ----------------------------------------------------------------
 // Replaces text[from, to) by insert, as typing (run), pasting or EM_REPLACESEL (byProgram) does:

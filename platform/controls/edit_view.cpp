@@ -328,6 +328,7 @@ void paintEdit(EditState& st, HDC hdc) {
         flush();
         if (!(style & ES_MULTILINE)) break;
     }
+    paintComposition(st, hdc);
     SelectObject(hdc, oldFont);
     RestoreDC(hdc, saved);
     if (st.focused) ShowCaret(st.hwnd);

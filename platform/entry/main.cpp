@@ -35,7 +35,12 @@ const char kEnvironment[] =
     "  W16_MSGBOX_ANSWERS   answers for message boxes, as ok,yes,auto\n"
     "  W16_MSGBOX_LOG       a file each message box is logged to, one JSON line each\n"
     "  W16_GLOBAL_LIMIT_MB  the largest global memory block in MiB (default 16)\n"
-    "  TMPDIR               where the runtime folder of sockets and locks is made (default /tmp)\n";
+    "  TMPDIR               where the runtime folder of sockets and locks is made (default /tmp)\n"
+    "  NO_AT_BRIDGE         1: never offer the windows to screen readers\n"
+    "  DBUS_SESSION_BUS_ADDRESS, XDG_RUNTIME_DIR  the session bus, asked whether a screen reader\n"
+    "                       is on (org.a11y.Status)\n"
+    "  AT_SPI_BUS_ADDRESS   an accessibility bus the windows are offered on, whatever the desktop\n"
+    "                       says\n";
 
 std::string commandName(const char* argv0) {
     const char* slash = argv0 ? strrchr(argv0, '/') : nullptr;

@@ -27,6 +27,15 @@ struct Watch {
 };
 std::vector<Watch> g_watches;
 unsigned g_serial = 0;
+std::function<int()> g_waitServer;
+
+// The wait, shortened to what the wait server allows.
+int served(int timeoutMs) {
+    if (!g_waitServer) return timeoutMs;
+    int most = g_waitServer();
+    if (most < 0) return timeoutMs;
+    return timeoutMs < 0 ? most : std::min(timeoutMs, most);
+}
 
 // Wakes a headless wait from another thread.
 int g_wakePipe[2] = {-1, -1};
@@ -122,6 +131,7 @@ bool pollEvent(Event& e) {
 
 void waitEvents(int timeoutMs) {
     openWakePipe();
+    timeoutMs = served(timeoutMs);
     // A display whose connection is lost is waited on no more: the program sleeps as headless.
     const bool display = hasDisplay() && !sdl::lost();
     const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(std::max(timeoutMs, 0));
@@ -149,6 +159,8 @@ void waitEvents(int timeoutMs) {
         if (timeoutMs >= 0 && Clock::now() >= deadline) return;
     }
 }
+
+void setWaitServer(std::function<int()> serve) { g_waitServer = std::move(serve); }
 
 void watchFd(int fd, std::function<void()> onReadable) {
     unwatchFd(fd);

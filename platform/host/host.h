@@ -28,8 +28,8 @@ RECT takeDirty();                         // what changed since the last call (e
 // window (window), or Close with window 0 for the whole program (its one host window closed),
 // Activate with window 0 when another program of the host took the keyboard.
 enum class EventKind {
-    KeyDown, KeyUp, Text, MouseMove, ButtonDown, ButtonUp, Close, Activate, Minimize, Restore,
-    Move
+    KeyDown, KeyUp, Text, Composition, MouseMove, ButtonDown, ButtonUp, Close, Activate,
+    Minimize, Restore, Move
 };
 enum : unsigned { ModShift = 1, ModCtrl = 2, ModAlt = 4 };
 struct Event {
@@ -41,6 +41,10 @@ struct Event {
     // Text carries printable characters only, typed without Ctrl or Alt (a key event comes
     // first when a key typed it; an IME's commit comes alone). The characters of Return, Tab,
     // BackSpace, Escape and Ctrl+letter come from the key events, as TranslateMessage makes them.
+    // Composition: what the host's input method has typed and not yet committed, in text
+    // (empty once committed or cancelled), its cursor and the run its candidates are for, in
+    // characters of text.
+    int cursor = 0, selected = 0;
     int x = 0, y = 0;       // screen coordinates (mouse events)
     int button = 0;         // 1 left, 2 right, 3 middle
     // The top-level window whose host window the event came to (seamless presenter), else 0.
@@ -80,9 +84,16 @@ void pushEvent(const Event& e);         // injected input (automation, tests)
 void waitEvents(int timeoutMs);         // until input, a watched descriptor, or the timeout (-1)
 void watchFd(int fd, std::function<void()> onReadable);
 void unwatchFd(int fd);
+// Work of another event loop served from the host's waits (the accessibility bridge's GLib
+// context): it runs, without blocking, each time the program looks for input, and returns the
+// longest the host may sleep after it (-1: no limit). Its descriptors it watches with watchFd.
+void setWaitServer(std::function<int()> serve);
 void beep(UINT type);
 int beepCount();                        // beeps so far in this process (for tests)
 
+// Where a rectangle of the screen is on the host's desktop (or, window, in the host window of
+// the top-level window top): the host window's place and the scale taken into account.
+RECT hostRectOf(const RECT& screenRect, uintptr_t top, bool window);
 // The window system holds the mouse (SetCapture) or lets it go: while held, the pointer keeps
 // coming when it leaves the host window, as Windows' capture has it.
 void setCapture(bool on);
@@ -90,8 +101,11 @@ void setCapture(bool on);
 // or the nearest one, in screen coordinates; the whole screen where there is one display.
 RECT workAreaOf(const RECT& r);
 
-// Where the caret is (screen rectangle), so that a host input method puts its candidates there.
+// Where the caret is (screen rectangle), so that a host input method puts its candidates there;
+// kept, and given again whenever a host window that could hold it is placed or focused.
 void setTextInputSpot(const RECT& screenRect);
+// The focus moved on: the host input method drops what it was composing.
+void cancelComposition();
 
 // Host clipboard as UTF-8; false when no display (then the platform keeps its own clipboard).
 bool setHostClipboard(const std::string& utf8);
@@ -100,10 +114,18 @@ bool getHostClipboard(std::string& utf8);
 // Big5 (code page 950) <-> UTF-8 at the platform's edges: the kernel's (kernel/big5.h).
 using w16::big5ToUtf8;
 using w16::utf8ToBig5;
-// Text from the host (its input method, its clipboard) as the programs take it: a text with no
-// Big5 form, as Simplified Chinese mostly has none, is made Traditional first (Taiwan's
-// characters), so that 苹果 arrives as 蘋果 instead of "?果"; a text that has one stays as typed.
-std::string hostTextToBig5(std::string_view utf8);
+// Text from the host (its input method, its clipboard) as the programs take it: text that reads
+// as Simplified Chinese is made Traditional first, by phrase (simplified.cpp says which text and
+// why), so that 以后 arrives as 以後; other text stays as typed. A character that still has no
+// Big5 form is dropped, counted in *dropped (the caller beeps): nothing stands in for it.
+std::string hostTextToBig5(std::string_view utf8, int* dropped = nullptr);
+// The most host text the platform converts at once (a clipboard's text past it is left out),
+// so that any clipboard is taken within a frame or two: OpenCC takes about 12 ms for 16 KiB
+// of Simplified text and grows faster than the text (bench/host_text.cpp). 16 KiB is some
+// 5,000 Chinese characters, far more than a phrase.
+constexpr size_t kHostTextMax = 16 * 1024;
+// The longest start of utf8 not over max bytes that ends on a character boundary.
+std::string_view hostTextPrefix(std::string_view utf8, size_t max = kHostTextMax);
 // The Unicode code point of one character of Big5 text at p (1 or 2 bytes, in *length).
 uint32_t big5CodePoint(const unsigned char* p, size_t available, int* length);
 

@@ -18,6 +18,9 @@ void queueEvent(const Event& e);
 // The presenter this process uses (W16_PRESENTER and whether SDL has video here).
 enum class PresenterKind { Headless, Screen, Seamless };
 PresenterKind presenterKind();
+// The caret's rectangle as setTextInputSpot last gave it (screen coordinates); false for none
+// yet. A presenter gives it to SDL again when the host window under it moves or takes focus.
+bool textInputSpot(RECT& screenRect);
 // The window system's top-level windows, as setTopWindowsSource gave them (none without one).
 std::vector<TopWindow> topWindows();
 
@@ -55,6 +58,7 @@ bool pump();
 // Waits at most ms for SDL input and moves it into the queue; true when any came.
 bool waitInput(int ms);
 void setTextInputSpot(const RECT& screenRect);
+RECT hostRectOf(const RECT& screenRect, bool window);   // the one host window's
 // Wakes waitInput from another thread.
 void wake();
 bool setClipboard(const std::string& utf8);
@@ -67,6 +71,7 @@ void present();
 void flush(bool force);
 void raise();
 void setTextInputSpot(const RECT& screenRect);
+RECT hostRectOf(const RECT& screenRect, uintptr_t top, bool window);
 // The program's screen point of the pointer for an event of host window windowId, and the
 // top-level window that host window shows (0 for none of ours).
 void pointerOf(Uint32 windowId, int wx, int wy, int& x, int& y, uintptr_t& window);

@@ -106,10 +106,34 @@ void setCapture(bool on) {
     if (hasDisplay()) sdl::capture(on);
 }
 
+static RECT g_spot = {0, 0, 0, 0};
+static bool g_haveSpot = false;
+
 void setTextInputSpot(const RECT& screenRect) {
+    // The caret is shown again after every paint: tell the input method only of a change.
+    if (g_haveSpot && g_spot.left == screenRect.left && g_spot.top == screenRect.top &&
+        g_spot.right == screenRect.right && g_spot.bottom == screenRect.bottom)
+        return;
+    g_spot = screenRect;
+    g_haveSpot = true;
     if (!hasDisplay() || sdl::lost()) return;
     if (seamless()) sdl::windows::setTextInputSpot(screenRect);
     else sdl::setTextInputSpot(screenRect);
+}
+
+RECT hostRectOf(const RECT& screenRect, uintptr_t top, bool window) {
+    if (!hasDisplay()) return screenRect;
+    return seamless() ? sdl::windows::hostRectOf(screenRect, top, window)
+                      : sdl::hostRectOf(screenRect, window);
+}
+
+bool textInputSpot(RECT& screenRect) {
+    if (g_haveSpot) screenRect = g_spot;
+    return g_haveSpot;
+}
+
+void cancelComposition() {
+    if (hasDisplay() && !sdl::lost()) SDL_ClearComposition();
 }
 
 bool setHostClipboard(const std::string& utf8) {

@@ -91,12 +91,37 @@ void toScreen(int wx, int wy, int& x, int& y) {
     y = std::clamp(y, 0, s.height - 1);
 }
 
+// The modifiers the X server gave with its last input event. An input method may take a
+// modifier's own key (ibus-chewing takes Shift), and SDL then never hears of it; the server's
+// state still has it.
+unsigned g_xModifiers = 0;
+
 unsigned modsOf(Uint16 m) {
-    unsigned mods = 0;
+    m |= SDL_GetModState();
+    unsigned mods = g_xModifiers;
     if (m & KMOD_SHIFT) mods |= ModShift;
     if (m & KMOD_CTRL) mods |= ModCtrl;
     if (m & KMOD_ALT) mods |= ModAlt;
     return mods;
+}
+
+// An X event, seen before SDL turns it into its own: the modifiers held as it happened.
+void notice(const SDL_SysWMmsg* msg) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+    if (!msg || msg->subsystem != SDL_SYSWM_X11) return;
+    const XEvent& x = msg->msg.x11.event;
+    unsigned state;
+    switch (x.type) {
+    case KeyPress: case KeyRelease: state = x.xkey.state; break;
+    case ButtonPress: case ButtonRelease: state = x.xbutton.state; break;
+    case MotionNotify: state = x.xmotion.state; break;
+    default: return;
+    }
+    g_xModifiers = ((state & ShiftMask) ? ModShift : 0) | ((state & ControlMask) ? ModCtrl : 0) |
+                   ((state & Mod1Mask) ? ModAlt : 0);
+#else
+    (void)msg;
+#endif
 }
 
 unsigned modifierBit(int vk) {
@@ -106,6 +131,7 @@ unsigned modifierBit(int vk) {
 // Keys released while another window had the keyboard never reach us: let go of the
 // modifiers so that none stays stuck (Alt after Alt+Tab).
 void releaseModifiers() {
+    g_xModifiers = 0;
     for (int vk : {VK_SHIFT, VK_CONTROL, VK_MENU}) {
         if (!(g_heldModifiers & modifierBit(vk))) continue;
         g_heldModifiers &= ~modifierBit(vk);
@@ -143,11 +169,23 @@ bool translate(const SDL_Event& ev) {
         e.mods = g_heldModifiers;
         if (e.text.empty()) return false;
         break;
+    case SDL_TEXTEDITING:
+    case SDL_TEXTEDITING_EXT: {
+        // The input method's composition, whole each time it changes (empty: it ended).
+        bool ext = ev.type == SDL_TEXTEDITING_EXT;
+        const char* text = ext ? ev.editExt.text : ev.edit.text;
+        e.kind = EventKind::Composition;
+        e.text = text ? text : "";
+        e.cursor = std::max(0, (int)(ext ? ev.editExt.start : ev.edit.start));
+        e.selected = std::max(0, (int)(ext ? ev.editExt.length : ev.edit.length));
+        if (ext) SDL_free(ev.editExt.text);
+        break;
+    }
     case SDL_MOUSEMOTION:
         e.kind = EventKind::MouseMove;
         if (g_seamless) windows::pointerOf(ev.motion.windowID, ev.motion.x, ev.motion.y, e.x, e.y, e.window);
         else toScreen(ev.motion.x, ev.motion.y, e.x, e.y);
-        e.mods = g_heldModifiers;
+        e.mods = g_heldModifiers = modsOf(KMOD_NONE);
         break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
@@ -166,7 +204,7 @@ bool translate(const SDL_Event& ev) {
         } else {
             toScreen(ev.button.x, ev.button.y, e.x, e.y);
         }
-        e.mods = g_heldModifiers;
+        e.mods = g_heldModifiers = modsOf(KMOD_NONE);
         break;
     case SDL_QUIT:
         // Nothing else sends it here (no signal handlers, no quit on the last window): SDL's
@@ -178,6 +216,7 @@ bool translate(const SDL_Event& ev) {
         e.kind = EventKind::Close;
         break;
     case SDL_SYSWMEVENT:
+        notice(ev.syswm.msg);
         if (g_seamless) windows::hostEvent(ev.syswm.msg);
         return false;
     case SDL_WINDOWEVENT:
@@ -193,7 +232,10 @@ bool translate(const SDL_Event& ev) {
         case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_SIZE_CHANGED:
         case SDL_WINDOWEVENT_RESTORED:
-            render();
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            if (ev.window.event != SDL_WINDOWEVENT_FOCUS_GAINED) render();
+            // The picture may lie elsewhere in the window now: the caret with it.
+            if (RECT spot; textInputSpot(spot)) setTextInputSpot(spot);
             return false;
         default:
             return false;
@@ -214,14 +256,18 @@ bool initVideo() {
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
-    // The input method shows its own composition and candidates; we only take what it commits.
+    // The input method shows its candidates in a window of its own; its composition comes to
+    // us whole, however long, and the focused edit draws it at the caret.
     SDL_SetHint(SDL_HINT_IME_SHOW_UI, "1");
+    SDL_SetHint(SDL_HINT_IME_INTERNAL_EDITING, "0");
+    SDL_SetHint(SDL_HINT_IME_SUPPORT_EXTENDED_TEXT, "1");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         fprintf(stderr, "w16: SDL video: %s\n", SDL_GetError());
         return false;
     }
     atexit(SDL_Quit);
-    // The X events themselves: where the pointer was on the host's screen at each.
+    // The X events themselves: where the pointer was on the host's screen at each, and the
+    // modifiers held.
     SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
     return true;
 }
@@ -325,22 +371,35 @@ bool waitInput(int ms) {
     return pump() || any;
 }
 
-void setTextInputSpot(const RECT& r) {
-    if (!g_window) return;
+// A screen rectangle in the host window's points: toScreen the other way round.
+SDL_Rect windowRectOf(const RECT& r) {
     Surface& s = screen();
     int ww = 1, wh = 1, ow = 1, oh = 1;
     SDL_GetWindowSize(g_window, &ww, &wh);
     SDL_GetRendererOutputSize(g_renderer, &ow, &oh);
-    // Screen to the renderer's output, then to window points: toScreen the other way round.
+    // Screen to the renderer's output, then to window points.
     auto wx = [&](int x) {
         return (int)((g_picture.x + (double)x * g_picture.w / s.width) * ww / std::max(ow, 1));
     };
     auto wy = [&](int y) {
         return (int)((g_picture.y + (double)y * g_picture.h / s.height) * wh / std::max(oh, 1));
     };
-    SDL_Rect spot = {wx(r.left), wy(r.top), std::max(1, wx(r.right) - wx(r.left)),
-                     std::max(1, wy(r.bottom) - wy(r.top))};
+    return {wx(r.left), wy(r.top), std::max(1, wx(r.right) - wx(r.left)),
+            std::max(1, wy(r.bottom) - wy(r.top))};
+}
+
+void setTextInputSpot(const RECT& r) {
+    if (!g_window) return;
+    SDL_Rect spot = windowRectOf(r);
     SDL_SetTextInputRect(&spot);
+}
+
+RECT hostRectOf(const RECT& r, bool window) {
+    if (!g_window) return r;
+    SDL_Rect w = windowRectOf(r);
+    int x = 0, y = 0;
+    if (!window) SDL_GetWindowPosition(g_window, &x, &y);
+    return {x + w.x, y + w.y, x + w.x + w.w, y + w.y + w.h};
 }
 
 void wake() {

@@ -342,12 +342,15 @@ void present() {
     std::vector<TopWindow> now = topWindows();
     std::vector<uintptr_t> order;
     uintptr_t active = 0;
+    bool placed = false;
     for (const TopWindow& t : now) {
         auto it = g_windows.find(t.id);
         if (it == g_windows.end()) {
             if (!create(t)) continue;
         } else {
+            Uint64 was = it->second.placedAt;
             update(it->second, t);
+            placed = placed || it->second.placedAt != was;
         }
         order.push_back(t.id);
         if (t.active) active = t.id;
@@ -360,6 +363,8 @@ void present() {
             ++it;
         }
     }
+    // A host window made or moved takes the caret's spot with it.
+    if (RECT spot; (order != g_order || placed) && textInputSpot(spot)) setTextInputSpot(spot);
     if (order != g_order) restack(order);
     g_order = order;
     reshape(order);
@@ -410,7 +415,10 @@ void raise() {
 }
 
 void setTextInputSpot(const RECT& r) {
-    for (auto& [id, h] : g_windows) {
+    // In the topmost host window that holds the caret: the window above the others there is
+    // the one the caret shows in.
+    for (uintptr_t id : g_order) {
+        HostWindow& h = g_windows[id];
         const RECT& w = h.shown.rect;
         if (h.shown.menu || r.left < w.left || r.top < w.top || r.left >= w.right || r.top >= w.bottom)
             continue;
@@ -421,6 +429,21 @@ void setTextInputSpot(const RECT& r) {
         SDL_SetTextInputRect(&spot);
         return;
     }
+}
+
+RECT hostRectOf(const RECT& r, uintptr_t top, bool window) {
+    int s = hostScale();
+    auto it = g_windows.find(top);
+    if (it == g_windows.end()) {
+        // Not shown on the host: where its host window would be.
+        SDL_Rect h = hostRect(r);
+        return {h.x, h.y, h.x + h.w, h.y + h.h};
+    }
+    const RECT& w = it->second.shown.rect;
+    int x = 0, y = 0;
+    if (!window) SDL_GetWindowPosition(it->second.window, &x, &y);
+    int left = x + (int)(r.left - w.left) * s, topY = y + (int)(r.top - w.top) * s;
+    return {left, topY, left + (int)(r.right - r.left) * s, topY + (int)(r.bottom - r.top) * s};
 }
 
 void pointerOf(Uint32 windowId, int wx, int wy, int& x, int& y, uintptr_t& window) {
@@ -498,6 +521,8 @@ bool windowEvent(const SDL_WindowEvent& ev) {
         return false;
     case SDL_WINDOWEVENT_FOCUS_GAINED:
         g_lostAt = 0;
+        // The input method puts its candidates by the window that has the keyboard.
+        if (RECT spot; textInputSpot(spot)) setTextInputSpot(spot);
         if (g_away) {
             g_backAt = now;
             return false;

@@ -54,6 +54,10 @@ int dos_mkdir(const char* dosPath);     // 0 on success, -1 on failure
 int dos_rmdir(const char* dosPath);
 int dos_remove(const char* dosPath);
 int dos_rename(const char* from, const char* to);
+// Makes size bytes the whole of the file in one step (written beside it, flushed to the disk, then
+// renamed over it), so that another program reads the old contents or the new, never a part.
+// 0 on success; -1 on failure, which leaves the old file as it was.
+int dos_replace(const char* dosPath, const void* bytes, size_t size);
 int dos_access(const char* dosPath, int mode);   // 0 when it exists (mode 0) / is writable (2)
 char* dos_getcwd(char* buffer, int size);        // "C:\DIR" of the current drive
 // The one name of an existing file or folder, as DOS's TRUENAME gives it: every spelling of it,

@@ -26,8 +26,12 @@ void setDispatchObserver(DispatchObserver observer);
 // Starts the platform for this process as the program entry does: the root folder (W16_ROOT),
 // the module path and the instance. Tests call it with their own root; idempotent per root.
 void initPlatform(const char* argv0);
-// Starts the window system as the program entry does before WinMain: the desktop, the system
-// control classes, the automation channel and the instance socket. Idempotent.
+// What startWindowSystem does first, and all that an in-process test needs before its first
+// window: the system control classes, the menus, the links to other programs and the automation
+// joined to the window system. Nothing starts, so the root may still be chosen. Idempotent.
+void registerWindowSystem();
+// Starts the window system as the program entry does before WinMain: registerWindowSystem, then
+// the desktop and the instance socket. Idempotent.
 void startWindowSystem();
 
 }  // namespace w16

@@ -341,6 +341,24 @@ struct ACCEL {
 #define WM_UNDO 0x0304
 #define WM_USER 0x0400
 
+// This platform's own: what a window that shows a long table through a few rows of child
+// windows tells assistive technology of all its rows. lParam points to an ACCESSTABLE; the
+// window fills in what its what asks and returns TRUE. DefWindowProc returns FALSE: no table.
+#define WM_ACCESSTABLE 0x03F0
+#define ACCT_SIZE 1   /* rows, columns, firstShown, shown */
+#define ACCT_CELL 2   /* of row, column: text (a column's name for row -1), check, window */
+typedef struct tagACCESSTABLE {
+    UINT what;
+    long rows, firstShown;   /* every row; the first one shown */
+    int columns, shown;      /* how many rows are shown */
+    long row;
+    int column;
+    LPSTR text;              /* where the cell's text goes (Big5), size bytes */
+    int size;
+    BOOL check, checked;     /* the cell is a check box, and checked */
+    HWND window;             /* the child window showing the cell; 0 while not shown */
+} ACCESSTABLE;
+
 // ---- control messages and notifications (Win16 numbering, from WM_USER) ----------------------
 #define EM_GETSEL (WM_USER + 0)
 #define EM_SETSEL (WM_USER + 1)

@@ -65,10 +65,11 @@ bool asciiOnly(std::string_view text) {
 }
 
 // Converts all of in through h into out. Where iconv stops at a sequence it has no equivalent
-// for, a '?' stands for it (its length given by skipOf(at, left)) and the rest goes on from a
-// reset state. Returns how many sequences were replaced.
+// for, stand (which may be empty) takes its place (its length given by skipOf(at, left)) and the
+// rest goes on from a reset state. Returns how many sequences were left out.
 template <class SkipOf>
-int convertAll(iconv_t h, std::string_view in, std::string& out, SkipOf skipOf) {
+int convertAll(iconv_t h, std::string_view in, std::string& out, std::string_view stand,
+               SkipOf skipOf) {
     int replaced = 0;
     iconv(h, nullptr, nullptr, nullptr, nullptr);
     const char* p = in.data();
@@ -80,7 +81,7 @@ int convertAll(iconv_t h, std::string_view in, std::string& out, SkipOf skipOf) 
         n -= used;
         if (n == 0) break;
         size_t skip = skipOf(p, n);
-        out.push_back('?');
+        out.append(stand);
         ++replaced;
         p += skip;
         n -= skip;
@@ -98,8 +99,8 @@ std::string big5ToUtf8(std::string_view big5, int* unconvertible) {
     iconv_t h = toUtf8();
     if (h == (iconv_t)-1) return std::string(big5);
     std::string out;
-    // A byte (or pair) with no equivalent: '?' stands for it and the rest goes on.
-    int bad = convertAll(h, big5, out, [](const char* p, size_t n) {
+    // A byte (or pair) with no equivalent shows as Unicode's replacement character.
+    int bad = convertAll(h, big5, out, "\xEF\xBF\xBD", [](const char* p, size_t n) {
         return big5CharLength(p, n);
     });
     if (unconvertible) *unconvertible = bad;
@@ -116,7 +117,8 @@ std::string utf8ToBig5(std::string_view utf8, int* unconvertible) {
         return std::string(utf8);
     }
     std::string out;
-    int bad = convertAll(h, utf8, out, [](const char* p, size_t n) {
+    // A character Big5 lacks is left out: no letter of ASCII is ever made up for it.
+    int bad = convertAll(h, utf8, out, "", [](const char* p, size_t n) {
         return utf8Length((const unsigned char*)p, n);
     });
     if (unconvertible) *unconvertible = bad;

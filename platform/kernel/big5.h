@@ -22,8 +22,9 @@ std::string dosUpper(const std::string& s);
 bool dosNameEqual(const std::string& a, const std::string& b);
 
 // Big5 <-> UTF-8 at the platform's edges (glibc's iconv "CP950": it has the euro at A3E1, and
-// bytes ending in 0x5C such as 許 B35C round-trip). What has no equivalent becomes '?', counted
-// in unconvertible.
+// bytes ending in 0x5C such as 許 B35C round-trip). What has no equivalent is counted in
+// unconvertible: a character with no Big5 form is left out, a Big5 byte or pair with no Unicode
+// one becomes U+FFFD. Neither is ever replaced by an ASCII letter that could be read as typed.
 std::string big5ToUtf8(std::string_view big5, int* unconvertible = nullptr);
 std::string utf8ToBig5(std::string_view utf8, int* unconvertible = nullptr);
 

@@ -1,5 +1,5 @@
 // The C run-time's DOS folder services: current drive and folder, making and removing folders
-// and files, renaming, access tests, true names.
+// and files, renaming and replacing, access tests, true names.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -57,6 +57,23 @@ int dos_rename(const char* from, const char* to) {
     if (!w16::resolveDosPath(from, a) || !w16::resolveDosPath(to, b)) return -1;
     if (!a.exists || b.exists || !b.parentExists) return -1;
     return rename(a.host.c_str(), b.host.c_str()) == 0 ? 0 : -1;
+}
+
+int dos_replace(const char* dosPath, const void* bytes, size_t size) {
+    std::string host;
+    if (!w16::dosToHost(dosPath, host)) return -1;
+    std::string temp = host + ".tmp" + std::to_string(getpid());
+    FILE* f = fopen(temp.c_str(), "wb");
+    if (!f) return -1;
+    bool ok = fwrite(bytes, 1, size, f) == size;
+    ok = fflush(f) == 0 && ok;
+    ok = fsync(fileno(f)) == 0 && ok;
+    ok = fclose(f) == 0 && ok;
+    if (!ok || rename(temp.c_str(), host.c_str()) != 0) {
+        unlink(temp.c_str());
+        return -1;
+    }
+    return 0;
 }
 
 int dos_access(const char* dosPath, int mode) {

@@ -163,5 +163,45 @@ TEST_F(HostClipboard, TextFromAnotherProgramIsPastedAsBig5) {
     EXPECT_EQ(text(edit), expected);
 }
 
+TEST_F(HostClipboard, WhatBig5LacksIsLeftOutWithABeepAndALargeTextIsCut) {
+    HWND edit = make("edit", "", ES_MULTILINE | ES_AUTOVSCROLL, 10, 10, 200, 60);
+    SendMessage(edit, EM_LIMITTEXT, 0, 0);
+    struct Case {
+        std::string host;      // UTF-8 another program put there
+        std::string pasted;    // UTF-8 of the Big5 pasted
+        int beeps;
+    } cases[] = {
+        {"\xf0\xa0\x80\x80蘋果", "蘋果", 1},     // 𠀀 has no Big5 form: nothing in its place
+        {"以后", "以後", 0},                      // Simplified, taken by the phrase
+    };
+    for (const Case& c : cases) {
+        putClipboard("ours");
+        xclipIn(c.host);
+        int beeps = w16host::beepCount();
+        eventually([&] {
+            pump();
+            SetWindowText(edit, "");
+            SendMessage(edit, WM_PASTE, 0, 0);
+            return w16host::big5ToUtf8(text(edit)) == c.pasted;
+        });
+        EXPECT_EQ(w16host::big5ToUtf8(text(edit)), c.pasted);
+        EXPECT_EQ(w16host::beepCount() - beeps, c.beeps) << c.host;
+    }
+    // A clipboard far larger than the bound: its start, whole characters only, made Big5.
+    std::string large;
+    while (large.size() < 4 * w16host::kHostTextMax) large += "以后头发";
+    putClipboard("ours");
+    xclipIn(large);
+    const std::string expected = w16host::hostTextToBig5(w16host::hostTextPrefix(large));
+    std::string taken;
+    eventually([&] {
+        pump();
+        return (taken = clipboardText()) == expected;
+    });
+    EXPECT_TRUE(taken == expected) << taken.size() << " bytes taken, " << expected.size() << " expected";
+    EXPECT_LT(taken.size(), w16host::kHostTextMax);
+    EXPECT_EQ(w16host::big5ToUtf8(taken.substr(0, 8)), "以後頭髮");
+}
+
 }  // namespace
 }  // namespace ctltest

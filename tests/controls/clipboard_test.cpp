@@ -2,7 +2,7 @@
 #include <cstring>
 
 #include "fixture.h"
-#include "user/core/core_internal.h"
+#include "user/links/links_internal.h"
 
 namespace ctltest {
 namespace {

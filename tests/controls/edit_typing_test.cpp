@@ -8,16 +8,8 @@ namespace {
 // "a中b文": a, A4 A4, b, A4 E5
 const std::string kMixed = "a\xa4\xa4" "b\xa4\xe5";   // a中b文
 
-class EditTyping : public ControlTest {
+class EditTyping : public FocusedEditTest {
 protected:
-    HWND edit = 0;
-    void SetUp() override {
-        ControlTest::SetUp();
-        edit = make("edit", "", WS_BORDER | ES_AUTOHSCROLL, 10, 10, 200, 24);
-        SetFocus(edit);
-        pump();
-        notes().clear();
-    }
     void caretAt(unsigned pos) { SendMessage(edit, EM_SETSEL, 0, MAKELPARAM(pos, pos)); }
 };
 

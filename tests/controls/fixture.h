@@ -58,6 +58,19 @@ protected:
     HWND parent = 0;
 };
 
+// A single-line edit with the focus, its notifications so far forgotten.
+class FocusedEditTest : public ControlTest {
+protected:
+    HWND edit = 0;
+    void SetUp() override {
+        ControlTest::SetUp();
+        edit = make("edit", "", WS_BORDER | ES_AUTOHSCROLL, 10, 10, 200, 24);
+        SetFocus(edit);
+        pump();
+        notes().clear();
+    }
+};
+
 // Puts text on the clipboard / reads it, through the clipboard calls.
 void putClipboard(const std::string& big5);
 std::string clipboardText();

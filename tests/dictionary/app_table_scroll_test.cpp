@@ -164,7 +164,9 @@ TEST_F(TableScroll, TheVerticalThumbMovesTheTableWhileDraggedTheHorizontalOneOnR
     bool released = false;
     for (const Seen& s : seen) {
         if (s.message != WM_HSCROLL) continue;
-        if (s.code == SB_THUMBTRACK) EXPECT_EQ(s.buttonLeft, before) << "moved while dragging";
+        if (s.code == SB_THUMBTRACK) {
+            EXPECT_EQ(s.buttonLeft, before) << "moved while dragging";
+        }
         if (s.code == SB_THUMBPOSITION) {
             released = true;
             EXPECT_LT(s.buttonLeft, before);

@@ -86,33 +86,80 @@ std::string randomText(std::mt19937& random, int letters, int longest) {
     return text;
 }
 
-TEST(OrderByColumn, GivesTheRowsOfTheStepByStepProcedureOnRandomTables) {
+// Random tables full of equal texts and equal first bytes, in every column: sizes 0..200, small
+// ones often; now and then Chinese lengths around 255.
+std::string randomTable(std::mt19937& random, int round, std::vector<datatest::Row>& rows,
+                        int& code) {
+    code = (int[]){0, 1, 2, 4}[round % 4];
+    const int letters = std::uniform_int_distribution<int>(1, 5)(random);
+    const int longest = std::uniform_int_distribution<int>(0, 4)(random);
+    const int size = round % 3 == 0 ? std::uniform_int_distribution<int>(0, 8)(random)
+                                    : std::uniform_int_distribution<int>(0, 200)(random);
+    const bool longTexts = round % 7 == 3;
+    for (int i = 0; i < size; i++) {
+        datatest::Row row{randomText(random, letters, longest),
+                          randomText(random, letters, longest),
+                          randomText(random, letters, longest)};
+        if (longTexts)
+            row.chinese = std::string(std::uniform_int_distribution<int>(250, 262)(random), 'x');
+        row.flags = i & 1;
+        rows.push_back(row);
+    }
+    return "code " + std::to_string(code);
+}
+
+// Long first-byte groups, as a big dictionary has them: random ones with many repeated texts,
+// and rows already in order, in reverse order, and alternating between two runs.
+std::string longGroup(std::mt19937& random, int round, std::vector<datatest::Row>& rows,
+                      int& code) {
+    code = (int[]){1, 2}[round % 2];
+    const int size = std::uniform_int_distribution<int>(500, 2500)(random);
+    const int shape = round / 2 % 4;   // random, ascending, descending, alternating
+    std::vector<std::string> texts;
+    for (int i = 0; i < size; i++)
+        texts.push_back("a" + randomText(random, 2 + round % 4, 3 + round % 5));
+    if (shape == 1) std::sort(texts.begin(), texts.end());
+    if (shape == 2) std::sort(texts.rbegin(), texts.rend());
+    if (shape == 3)
+        for (int i = 0; i < size; i++) texts[i] = i % 2 ? "ab" : "a" + std::to_string(i % 7);
+    for (int i = 0; i < size; i++) {
+        datatest::Row row{"\x01", "e", "c"};
+        (code == 1 ? row.english : row.chinese) = texts[i];
+        rows.push_back(row);
+    }
+    return "code " + std::to_string(code) + " shape " + std::to_string(shape);
+}
+
+struct RandomTables {
+    const char* name;
+    unsigned seed;
+    int rounds;
+    // Makes one round's rows and the column to order them by; says what it chose.
+    std::string (*make)(std::mt19937& random, int round, std::vector<datatest::Row>& rows,
+                        int& code);
+};
+
+const RandomTables kRandomTables[] = {
+    {"RandomTables", 20240611, 1500, randomTable},
+    {"LongGroups", 99, 24, longGroup},
+};
+
+class OrderByColumnOn : public ::testing::TestWithParam<RandomTables> {};
+
+TEST_P(OrderByColumnOn, GivesTheRowsOfTheStepByStepProcedure) {
     w16test::freshRoot();
-    std::mt19937 random(20240611);
-    for (int round = 0; round < 1500; round++) {
-        const int code = (int[]){0, 1, 2, 4}[round % 4];
-        const int letters = std::uniform_int_distribution<int>(1, 5)(random);
-        const int longest = std::uniform_int_distribution<int>(0, 4)(random);
-        // Sizes 0..200, small ones often; now and then Chinese lengths around 255.
-        const int size = round % 3 == 0 ? std::uniform_int_distribution<int>(0, 8)(random)
-                                        : std::uniform_int_distribution<int>(0, 200)(random);
-        const bool longTexts = round % 7 == 3;
+    std::mt19937 random(GetParam().seed);
+    for (int round = 0; round < GetParam().rounds; round++) {
         std::vector<datatest::Row> rows;
-        for (int i = 0; i < size; i++) {
-            datatest::Row row{randomText(random, letters, longest),
-                              randomText(random, letters, longest),
-                              randomText(random, letters, longest)};
-            if (longTexts)
-                row.chinese = std::string(std::uniform_int_distribution<int>(250, 262)(random), 'x');
-            row.flags = i & 1;
-            rows.push_back(row);
-        }
+        int code = 0;
+        std::string chosen = GetParam().make(random, round, rows, code);
+        const int size = (int)rows.size();
         EntryTable* table = datatest::makeTable(rows);
         std::vector<Entry> expected(table->entries, table->entries + table->count);
         referenceOrder(expected, code);
 
-        SCOPED_TRACE("round " + std::to_string(round) + " code " + std::to_string(code) +
-                     " size " + std::to_string(size));
+        SCOPED_TRACE("round " + std::to_string(round) + " " + chosen + " size " +
+                     std::to_string(size));
         ASSERT_EQ(orderByColumn(table, code, nullptr), (uint32_t)size);
         // Each text is a block of its own, so the pointers name the entries.
         for (int i = 0; i < size; i++) {
@@ -129,42 +176,8 @@ TEST(OrderByColumn, GivesTheRowsOfTheStepByStepProcedureOnRandomTables) {
     }
 }
 
-// Long first-byte groups, as a big dictionary has them: random ones with many repeated texts,
-// and rows already in order, in reverse order, and alternating between two runs.
-TEST(OrderByColumn, GivesTheRowsOfTheStepByStepProcedureOnLongGroups) {
-    w16test::freshRoot();
-    std::mt19937 random(99);
-    for (int round = 0; round < 24; round++) {
-        const int code = (int[]){1, 2}[round % 2];
-        const int size = std::uniform_int_distribution<int>(500, 2500)(random);
-        const int shape = round / 2 % 4;   // random, ascending, descending, alternating
-        std::vector<std::string> texts;
-        for (int i = 0; i < size; i++)
-            texts.push_back("a" + randomText(random, 2 + round % 4, 3 + round % 5));
-        if (shape == 1) std::sort(texts.begin(), texts.end());
-        if (shape == 2) std::sort(texts.rbegin(), texts.rend());
-        if (shape == 3)
-            for (int i = 0; i < size; i++) texts[i] = i % 2 ? "ab" : "a" + std::to_string(i % 7);
-        std::vector<datatest::Row> rows;
-        for (int i = 0; i < size; i++) {
-            datatest::Row row{"\x01", "e", "c"};
-            (code == 1 ? row.english : row.chinese) = texts[i];
-            rows.push_back(row);
-        }
-        EntryTable* table = datatest::makeTable(rows);
-        std::vector<Entry> expected(table->entries, table->entries + table->count);
-        referenceOrder(expected, code);
-
-        SCOPED_TRACE("round " + std::to_string(round) + " shape " + std::to_string(shape) +
-                     " size " + std::to_string(size));
-        ASSERT_EQ(orderByColumn(table, code, nullptr), (uint32_t)size);
-        for (int i = 0; i < size; i++)
-            ASSERT_EQ(table->entries[i].texts[0], expected[i].texts[0])
-                << "row " << i << ": " << table->entries[i].texts[code]
-                << " where " << expected[i].texts[code] << " belongs";
-        freeEntryTable(table);
-    }
-}
+INSTANTIATE_TEST_SUITE_P(, OrderByColumnOn, ::testing::ValuesIn(kRandomTables),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // Gathering exactly as its steps read: every unmarked row takes the first marked row after it,
 // searched from the row behind it each time.

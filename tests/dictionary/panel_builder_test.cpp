@@ -80,7 +80,9 @@ TEST_F(Builder, TheKindsMakeTheirControlsLeftToRightInLines) {
         EXPECT_TRUE(EqualRect(&at, &c.place))
             << at.left << "," << at.top << " " << at.right - at.left << "x" << at.bottom - at.top;
         EXPECT_EQ(text(control), c.text);
-        if (c.id == 9) EXPECT_EQ(panelCursor.y, 33);
+        if (c.id == 9) {
+            EXPECT_EQ(panelCursor.y, 33);
+        }
     }
 }
 

@@ -277,8 +277,11 @@ TEST_F(Panel, AHiddenSubjectIsLeftOutOfTheNextSearch) {
     SendMessage(mainWindow, WM_COMMAND, 3001, 0);   // subject 1: pineapple's
     find("apple");
     EXPECT_EQ(entryMarked(entryTable, 0) + entryMarked(entryTable, 1), 2);
-    for (uint32_t i = 0; i < entryTable->count; i++)
-        if (std::string(entryText(entryTable, i, 1)) == "pineapple") EXPECT_EQ(entryMarked(entryTable, i), 0);
+    for (uint32_t i = 0; i < entryTable->count; i++) {
+        if (std::string(entryText(entryTable, i, 1)) == "pineapple") {
+            EXPECT_EQ(entryMarked(entryTable, i), 0);
+        }
+    }
 }
 
 TEST_F(Panel, TypingAPhraseAndEnterOrTheFindButtonDoTheSame) {

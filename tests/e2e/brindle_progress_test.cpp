@@ -76,8 +76,9 @@ TEST(BrindleProgress, TheBarGrowsWithTheBytesInstalledAndIsFullAtTheEnd) {
         std::vector<int> bar = e2e::rectOf(*e2e::child(*setup, 206));
         ASSERT_FALSE(overlap(bar, e2e::rectOf(*shown))) << "the box hides the bar";
         int width = bar[2] - bar[0];
-        // MulDiv(width, done / 1000, total / 1000), with no 16-bit bound
-        double expected = (double)width * (double)(before[i] / 1000) / (double)(total / 1000);
+        // MulDiv(width, done / 1000, total / 1000), with no 16-bit bound; the bar shows the
+        // count before the step under way, the last block of the expansion before the box
+        double expected = (double)width * (double)((before[i] - kBlock) / 1000) / (double)(total / 1000);
         EXPECT_NEAR(greyWidth(e2e::readPicture(box + ".png"), bar), expected, 1.0)
             << before[i] << " of " << total << " bytes counted";
     }

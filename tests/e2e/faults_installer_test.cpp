@@ -131,10 +131,12 @@ TEST_P(ReadOnlyDestination, IsLeftAsItIsAndEveryOtherFileIsInstalled) {
     expectEnded(s.dump("end.json"), "1 file(s) not installed.");
 
     EXPECT_EQ(w16test::readFile(kept), old);
-    for (const DiskEntry& entry : diskEntries())
-        if (entry.installed != name)
+    for (const DiskEntry& entry : diskEntries()) {
+        if (entry.installed != name) {
             EXPECT_TRUE(w16test::readFile(destination(s) + "/" + entry.installed) == installedBytes(entry))
                 << entry.installed;
+        }
+    }
 
     std::vector<tvjson::Value> boxes = s.boxes();
     if (!*GetParam().firstReport) {

@@ -19,7 +19,7 @@
 #include <thread>
 #include <vector>
 
-#include "tarvolex_json.h"
+#include "json_value.h"
 #include "testroot.h"
 
 extern char** environ;

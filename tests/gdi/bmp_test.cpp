@@ -171,7 +171,7 @@ TEST_F(Bmp, TheProgramsOwnPicturesDecode) {
     };
     for (const Case& c : cases) {
         std::string file = w16test::readFile(c.path);
-        if (file.empty()) continue;   // not in this tree
+        ASSERT_FALSE(file.empty()) << c.path;
         HBITMAP b = w16gdi::bitmapFromBmp((const unsigned char*)file.data(), file.size());
         ASSERT_NE(b, 0) << c.path;
         BITMAP bm{};

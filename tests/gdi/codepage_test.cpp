@@ -34,35 +34,18 @@ TEST_F(Codepage, RoundTrips) {
     }
 }
 
-TEST_F(Codepage, HostTextWithoutABig5FormIsMadeTraditional) {
-    struct Case {
-        const char* typed;
-        const char* big5;
-    } cases[] = {
-        {"苹果", "\xc4\xab\xaa\x47"},               // 蘋果: 苹 is in Big5, but as a rare character
-        {"苹果后", "\xc4\xab\xaa\x47\xab\xe1"},    // 蘋果後: the whole text is Simplified
-        {"头发", "\xc0\x59\xbe\x76"},               // 頭髮, by the phrase: 发 has no Big5 form
-        {"蘋果", "\xc4\xab\xaa\x47"},               // Traditional: as typed
-        {"蘋果后", "\xc4\xab\xaa\x47\xa6\x5a"},    // 蘋 is Traditional alone: as typed
-        {"台北", "\xa5\x78\xa5\x5f"},               // common Big5 characters stay
-        {"后", "\xa6\x5a"},
-        {"apple", "apple"},
-        {"\xe3\x81\x82", "?"},                       // あ: no Traditional form either
-    };
-    for (const Case& c : cases) EXPECT_EQ(w16host::hostTextToBig5(c.typed), c.big5) << c.typed;
-}
-
-TEST_F(Codepage, WhatHasNoEquivalentBecomesAQuestionMark) {
+TEST_F(Codepage, WhatHasNoEquivalentIsLeftOutAndCounted) {
     int bad = 0;
-    // Hiragana あ and an emoji are not in Big5; 中 is.
-    EXPECT_EQ(w16host::utf8ToBig5("\xe3\x81\x82x\xf0\x9f\x98\x80\xe4\xb8\xad", &bad), "?x?\xa4\xa4");
+    // Hiragana あ and an emoji are not in Big5; 中 is. No ASCII letter takes their place.
+    EXPECT_EQ(w16host::utf8ToBig5("\xe3\x81\x82x\xf0\x9f\x98\x80\xe4\xb8\xad", &bad), "x\xa4\xa4");
     EXPECT_EQ(bad, 2);
     // Broken UTF-8 counts too.
-    EXPECT_EQ(w16host::utf8ToBig5("a\xff" "b", &bad), "a?b");
+    EXPECT_EQ(w16host::utf8ToBig5("a\xff" "b", &bad), "ab");
     EXPECT_EQ(bad, 1);
-    // A Big5 pair CP950 does not define, and a lead byte cut off at the end.
-    EXPECT_EQ(w16host::big5ToUtf8("\xa3\xfe" "z"), "?z");
-    EXPECT_EQ(w16host::big5ToUtf8("z\xa4"), "z?");
+    // A Big5 pair CP950 does not define, and a lead byte cut off at the end: U+FFFD.
+    EXPECT_EQ(w16host::big5ToUtf8("\xa3\xfe" "z", &bad), "\xef\xbf\xbd" "z");
+    EXPECT_EQ(bad, 1);
+    EXPECT_EQ(w16host::big5ToUtf8("z\xa4"), "z\xef\xbf\xbd");
 }
 
 TEST_F(Codepage, CodePointsOfOneCharacter) {

@@ -41,6 +41,8 @@ inline std::string describe(const w16host::Event& e) {
     case EventKind::KeyDown: return "down:" + keyName(e.vk) + modsText(e.mods);
     case EventKind::KeyUp: return "up:" + keyName(e.vk) + modsText(e.mods);
     case EventKind::Text: return "text:" + e.text + modsText(e.mods);
+    case EventKind::Composition:
+        return "compose:" + e.text + "@" + std::to_string(e.cursor) + "+" + std::to_string(e.selected);
     case EventKind::MouseMove: return "move:" + at();
     case EventKind::ButtonDown: return "press" + std::to_string(e.button) + ":" + at();
     case EventKind::ButtonUp: return "release" + std::to_string(e.button) + ":" + at();

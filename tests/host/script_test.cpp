@@ -247,14 +247,25 @@ TEST_F(ScriptFixture, DumpSnapshotAndClipboardGoThroughTheirHooks) {
 
 TEST_F(ScriptFixture, SleepAndWaitFileHoldTheNextStepBack) {
     useScript("sleep 150\nkey a\nwait-file " + folder + "/go\nkey b\n");
+    long before = (long)GetTickCount();
     EXPECT_EQ(idle(), "");   // the sleep starts
-    long wait = automationWakeTime() - (long)GetTickCount();
-    EXPECT_GT(wait, 0);
-    EXPECT_LE(wait, 150);
-    EXPECT_EQ(idle(), "");   // too soon
-    std::this_thread::sleep_for(std::chrono::milliseconds(160));
-    EXPECT_LE(automationWakeTime(), (long)GetTickCount());
-    EXPECT_EQ(idle(), "down:A text:a up:A");
+    long after = (long)GetTickCount();
+    long wake = automationWakeTime();
+    EXPECT_GE(wake, before + 149);   // a tick of rounding either way
+    EXPECT_LE(wake, after + 151);
+    // Too soon: whatever the machine's load, a step that ended before the wake time held back.
+    std::string early = idle();
+    if ((long)GetTickCount() + 2 < wake) {
+        EXPECT_EQ(early, "");
+    }
+    if (!early.empty()) {
+        EXPECT_EQ(early, "down:A text:a up:A");
+    }
+    while ((long)GetTickCount() <= wake + 1)   // the wake time is whole milliseconds, cut down
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    if (early.empty()) {
+        EXPECT_EQ(idle(), "down:A text:a up:A");
+    }
 
     EXPECT_EQ(idle(), "");   // starts waiting for the file
     EXPECT_GT(automationWakeTime(), (long)GetTickCount());

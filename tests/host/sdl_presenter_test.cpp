@@ -115,6 +115,32 @@ TEST_F(SdlFixture, KeysBecomeVirtualKeysAndTextFollowsItsKey) {
               "down:CTRL/C down:C/C up:C/C up:CTRL text:\xe4\xb8\xad\xe6\x96\x87");
 }
 
+TEST_F(SdlFixture, AnInputMethodsCompositionComesWholeEachTimeItChanges) {
+    auto editing = [](const char* utf8, int start, int length) {
+        SDL_Event ev = {};
+        ev.type = SDL_TEXTEDITING;
+        snprintf(ev.edit.text, sizeof ev.edit.text, "%s", utf8);
+        ev.edit.start = start;
+        ev.edit.length = length;
+        SDL_PushEvent(&ev);
+    };
+    editing("p", 1, 0);
+    editing("ping", 4, 0);
+    editing("\xe8\x8b\xb9\xe6\x9e\x9c", 0, 2);   // 苹果, its candidates for both
+    editing("", 0, 0);                              // committed or cancelled
+    text("\xe8\x8b\xb9\xe6\x9e\x9c");
+    // Longer than an SDL_TEXTEDITING holds: SDL sends it whole in an SDL_TEXTEDITING_EXT.
+    std::string longer(60, 'a');
+    SDL_Event ext = {};
+    ext.type = SDL_TEXTEDITING_EXT;
+    ext.editExt.text = SDL_strdup(longer.c_str());
+    ext.editExt.start = 60;
+    SDL_PushEvent(&ext);
+    EXPECT_EQ(hosttest::drainQueue(),
+              "compose:p@1+0 compose:ping@4+0 compose:\xe8\x8b\xb9\xe6\x9e\x9c@0+2 compose:@0+0 "
+              "text:\xe8\x8b\xb9\xe6\x9e\x9c compose:" + longer + "@60+0");
+}
+
 TEST_F(SdlFixture, LosingTheKeyboardLetsGoOfHeldModifiers) {
     key(SDL_KEYDOWN, SDLK_LALT, SDL_SCANCODE_LALT, KMOD_NONE);
     key(SDL_KEYDOWN, SDLK_LSHIFT, SDL_SCANCODE_LSHIFT, KMOD_LALT);

@@ -2,7 +2,10 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "dosrt.h"
 #include "kernel/kernel.h"
@@ -159,6 +162,23 @@ TEST(KernelDosPaths, HostPathsBackToDos) {
     // The deepest drive wins where drives nest.
     ASSERT_TRUE(w16::mapDrive('H', w16test::driveC() + "/Some"));
     EXPECT_EQ(w16::hostToDos(w16test::driveC() + "/Some/Where"), "H:\\Where");
+}
+
+// The new bytes under the name the file had, and nothing beside it; a failure leaves no trace.
+TEST(KernelDosPaths, ReplaceWritesTheWholeFileUnderItsOwnName) {
+    w16test::freshRoot();
+    std::string c = w16test::driveC();
+    w16test::writeFile(c + "/D/Old.txt", "the old contents, longer than the new");
+    ASSERT_EQ(dos_replace("C:\\D\\OLD.TXT", "new", 3), 0);
+    EXPECT_EQ(w16test::readFile(c + "/D/Old.txt"), "new");
+    ASSERT_EQ(dos_replace("C:\\D\\NEW.TXT", "", 0), 0);
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(c + "/D")) names.push_back(e.path().filename());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"NEW.TXT", "Old.txt"}));
+    EXPECT_EQ(dos_replace("C:\\NONE\\X.TXT", "x", 1), -1) << "no such folder";
+    EXPECT_FALSE(fs::exists(c + "/NONE"));
+    EXPECT_EQ(dos_replace("Q:\\X.TXT", "x", 1), -1) << "no such drive";
 }
 
 TEST(KernelDosPaths, RemoveRenameAccess) {

@@ -99,7 +99,9 @@ TEST(FilePositions, RandomTransfersAgreeWithAModelOfTheFile) {
                 UINT want = next(64);
                 UINT expected = (size_t)at >= file.size() ? 0 : (UINT)std::min<size_t>(want, file.size() - at);
                 ASSERT_EQ(_lread(h, buffer, want), expected);
-                if (expected) ASSERT_EQ(std::string(buffer, expected), file.substr(at, expected));
+                if (expected) {
+                    ASSERT_EQ(std::string(buffer, expected), file.substr(at, expected));
+                }
                 at += (LONG)expected;
                 break;
             }

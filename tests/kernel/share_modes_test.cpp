@@ -62,9 +62,10 @@ TEST(KernelShareModes, SecondProcessMeetsTheFirstOnesShareMode) {
         ASSERT_NE(h, HFILE_ERROR) << k.mine;
         EXPECT_EQ(childOpens("C:\\SHARED.DAT", k.theirs), k.expected)
             << "mine " << std::hex << k.mine << " theirs " << k.theirs;
-        if (k.expected)
+        if (k.expected) {
             EXPECT_EQ(w16test::readFile(w16test::driveC() + "/shared.dat"), "keep me")
                 << "a refused open changes nothing";
+        }
         _lclose(h);
         EXPECT_EQ(childOpens("C:\\SHARED.DAT", k.theirs), 0) << "free again once closed";
     }

@@ -209,8 +209,9 @@ TEST(ProgmanView, EachItemShowsTheIconItsProgramCarries) {
     };
     for (size_t i = 0; i < items.size(); ++i) {
         EXPECT_TRUE(shown[i] == drawn(items[i], cases[i].expected)) << cases[i].item;
-        if (cases[i].expected != generic)
+        if (cases[i].expected != generic) {
             EXPECT_FALSE(shown[i] == drawn(items[i], generic)) << cases[i].item << ": not the generic icon";
+        }
     }
 }
 

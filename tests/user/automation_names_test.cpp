@@ -5,8 +5,8 @@
 
 #include <vector>
 
-#include "../e2e/tarvolex_json.h"
 #include "host/host.h"
+#include "json_value.h"
 #include "kernel/kernel.h"
 #include "testroot.h"
 #include "windows.h"
@@ -117,7 +117,7 @@ TEST(AutomationNames, AScriptTypesClicksByPointAndByClassAndDumpsTheTree) {
     EXPECT_FALSE(IsWindow(g_main)) << "close ended the program";
 
     EXPECT_EQ(w16test::readFile(snap).substr(0, 4), "\x89PNG");
-    tvjson::Value tree = tvjson::Reader(w16test::readFile(dump)).parse();
+    tvjson::Value tree = tvjson::parse(w16test::readFile(dump));
     const tvjson::Value& windows = tree["windows"];
     ASSERT_GE(windows.items.size(), 2u);
     // Top to bottom: the top-most tool first.

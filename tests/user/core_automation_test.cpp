@@ -4,6 +4,7 @@
 
 #include "core_spy.h"
 #include "user/core/core_internal.h"
+#include "user/links/links_internal.h"
 
 namespace {
 

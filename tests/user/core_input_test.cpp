@@ -103,9 +103,11 @@ TEST(CoreInput, TextEventsArriveAsBig5Characters) {
     spy::key('B', false);
     spy::key(0xDE, true);
     e.text = "\xc3\xa4";   // an a with umlaut from another layout: no Big5 for it
+    int beeps = w16host::beepCount();
     w16host::pushEvent(e);
     spy::pump();
-    EXPECT_EQ(charsOf(w), "B?");
+    EXPECT_EQ(charsOf(w), "B") << "left out, nothing in its place";
+    EXPECT_EQ(w16host::beepCount(), beeps + 1);
 }
 
 TEST(CoreInput, AltKeysAreSystemKeysAndAltF4Closes) {

@@ -42,7 +42,7 @@ TEST(CorePaint, EraseUsesTheClassBrushAndNoBrushLeavesThePixels) {
 TEST(CorePaint, WindowDCsAreClippedByWhatCoversThem) {
     spy::start();
     HWND a = spy::top("a", WS_POPUP | WS_VISIBLE, 0, 0, 100, 100);
-    HWND b = spy::top("b", WS_POPUP | WS_VISIBLE, 50, 50, 100, 100);
+    spy::top("b", WS_POPUP | WS_VISIBLE, 50, 50, 100, 100);   // over a's lower right quarter
     spy::pump();
     fill(a, {0, 0, 100, 100}, RGB(0, 0, 255));
     EXPECT_EQ(spy::pixel(25, 25), kBlue);

@@ -2,6 +2,9 @@
 // given window, owned windows above their owners, and SetWindowPos's messages and flags.
 #include <gtest/gtest.h>
 
+#include <map>
+#include <string>
+
 #include "core_spy.h"
 
 namespace {
@@ -14,46 +17,63 @@ std::vector<HWND> order() {
 
 bool topmost(HWND h) { return (GetWindowLong(h, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0; }
 
+// One SetWindowPos a row, in turn, each on the order the rows before it left.
+struct Restack {
+    const char* window;
+    const char* after;   // a window, or one of the HWND_ constants
+    int x, y;
+    UINT flags;
+    const char* order;   // afterwards, top first
+    int topmost;         // the window's WS_EX_TOPMOST afterwards; -1: not asked
+    const char* why;
+};
+
+constexpr UINT kStay = SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE;
+
+const Restack kRestacks[] = {
+    {"a", "HWND_TOP", 0, 0, kStay, "panel a c b", -1, "HWND_TOP is the top of the normal band"},
+    {"b", "HWND_TOPMOST", 0, 0, kStay, "b panel a c", 1, "HWND_TOPMOST joins the top band"},
+    {"panel", "HWND_BOTTOM", 0, 0, kStay, "b a c panel", 0, "HWND_BOTTOM ends the top-most state"},
+    {"panel", "HWND_TOP", 0, 0, kStay, "b panel a c", -1, "then HWND_TOP raises within the normal band"},
+    {"c", "panel", 0, 0, kStay, "b panel c a", -1, "directly behind a given window"},
+    {"a", "b", 0, 0, kStay, "b a panel c", 1, "behind a top-most window: it joins that band"},
+    {"a", "HWND_NOTOPMOST", 0, 0, kStay, "b a panel c", 0, "HWND_NOTOPMOST leaves the order"},
+    {"c", "HWND_TOPMOST", 5, 5, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE, "b a panel c", -1,
+     "SWP_NOZORDER leaves the order"},
+    {"c", "HWND_TOP", 0, 0, SWP_NOMOVE | SWP_NOSIZE, "b c a panel", -1,
+     "without SWP_NOACTIVATE the window is activated, which brings it up within its band"},
+};
+
 TEST(CoreZOrder, TopMostBandBottomAndInsertAfter) {
     spy::start();
-    HWND a = spy::top("a", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50);
-    HWND b = spy::top("b", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50);
-    HWND panel = spy::top("panel", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50, 0, WS_EX_TOPMOST);
-    HWND c = spy::top("c", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50);
-    EXPECT_EQ(order(), (std::vector<HWND>{panel, c, b, a})) << "a new window stays under the top-most one";
-
-    SetWindowPos(a, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-    EXPECT_EQ(order(), (std::vector<HWND>{panel, a, c, b})) << "HWND_TOP is the top of the normal band";
-
-    SetWindowPos(b, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-    EXPECT_TRUE(topmost(b));
-    EXPECT_EQ(order(), (std::vector<HWND>{b, panel, a, c}));
-
-    // HWND_BOTTOM ends the top-most state; HWND_TOP then raises within the normal band.
-    SetWindowPos(panel, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-    EXPECT_FALSE(topmost(panel));
-    EXPECT_EQ(order(), (std::vector<HWND>{b, a, c, panel}));
-    SetWindowPos(panel, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-    EXPECT_EQ(order(), (std::vector<HWND>{b, panel, a, c}));
-
-    // Directly behind a given window.
-    SetWindowPos(c, panel, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-    EXPECT_EQ(order(), (std::vector<HWND>{b, panel, c, a}));
-    // Behind a top-most window: it joins that band.
-    SetWindowPos(a, b, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-    EXPECT_TRUE(topmost(a));
-    EXPECT_EQ(order(), (std::vector<HWND>{b, a, panel, c}));
-    SetWindowPos(a, HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-    EXPECT_FALSE(topmost(a));
-    EXPECT_EQ(order(), (std::vector<HWND>{b, a, panel, c}));
-
-    // SWP_NOZORDER leaves the order; without SWP_NOACTIVATE the window is activated, which
-    // brings it up within its band.
-    SetWindowPos(c, HWND_TOPMOST, 5, 5, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-    EXPECT_EQ(order(), (std::vector<HWND>{b, a, panel, c}));
-    SetWindowPos(c, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
-    EXPECT_EQ(GetActiveWindow(), c);
-    EXPECT_EQ(order(), (std::vector<HWND>{b, c, a, panel}));
+    const std::map<std::string, HWND> constants = {{"HWND_TOP", HWND_TOP},
+                                                   {"HWND_TOPMOST", HWND_TOPMOST},
+                                                   {"HWND_BOTTOM", HWND_BOTTOM},
+                                                   {"HWND_NOTOPMOST", HWND_NOTOPMOST}};
+    std::map<std::string, HWND> named;
+    named["a"] = spy::top("a", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50);
+    named["b"] = spy::top("b", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50);
+    named["panel"] = spy::top("panel", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50, 0, WS_EX_TOPMOST);
+    named["c"] = spy::top("c", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50);
+    auto orderNamed = [&] {
+        std::string out;
+        for (HWND h : order())
+            for (const auto& [name, window] : named)
+                if (window == h) out += (out.empty() ? "" : " ") + name;
+        return out;
+    };
+    EXPECT_EQ(orderNamed(), "panel c b a") << "a new window stays under the top-most one";
+    for (const Restack& r : kRestacks) {
+        SCOPED_TRACE(std::string(r.window) + " after " + r.after + ": " + r.why);
+        HWND window = named.at(r.window);
+        HWND after = named.count(r.after) ? named.at(r.after) : constants.at(r.after);
+        SetWindowPos(window, after, r.x, r.y, 0, 0, r.flags);
+        EXPECT_EQ(orderNamed(), r.order);
+        if (r.topmost >= 0) {
+            EXPECT_EQ(topmost(window), r.topmost == 1);
+        }
+    }
+    EXPECT_EQ(GetActiveWindow(), named.at("c")) << "the last row activated c";
 }
 
 TEST(CoreZOrder, OwnedWindowsStayAboveTheirOwners) {

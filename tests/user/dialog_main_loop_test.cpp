@@ -78,7 +78,9 @@ TEST(DialogMainLoop, F1OpensTheAboutBoxAndEscapeThenEndsTheProgram) {
         if (IsDialogMessage(g_setup, &m)) continue;
         TranslateMessage(&m);
         DispatchMessage(&m);
-        if (loops == 1) EXPECT_TRUE(IsWindow(g_setup));
+        if (loops == 1) {
+            EXPECT_TRUE(IsWindow(g_setup));
+        }
     }
     EXPECT_EQ(m.message, (UINT)WM_QUIT);
     EXPECT_EQ(m.wParam, 0);

@@ -215,8 +215,11 @@ TEST_F(Boxes, TheHandIsTheRedStopSign) {
     for (int y = 13; y < 20; ++y)
         for (int x = 5; x < 28; ++x) letters += icon(x, y) == 0xFFFFFFu;
     EXPECT_GE(letters, 50) << "STOP in white";
-    for (int y = 2; y < 30; ++y)   // the letters' band aside, the middle is red
-        if (y < 13 || y >= 20) EXPECT_NE(icon(16, y), 0x000000u) << y;
+    for (int y = 2; y < 30; ++y) {   // the letters' band aside, the middle is red
+        if (y < 13 || y >= 20) {
+            EXPECT_NE(icon(16, y), 0x000000u) << y;
+        }
+    }
 }
 
 // Texts too wide for one line of the screen wrap, and the box always fits the screen with a

@@ -64,8 +64,8 @@ struct TwoWindows : ::testing::Test {
     void TearDown() override { spy::handlers().clear(); }
     // a1's first WM_KILLFOCUS runs step; GetFocus as a1 hears it goes to *during.
     void onFirstKillFocus(std::function<void()> step, HWND* during) {
-        spy::handlers()[WM_KILLFOCUS] = [=, done = false](HWND h, UINT, WPARAM,
-                                                          LPARAM) mutable -> LRESULT {
+        spy::handlers()[WM_KILLFOCUS] = [this, step, during, done = false](
+                                            HWND h, UINT, WPARAM, LPARAM) mutable -> LRESULT {
             if (h == a1 && !done) {
                 done = true;
                 *during = GetFocus();

@@ -35,8 +35,14 @@ std::vector<std::string> childEnvironment(const std::vector<std::string>& extra)
         std::string var = *e;
         if (var.rfind("W16_", 0) == 0 || var.rfind("DISPLAY=", 0) == 0 ||
             var.rfind("WAYLAND_DISPLAY=", 0) == 0 || var.rfind("SDL_VIDEODRIVER=", 0) == 0 ||
-            given(var))
+            var.rfind("DBUS_SESSION_BUS_ADDRESS=", 0) == 0 || var.rfind("AT_SPI_BUS", 0) == 0 ||
+            var.rfind("NO_AT_BRIDGE=", 0) == 0 || given(var))
             continue;
+        // What extra sets, it alone sets (a bus or an input method of the test's own).
+        std::string name = var.substr(0, var.find('=') + 1);
+        bool given = false;
+        for (const std::string& x : extra) given = given || x.rfind(name, 0) == 0;
+        if (given) continue;
         env.push_back(var);
     }
     env.insert(env.end(), extra.begin(), extra.end());
@@ -158,6 +164,17 @@ bool parseXwd(const std::string& bytes, Picture& out, std::string* why) {
         }
     }
     return true;
+}
+
+pid_t startCommand(const std::vector<std::string>& argv, const std::vector<std::string>& env,
+                   int outFd, const std::string& errPath) {
+    return spawn(argv, childEnvironment(env), "", outFd, errPath);
+}
+
+void stopCommand(pid_t pid) {
+    if (pid <= 0) return;
+    kill(-pid, SIGTERM);
+    if (waitFor(pid, 5000) < 0) kill(-pid, SIGKILL);
 }
 
 int runCommand(const std::vector<std::string>& argv, const std::vector<std::string>& env,

@@ -27,6 +27,13 @@ bool parseXwd(const std::string& bytes, Picture& out, std::string* why);
 int runCommand(const std::vector<std::string>& argv, const std::vector<std::string>& env,
                std::string* out = nullptr, int timeoutMs = 10000);
 
+// Starts a command in the background, in a process group of its own, with extra environment;
+// its standard output into outFd (-1: none), its errors into errPath ("": none). Its pid.
+pid_t startCommand(const std::vector<std::string>& argv, const std::vector<std::string>& env,
+                   int outFd = -1, const std::string& errPath = "");
+// Ends what startCommand began, its whole process group: SIGTERM, then SIGKILL after 5 s.
+void stopCommand(pid_t pid);
+
 // A host window as the X server and its window manager see it.
 struct HostWindow {
     std::string id, name;

@@ -65,6 +65,8 @@ int expand(const char* inPath, const char* outPath) {
         std::fprintf(stderr, "lzhuf: can't write %s\n", outPath);
         return 1;
     }
+    // the decoder hands over whole 64 KiB blocks: each one system call, not split by stdio
+    std::setvbuf(output.f, nullptr, _IONBF, 0);
     LzhufDecoder decoder(input);
     DWORD length;
     bool header = decoder.readHeader(length);
@@ -76,7 +78,8 @@ int expand(const char* inPath, const char* outPath) {
         whole = false;
     }
     std::fclose(input.f);
-    bool ok = std::fclose(output.f) == 0;
+    bool ok = !std::ferror(output.f);
+    if (std::fclose(output.f) != 0) ok = false;
     if (!ok) std::fprintf(stderr, "lzhuf: can't write %s\n", outPath);
     return ok && whole ? 0 : 1;
 }

@@ -14,7 +14,7 @@
 // argument means "not given". A string that does not follow this syntax is refused as a whole:
 // none of its commands is run.
 #include "commands.h"
-#include "kernel/big5.h"
+#include "windows.h"
 
 namespace progman {
 
@@ -101,7 +101,7 @@ private:
                     ++pos_;
                     break;
                 }
-                if (w16::isBig5Lead((unsigned char)c) && pos_ + 1 < end_) {
+                if (IsDBCSLeadByte((BYTE)c) && pos_ + 1 < end_) {
                     a += s_.substr(pos_, 2);
                     pos_ += 2;
                     continue;
@@ -115,7 +115,7 @@ private:
         size_t start = pos_;
         while (pos_ < end_) {
             unsigned char c = (unsigned char)s_[pos_];
-            if (w16::isBig5Lead(c)) {
+            if (IsDBCSLeadByte(c)) {
                 if (pos_ + 1 >= end_) return false;   // a lead byte without its trail
                 pos_ += 2;
                 continue;

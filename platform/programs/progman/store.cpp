@@ -13,9 +13,6 @@
 //
 // Values are kept byte for byte; % and control characters are written %XX. A file is written
 // to a temporary name and renamed over the old one, so a reader never sees half of it.
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <algorithm>
@@ -23,8 +20,7 @@
 #include <cstring>
 #include <set>
 
-#include "kernel/big5.h"
-#include "kernel/kernel.h"
+#include "dosrt.h"
 #include "store.h"
 #include "windows.h"
 
@@ -70,45 +66,20 @@ std::string unescape(const std::string& v) {
     return out;
 }
 
-bool readHostFile(const std::string& dosPath, std::string& out) {
-    std::string host;
-    if (!w16::dosToHost(dosPath.c_str(), host)) return false;
-    FILE* f = fopen(host.c_str(), "rb");
+bool readFile(const std::string& dosPath, std::string& out) {
+    DOSFILE* f = dos_fopen(dosPath.c_str(), "rb");
     if (!f) return false;
     char buf[8192];
     size_t n;
     out.clear();
-    while ((n = fread(buf, 1, sizeof buf, f)) > 0) out.append(buf, n);
-    fclose(f);
+    while ((n = dos_fread(buf, 1, sizeof buf, f)) > 0) out.append(buf, n);
+    dos_fclose(f);
     return true;
 }
 
-bool writeAtomically(const std::string& dosPath, const std::string& bytes) {
-    std::string host;
-    if (!w16::dosToHost(dosPath.c_str(), host)) return false;
-    std::string temp = host + ".tmp" + std::to_string(getpid());
-    FILE* f = fopen(temp.c_str(), "wb");
-    if (!f) return false;
-    bool ok = fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    ok = fflush(f) == 0 && ok;
-    ok = fsync(fileno(f)) == 0 && ok;
-    ok = fclose(f) == 0 && ok;
-    if (!ok || rename(temp.c_str(), host.c_str()) != 0) {
-        unlink(temp.c_str());
-        return false;
-    }
-    return true;
-}
-
-bool fileExists(const std::string& dosPath) {
-    std::string host;
-    struct stat st;
-    return w16::dosToHost(dosPath.c_str(), host) && stat(host.c_str(), &st) == 0;
-}
-
-void removeFile(const std::string& dosPath) {
-    std::string host;
-    if (w16::dosToHost(dosPath.c_str(), host)) unlink(host.c_str());
+// Bytes of the character at i: 2 for a lead byte with a byte after it, else 1.
+size_t charLength(const std::string& s, size_t i) {
+    return i + 1 < s.size() && IsDBCSLeadByte((BYTE)s[i]) ? 2 : 1;
 }
 
 // Up to eight characters of the group's name that a file name may hold (a double-byte
@@ -117,7 +88,7 @@ std::string fileStem(const std::string& name) {
     std::string stem;
     for (size_t i = 0; i < name.size();) {
         unsigned char c = (unsigned char)name[i];
-        if (w16::big5CharLength(&name[i], name.size() - i) == 2) {
+        if (charLength(name, i) == 2) {
             if (stem.size() + 2 > 8) break;
             stem += name.substr(i, 2);
             i += 2;
@@ -144,14 +115,14 @@ std::string newGroupFile(const Group& g, const Groups& all) {
             // Shortened to make room, never inside a double-byte character.
             size_t keep = 0;
             while (keep < s.size() && keep + digits.size() < 8) {
-                size_t step = w16::big5CharLength(&s[keep], s.size() - keep);
+                size_t step = charLength(s, keep);
                 if (keep + step + digits.size() > 8) break;
                 keep += step;
             }
             s = s.substr(0, keep) + digits;
         }
         std::string path = windowsFolder() + "\\" + s + ".GRP";
-        if (!taken.count(upperName(path)) && !fileExists(path)) return path;
+        if (!taken.count(upperName(path)) && dos_access(path.c_str(), 0) != 0) return path;
     }
     return "";
 }
@@ -278,7 +249,7 @@ Groups loadGroups() {
         std::string text;
         Group g;
         g.file = file;
-        if (readHostFile(file, text) && parseGroupFile(text, g) && groups.find(g.name) < 0)
+        if (readFile(file, text) && parseGroupFile(text, g) && groups.find(g.name) < 0)
             groups.list.push_back(std::move(g));
     }
     return groups;
@@ -298,12 +269,13 @@ bool saveChanges(const Groups& before, Groups& after) {
         for (const Group& b : before.list)
             if (b.file == g.file) old = &b;
         if (old && *old == g) continue;
-        ok = !g.file.empty() && writeAtomically(g.file, formatGroupFile(g)) && ok;
+        std::string bytes = formatGroupFile(g);
+        ok = !g.file.empty() && dos_replace(g.file.c_str(), bytes.data(), bytes.size()) == 0 && ok;
     }
     for (const Group& b : before.list) {
         bool kept = false;
         for (const Group& g : after.list) kept = kept || g.file == b.file;
-        if (!kept && !b.file.empty()) removeFile(b.file);
+        if (!kept && !b.file.empty()) dos_remove(b.file.c_str());
     }
     if (!listChanged) return ok;
     const std::string ini = iniPath();

@@ -55,6 +55,15 @@ void draw() {
     g_caret.drawnAt = where;
 }
 
+// The host input method puts its candidates by the caret, just below it.
+void tellHost() {
+    Window* w = win(g_caret.hwnd);
+    if (!w) return;
+    int x = w->client.left + g_caret.pos.x, y = w->client.top + g_caret.pos.y;
+    w16host::setTextInputSpot(
+        RECT{x, y, x + std::max(g_caret.width, 1), y + std::max(g_caret.height, 1)});
+}
+
 void restartBlink() {
     g_caret.on = true;
     if (g_caret.timer) removeSystemTimer(g_caret.timer);
@@ -65,6 +74,15 @@ void restartBlink() {
 }
 
 }  // namespace
+
+bool caretOnScreen(HWND* hwnd, RECT* r) {
+    Window* w = win(g_caret.hwnd);
+    if (!w) return false;
+    int x = w->client.left + g_caret.pos.x, y = w->client.top + g_caret.pos.y;
+    *hwnd = g_caret.hwnd;
+    *r = RECT{x, y, x + g_caret.width, y + g_caret.height};
+    return true;
+}
 
 void caretHideForDrawing() {
     if (g_drawingDepth++ == 0) undraw();
@@ -100,6 +118,7 @@ void CreateCaret(HWND hwnd, HBITMAP bitmap, int width, int height) {
     g_caret.hidden = 1;
     g_caret.pos = {0, 0};
     restartBlink();
+    tellHost();
 }
 
 void DestroyCaret() {
@@ -113,6 +132,7 @@ void ShowCaret(HWND hwnd) {
     if (g_caret.hidden > 0 && --g_caret.hidden == 0) {
         restartBlink();
         draw();
+        tellHost();
     }
 }
 
@@ -127,6 +147,7 @@ void SetCaretPos(int x, int y) {
     if (g_caret.pos.x == x && g_caret.pos.y == y) return;
     undraw();
     g_caret.pos = {x, y};
+    tellHost();
     if (g_caret.hidden == 0) {
         restartBlink();
         draw();

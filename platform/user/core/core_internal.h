@@ -1,6 +1,7 @@
 // Between the files of the window core: classes, the window tree, the queue, focus, painting,
 // the non-client area and scroll bars; what the menus, the dialogs and the links to other
-// programs build on. Nothing outside platform/user includes this.
+// programs build on, and the seams they fill at start. Nothing outside platform/user includes
+// this, and this includes nothing of the rooms above it.
 #pragma once
 
 #include <cstdint>
@@ -10,9 +11,12 @@
 #include <vector>
 
 #include "user_start.h"
-#include "user/links/links_internal.h"
 #include "w16hooks.h"
 #include "windows.h"
+
+namespace w16host {
+struct Event;
+}
 
 namespace w16user {
 
@@ -131,10 +135,13 @@ void placeInZOrder(Window* w, HWND insertAfter);
 // Invalidates what lies under the screen rectangles in every window (frames included) and the
 // desktop, except the subtree of skip.
 void exposeScreen(const std::vector<RECT>& screenRects, Window* skip = nullptr);
-HWND findRemoteOrLocal(LPCSTR className, LPCSTR windowName);
 
 // ---- the queue -----------------------------------------------------------------------------
 LRESULT send(Window* w, UINT msg, WPARAM wParam, LPARAM lParam);
+// Told of each message a window procedure has answered, once it has (the accessibility link
+// sets one while a reader is connected); none by default.
+using SentObserver = void (*)(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+void setSentObserver(SentObserver observer);
 void postInput(const MSG& msg);              // into the input queue
 bool coalesceMove(const MSG& msg);           // replaces a mouse move still waiting; false if none
 void dropMessagesFor(HWND hwnd);             // a window is gone
@@ -160,6 +167,15 @@ DWORD lastMessagePos();
 void setLastMessage(const MSG& msg);
 HCURSOR classCursorOr(Window* w, HCURSOR fallback);
 HCURSOR stockCursor(LPCSTR name);
+// The caret's window and its rectangle on the screen; false for no caret.
+bool caretOnScreen(HWND* hwnd, RECT* r);
+// The host input method's composition (composition.cpp): a change of it, for the focus.
+void compositionEvent(const w16host::Event& e);
+// Ends the composition of the window that shows it (committed, or the focus moved on: then
+// cancelHost makes the input method drop it as well).
+void endComposition(bool cancelHost);
+// The composition the window shows now (Big5; empty for none).
+std::string compositionShownBy(HWND hwnd);
 
 // ---- focus and activation ------------------------------------------------------------------
 HWND focusWindow();
@@ -236,6 +252,63 @@ unsigned mnemonicOf(const std::string& text);
 unsigned foldKey(unsigned ch);
 // The top-level window whose menu bar or system menu a child's keys belong to.
 HWND frameWindowOf(HWND hwnd);
+
+// ---- host windows (the seamless presenter) ---------------------------------------------------
+// Gives the presenter the visible top-level windows; what its window manager does to one host
+// window (w16host::Event with a window) done to that window.
+void registerHostWindows();
+void hostWindowEvent(const w16host::Event& e);
+
+// ---- the seams the rooms above fill at start (seams.cpp) -----------------------------------
+// Windows of other programs: a handle may be a proxy for one, and what the API does with a
+// proxy, the links carry out. Until they fill this in, no handle is a proxy; the rest is asked
+// only about a handle that names says is one.
+struct RemoteWindows {
+    bool (*names)(HWND hwnd) = [](HWND) { return false; };
+    BOOL (*isWindow)(HWND proxy) = nullptr;
+    int (*getText)(HWND proxy, LPSTR out, int size) = nullptr;
+    BOOL (*postMessage)(HWND proxy, UINT msg, WPARAM wParam, LPARAM lParam) = nullptr;
+    bool (*setWindowPos)(HWND proxy, HWND after, int x, int y, int cx, int cy, UINT flags) = nullptr;
+    BOOL (*showWindow)(HWND proxy, int cmd) = nullptr;
+    BOOL (*bringToTop)(HWND proxy) = nullptr;
+    HWND (*lastActivePopup)(HWND proxy) = nullptr;
+    // FindWindow among their top-level windows: a proxy, or 0.
+    HWND (*find)(LPCSTR className, LPCSTR windowName) = [](LPCSTR, LPCSTR) -> HWND { return 0; };
+    void (*listen)() = [] {};   // takes their requests from the window system's start on
+};
+void setRemoteWindows(const RemoteWindows& remote);
+const RemoteWindows& remoteWindows();
+// What a handle names, in one lookup: a window of this program, a window of another program (and
+// who speaks for it), or nothing (both null).
+struct Named {
+    Window* local = nullptr;
+    const RemoteWindows* remote = nullptr;
+};
+Named lookup(HWND hwnd);
+
+// What a frame holds beyond the core's own parts: the menu bar, which the menus fill in. Until
+// they do, no window has a bar or a menu.
+struct FrameExtras {
+    // Height of the bar of a window whose bar is this wide, 0 without a menu.
+    int (*barHeight)(HWND hwnd, int width) = [](HWND, int) { return 0; };
+    // Paints the bar into a window DC (window coordinates) at barRect.
+    void (*paintBar)(HWND hwnd, HDC windowDC, const RECT& barRect) = [](HWND, HDC, const RECT&) {};
+    // The menu loop, then WM_COMMAND for the chosen item: from a click in the bar (HTMENU) at a
+    // screen point, or from Alt or F10 (key 0) or Alt and a mnemonic.
+    void (*trackBar)(HWND hwnd, POINT screenPt) = [](HWND, POINT) {};
+    void (*keyActivate)(HWND hwnd, UINT key) = [](HWND, UINT) {};
+    // A class's menu for a new window, as LoadMenu gives it.
+    HMENU (*loadMenu)(HINSTANCE instance, LPCSTR name) = [](HINSTANCE, LPCSTR) -> HMENU { return 0; };
+    // Frees the menu of a window being destroyed.
+    void (*destroyWindowMenu)(HWND hwnd) = [](HWND) {};
+};
+void setFrameExtras(const FrameExtras& extras);
+const FrameExtras& frameExtras();
+
+// The Task List that SC_TASKLIST opens, a dialog: the dialogs' own, once the start has joined
+// them; until then the command does nothing.
+void setTaskList(void (*show)(HWND from));
+void openTaskList(HWND from);
 
 // Handles of windows and remote proxies share one space.
 HWND allocHandle();

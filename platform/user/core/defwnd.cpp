@@ -6,8 +6,6 @@
 
 #include "gdi/gdi_internal.h"
 #include "host/host.h"
-#include "user/dialogs/dialog_internal.h"
-#include "user/menus/menu_internal.h"
 #include "core_internal.h"
 
 namespace w16user {
@@ -146,12 +144,12 @@ LRESULT sysCommand(Window* w, WPARAM cmd, LPARAM lParam) {
         break;
     case SC_VSCROLL: trackScrollBar(w, SB_VERT, pt); break;
     case SC_HSCROLL: trackScrollBar(w, SB_HORZ, pt); break;
-    case SC_KEYMENU: w16menu::keyActivate(hwnd, LOWORD(lParam)); break;
-    case SC_TASKLIST: w16dlg::showTaskList(hwnd); break;
+    case SC_KEYMENU: frameExtras().keyActivate(hwnd, LOWORD(lParam)); break;
+    case SC_TASKLIST: openTaskList(hwnd); break;
     case SC_MOUSEMENU:
         // The system box opens the system menu, as Alt+Space does.
-        if ((cmd & 0x0F) == HTSYSMENU) w16menu::keyActivate(hwnd, ' ');
-        else w16menu::trackBar(hwnd, pt);
+        if ((cmd & 0x0F) == HTSYSMENU) frameExtras().keyActivate(hwnd, ' ');
+        else frameExtras().trackBar(hwnd, pt);
         break;
     default: break;
     }

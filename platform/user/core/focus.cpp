@@ -143,6 +143,8 @@ HWND SetFocus(HWND hwnd) {
     // new one during WM_KILLFOCUS; a window that moves the focus there wins, and the window we
     // set out to focus then hears nothing.
     HWND before = g_focus;
+    // What the input method was composing belonged to the old focus.
+    endComposition(true);
     g_focus = hwnd;
     unsigned move = ++g_focusMoves;
     if (Window* o = win(before)) send(o, WM_KILLFOCUS, hwnd, 0);

@@ -132,8 +132,18 @@ void keyEvent(const w16host::Event& e) {
     postInput(MSG{target, msg, (WPARAM)vk, keyLParam(vk, down, wasDown, alt), now(), g_cursor});
 }
 
+// Host text as the program takes it; a character with no Big5 form is left out, with a beep.
+std::string typedBig5(const std::string& utf8) {
+    int dropped = 0;
+    std::string big5 = w16host::hostTextToBig5(utf8, &dropped);
+    if (dropped) MessageBeep(0);
+    return big5;
+}
+
 void textEvent(const w16host::Event& e) {
-    std::string big5 = w16host::hostTextToBig5(e.text);
+    // A commit ends the composition it replaces.
+    endComposition(false);
+    std::string big5 = typedBig5(e.text);
     HWND target = focusWindow();
     if (!win(target)) target = activeWindow();
     if (!win(target)) return;
@@ -311,6 +321,7 @@ void convert(const w16host::Event& e) {
     case K::KeyDown:
     case K::KeyUp: keyEvent(e); break;
     case K::Text: textEvent(e); break;
+    case K::Composition: compositionEvent(e); break;
     case K::MouseMove:
     case K::ButtonDown:
     case K::ButtonUp: mouseEvent(e); break;
@@ -343,7 +354,7 @@ bool convertHostEvent() {
     w16host::Event next;
     if (!w16host::pollEvent(next)) return true;
     if (next.kind == w16host::EventKind::Text && !(g_keys[VK_CONTROL] & 0x80) && !(g_keys[VK_MENU] & 0x80)) {
-        g_keyText[e.vk & 0xFF] = w16host::hostTextToBig5(next.text);
+        g_keyText[e.vk & 0xFF] = typedBig5(next.text);
         return true;
     }
     held = std::move(next);

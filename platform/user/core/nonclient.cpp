@@ -4,7 +4,6 @@
 #include <algorithm>
 
 #include "gdi/gdi_internal.h"
-#include "user/menus/menu_internal.h"
 #include "core_internal.h"
 
 namespace w16user {
@@ -16,7 +15,7 @@ bool hasCaption(DWORD style) { return (style & WS_CAPTION) == WS_CAPTION; }
 bool hasMenuBar(const Window* w) { return !(w->style & WS_CHILD) && w->id; }
 
 int menuBarHeight(Window* w, int width) {
-    return hasMenuBar(w) ? w16menu::barHeight(w->hwnd, width) : 0;
+    return hasMenuBar(w) ? frameExtras().barHeight(w->hwnd, width) : 0;
 }
 
 // The caption buttons in window coordinates.
@@ -241,8 +240,8 @@ void paintNonClient(Window* w) {
     if (hasMenuBar(w)) {
         int top = f.top + f.caption;
         int inner = width - f.left - f.right;
-        int h = w16menu::barHeight(w->hwnd, inner);
-        if (h > 0) w16menu::paintBar(w->hwnd, hdc, RECT{f.left, top, f.left + inner, top + h});
+        int h = frameExtras().barHeight(w->hwnd, inner);
+        if (h > 0) frameExtras().paintBar(w->hwnd, hdc, RECT{f.left, top, f.left + inner, top + h});
     }
     paintScrollBars(w, hdc);
     ReleaseDC(w->hwnd, hdc);
@@ -287,7 +286,7 @@ int hitTest(Window* w, POINT pt) {
     }
     if (hasMenuBar(w)) {
         int top = f.top + f.caption;
-        int h = w16menu::barHeight(w->hwnd, width - f.left - f.right);
+        int h = frameExtras().barHeight(w->hwnd, width - f.left - f.right);
         if (y >= top && y < top + h) return HTMENU;
     }
     RECT v = barRect(w, SB_VERT), h = barRect(w, SB_HORZ);

@@ -169,9 +169,18 @@ bool fetch(MSG* out, HWND filter, UINT first, UINT last, UINT flags, bool wait) 
 
 DWORD now() { return GetTickCount(); }
 
+namespace {
+SentObserver g_sentObserver = nullptr;
+}
+
+void setSentObserver(SentObserver observer) { g_sentObserver = observer; }
+
 LRESULT send(Window* w, UINT msg, WPARAM wParam, LPARAM lParam) {
     if (!w || !w->proc) return 0;
-    return w->proc(w->hwnd, msg, wParam, lParam);
+    HWND hwnd = w->hwnd;
+    LRESULT r = w->proc(hwnd, msg, wParam, lParam);
+    if (g_sentObserver) g_sentObserver(hwnd, msg, wParam, lParam);
+    return r;
 }
 
 void postInput(const MSG& msg) { g_input.push_back(msg); }
@@ -310,7 +319,8 @@ BOOL PostMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         for (HWND h : topLevelWindows()) g_posted.push_back(MSG{h, message, wParam, lParam, now(), cursorPos()});
         return TRUE;
     }
-    if (hwnd && isRemote(hwnd)) return remotePostMessage(hwnd, message, wParam, lParam);
+    if (const RemoteWindows* remote = lookup(hwnd).remote)
+        return remote->postMessage(hwnd, message, wParam, lParam);
     if (hwnd && !win(hwnd)) return FALSE;
     g_posted.push_back(MSG{hwnd, message, wParam, lParam, now(), cursorPos()});
     return TRUE;

@@ -5,7 +5,6 @@
 #include <unordered_map>
 
 #include "host/host.h"
-#include "user/menus/menu_internal.h"
 #include "core_internal.h"
 
 namespace w16user {
@@ -71,7 +70,7 @@ void freeWindow(HWND hwnd) {
     for (Window* c : w->children) kids.push_back(c->hwnd);
     for (HWND k : kids) freeWindow(k);
     if (w.gone()) return;
-    if (!(w->style & WS_CHILD)) w16menu::destroyWindowMenu(hwnd);
+    if (!(w->style & WS_CHILD)) frameExtras().destroyWindowMenu(hwnd);
     if (w.gone()) return;
     send(w, WM_NCDESTROY, 0, 0);
     if (w.gone()) return;
@@ -130,9 +129,8 @@ void ensureStarted() {
     if (started) return;
     started = true;
     createDesktop();
-    registerAutomation();
     registerHostWindows();
-    startInstanceSocket();
+    remoteWindows().listen();
 }
 
 Window* desktop() {
@@ -234,8 +232,9 @@ HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD st
     if ((style & WS_CHILD) || menu) {
         owned->id = menu;
     } else if (cls->menuId >= 0 || !cls->menuName.empty()) {
-        owned->id = LoadMenu(hInstance ? hInstance : cls->instance,
-                             cls->menuId >= 0 ? MAKEINTRESOURCE(cls->menuId) : cls->menuName.c_str());
+        owned->id = frameExtras().loadMenu(hInstance ? hInstance : cls->instance,
+                                           cls->menuId >= 0 ? MAKEINTRESOURCE(cls->menuId)
+                                                            : cls->menuName.c_str());
     }
     if (style & WS_VSCROLL) owned->vbar = ScrollBar{};
     if (style & WS_HSCROLL) owned->hbar = ScrollBar{};
@@ -343,8 +342,8 @@ BOOL DestroyWindow(HWND hwnd) {
 }
 
 BOOL IsWindow(HWND hwnd) {
-    if (win(hwnd)) return TRUE;
-    return isRemote(hwnd) && remoteIsWindow(hwnd);
+    Named named = lookup(hwnd);
+    return named.local ? TRUE : named.remote ? named.remote->isWindow(hwnd) : FALSE;
 }
 
 BOOL IsWindowVisible(HWND hwnd) {
@@ -442,7 +441,7 @@ HWND FindWindow(LPCSTR className, LPCSTR windowName) {
         if (windowName && w->text != windowName) continue;
         return h;
     }
-    return findRemoteOrLocal(className, windowName);
+    return remoteWindows().find(className, windowName);
 }
 
 HWND GetDlgItem(HWND dialog, int id) {
@@ -466,7 +465,8 @@ int GetWindowText(HWND hwnd, LPSTR out, int size) {
     if (!out || size <= 0) return 0;
     Window* w = win(hwnd);
     if (!w) {
-        if (isRemote(hwnd)) return remoteGetText(hwnd, out, size);
+        if (const RemoteWindows* remote = lookup(hwnd).remote)
+            return remote->getText(hwnd, out, size);
         out[0] = 0;
         return 0;
     }

@@ -265,7 +265,8 @@ void exposeScreen(const std::vector<RECT>& screenRects, Window* skip) {
 using namespace w16user;
 
 BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UINT flags) {
-    if (isRemote(hwnd)) return remoteSetWindowPos(hwnd, insertAfter, x, y, cx, cy, flags);
+    if (const RemoteWindows* remote = lookup(hwnd).remote)
+        return remote->setWindowPos(hwnd, insertAfter, x, y, cx, cy, flags);
     WindowRef w(hwnd);
     if (!w || w == desktop()) return FALSE;
     if (w->style & WS_VISIBLE) flags &= ~SWP_SHOWWINDOW;
@@ -345,7 +346,7 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
 }
 
 BOOL ShowWindow(HWND hwnd, int cmd) {
-    if (isRemote(hwnd)) return remoteShowWindow(hwnd, cmd);
+    if (const RemoteWindows* remote = lookup(hwnd).remote) return remote->showWindow(hwnd, cmd);
     WindowRef w(hwnd);
     if (!w || w == desktop()) return FALSE;
     BOOL wasVisible = (w->style & WS_VISIBLE) != 0;
@@ -473,8 +474,8 @@ BOOL GetWindowPlacement(HWND hwnd, WINDOWPLACEMENT* placement) {
 }
 
 void BringWindowToTop(HWND hwnd) {
-    if (isRemote(hwnd)) {
-        remoteBringToTop(hwnd);
+    if (const RemoteWindows* remote = lookup(hwnd).remote) {
+        remote->bringToTop(hwnd);
         return;
     }
     if (!win(hwnd)) return;
@@ -482,7 +483,7 @@ void BringWindowToTop(HWND hwnd) {
 }
 
 HWND GetLastActivePopup(HWND hwnd) {
-    if (isRemote(hwnd)) return remoteLastActivePopup(hwnd);
+    if (const RemoteWindows* remote = lookup(hwnd).remote) return remote->lastActivePopup(hwnd);
     Window* w = win(hwnd);
     if (!w) return 0;
     Window* p = win(w->lastActivePopup);

@@ -43,6 +43,7 @@ UINT dlgCode(HWND ctl, const MSG* msg = nullptr);
 void setFocusTo(HWND dlg, HWND ctl);     // the focus, edit text selected, default button kept
 void syncDefaultButton(HWND dlg);        // a focused push button is drawn as the default
 void restoreFocus(HWND dlg);
+bool isMessageBox(HWND dlg);             // a MessageBox's box (from WM_INITDIALOG on)
 
 // The Task List ("Switch To..." of the system menu, Ctrl+Esc), over the frame window of from.
 void showTaskList(HWND from);

@@ -7,8 +7,11 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "dialog_internal.h"
 #include "gdi/gdi_internal.h"
+#include "host/host.h"
 #include "w16hooks.h"
 #include "user/core/core_internal.h"
 
@@ -91,13 +94,22 @@ bool environmentAnswer(UINT style, int& answer) {
     return true;
 }
 
+// One line of the box log: caption, text (UTF-8) and style.
+std::string boxJson(const w16::MessageBoxCall& call) {
+    nlohmann::ordered_json j;
+    j["caption"] = w16host::big5ToUtf8(call.caption);
+    j["text"] = w16host::big5ToUtf8(call.text);
+    j["style"] = call.style;
+    return j.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+}
+
 // W16_MSGBOX_LOG: one JSON line per box, written as it appears.
 void logBox(const w16::MessageBoxCall& call) {
     const char* path = getenv("W16_MSGBOX_LOG");
     if (!path || !*path) return;
     FILE* f = fopen(path, "a");
     if (!f) return;
-    std::string line = w16user::messageBoxJson(call) + "\n";
+    std::string line = boxJson(call) + "\n";
     fputs(line.c_str(), f);
     fclose(f);
 }
@@ -262,3 +274,5 @@ int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT style) {
     if (environmentAnswer(style, answer)) return answer;
     return showBox(call);
 }
+
+bool w16dlg::isMessageBox(HWND dlg) { return boxes().count(dlg) != 0; }

@@ -1,6 +1,6 @@
-// What the automation channel asks of the window system: the window tree as JSON, and where on
-// the screen a control named by id, by text, or by class and id lies. Every JSON the platform
-// writes (the dump, its menus, the message-box log) is written here.
+// What the automation channel asks of the window system: the window tree as JSON (with the menus
+// as the menus write them), and where on the screen a control named by id, by text, or by class
+// and id lies.
 #include <algorithm>
 #include <cstdio>
 #include <string>
@@ -9,9 +9,9 @@
 
 #include "host/host.h"
 #include "kernel/kernel.h"
+#include "links_internal.h"
 #include "user/core/core_internal.h"
 #include "user/menus/menu_internal.h"
-#include "user/menus/menu_model.h"
 #include "w16res.h"
 
 namespace w16user {
@@ -25,35 +25,17 @@ Json text(const std::string& big5) { return w16host::big5ToUtf8(big5); }
 
 Json rectJson(const RECT& r) { return Json::array({r.left, r.top, r.right, r.bottom}); }
 
-Json menuItemsJson(HMENU h, int depth) {
-    Json items = Json::array();
-    w16menu::Menu* m = w16menu::menuOf(h);
-    if (!m || depth > 16) return items;
-    for (const w16menu::Item& item : m->items) {
-        if (item.separator()) {
-            items.push_back(Json{{"separator", true}});
-            continue;
-        }
-        Json j;
-        j["separator"] = false;
-        j["text"] = text(item.text);
-        j["id"] = item.isPopup() ? -1 : (int)item.id;
-        j["checked"] = (item.flags & MF_CHECKED) != 0;
-        j["grayed"] = item.inactive();
-        if (item.isPopup()) {
-            // "items" names the same list for readers that expect a popup's items under it.
-            j["popup"] = menuItemsJson(item.id, depth + 1);
-            j["items"] = j["popup"];
-        }
-        items.push_back(std::move(j));
-    }
-    return items;
-}
-
 bool isButton(Window* w) {
     std::string name = w->cls->name;
     for (char& c : name) c = (char)tolower((unsigned char)c);
     return name.find("button") != std::string::npos;
+}
+
+// The system's edit and its superclasses (a program's own "tvEdit").
+bool isEdit(Window* w) {
+    std::string name = w->cls->name;
+    for (char& c : name) c = (char)tolower((unsigned char)c);
+    return name.find("edit") != std::string::npos;
 }
 
 bool buttonWithCheck(Window* w) {
@@ -65,17 +47,20 @@ bool buttonWithCheck(Window* w) {
     return false;
 }
 
-// The text as the window itself gives it: an edit control holds what was typed into it.
+}  // namespace
+
 std::string shownText(Window* window) {
     WindowRef w(window);
     int length = (int)send(w, WM_GETTEXTLENGTH, 0, 0);
     if (w.gone()) return std::string();
-    if (length <= 0) return w->text;
+    if (length <= 0) return std::string();   // an edit emptied keeps its first text as window text
     std::string text((size_t)std::min(length, 0xFFFE) + 1, '\0');
     int got = (int)send(w, WM_GETTEXT, (WPARAM)text.size(), (LPARAM)text.data());
     text.resize((size_t)std::clamp(got, 0, (int)text.size() - 1));
     return text;
 }
+
+namespace {
 
 // A window that destroys itself while it is asked its text or check is left out (null).
 Json windowJson(Window* window, int z) {
@@ -85,6 +70,8 @@ Json windowJson(Window* window, int z) {
     if (w.gone()) return nullptr;
     // A push button is never checked.
     int checked = isButton(w) && buttonWithCheck(w) ? (int)send(w, BM_GETCHECK, 0, 0) : 0;
+    if (w.gone()) return nullptr;
+    DWORD selection = isEdit(w) ? (DWORD)send(w, EM_GETSEL, 0, 0) : 0;
     if (w.gone()) return nullptr;
     Json j;
     j["hwnd"] = (unsigned)w->hwnd;
@@ -96,13 +83,19 @@ Json windowJson(Window* window, int z) {
     j["visible"] = reallyVisible(w);
     j["enabled"] = !(w->style & WS_DISABLED);
     if (isButton(w)) j["checked"] = checked;
+    if (isEdit(w)) {
+        // What the input method is composing there, shown at the caret and not yet in the
+        // text; and the selection, caret last.
+        j["composition"] = text(compositionShownBy(w->hwnd));
+        j["selection"] = Json::array({LOWORD(selection), HIWORD(selection)});
+    }
     j["topmost"] = (w->exStyle & WS_EX_TOPMOST) != 0;
     j["focus"] = focusWindow() == w->hwnd;
     j["active"] = activeWindow() == w->hwnd;
     j["z"] = z;
     j["style"] = (unsigned)w->style;
     j["exstyle"] = (unsigned)w->exStyle;
-    if (!(w->style & WS_CHILD) && w->id) j["menu"] = menuItemsJson(w->id, 0);
+    if (!(w->style & WS_CHILD) && w->id) j["menu"] = Json::parse(w16menu::menuJson(w->id));
     if (w->style & WS_VSCROLL) j["vscroll"] = Json::array({w->vbar.min, w->vbar.max, w->vbar.pos});
     if (w->style & WS_HSCROLL) j["hscroll"] = Json::array({w->hbar.min, w->hbar.max, w->hbar.pos});
     Json children = Json::array();
@@ -186,6 +179,13 @@ std::string dumpTreeJson() {
     j["focus"] = (unsigned)GetFocus();
     j["active"] = (unsigned)GetActiveWindow();
     j["capture"] = (unsigned)GetCapture();
+    // Where the caret is, shown or not (a host input method puts its candidates by it), and the
+    // beeps so far: what the person sees and hears beside the windows.
+    HWND caretWindow = 0;
+    RECT caret{};
+    if (caretOnScreen(&caretWindow, &caret))
+        j["caret"] = {{"hwnd", (unsigned)caretWindow}, {"rect", rectJson(caret)}};
+    j["beeps"] = w16host::beepCount();
     // the declared module, as an executable's header names it
     const w16res::Resources* r = w16res::programResources();
     const w16res::Module none;
@@ -198,14 +198,6 @@ std::string dumpTreeJson() {
             if (Json top = windowJson(w, (int)windows.size()); !top.is_null())
                 windows.push_back(std::move(top));
     j["windows"] = std::move(windows);
-    return j.dump(-1, ' ', false, Json::error_handler_t::replace);
-}
-
-std::string messageBoxJson(const w16::MessageBoxCall& call) {
-    Json j;
-    j["caption"] = text(call.caption);
-    j["text"] = text(call.text);
-    j["style"] = call.style;
     return j.dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 
@@ -223,12 +215,3 @@ void registerAutomation() {
 }
 
 }  // namespace w16user
-
-namespace w16menu {
-
-std::string menuJson(HMENU menu) {
-    return w16user::menuItemsJson(menu, 0).dump(-1, ' ', false,
-                                                w16user::Json::error_handler_t::replace);
-}
-
-}  // namespace w16menu

@@ -90,7 +90,9 @@ void pullFromHost() {
     c.hostText = utf8;
     dropFormat(CF_TEXT);
     if (utf8.empty()) return;
-    HGLOBAL h = globalText(fromHostLines(w16host::hostTextToBig5(utf8)));
+    int dropped = 0;
+    HGLOBAL h = globalText(fromHostLines(w16host::hostTextToBig5(w16host::hostTextPrefix(utf8), &dropped)));
+    if (dropped) MessageBeep(0);
     if (h) c.data[CF_TEXT] = h;
 }
 
@@ -155,7 +157,9 @@ namespace w16user {
 void putClipboardText(const std::string& utf8) {
     Clipboard& c = board();
     dropFormat(CF_TEXT);
-    HGLOBAL h = globalText(fromHostLines(w16host::hostTextToBig5(utf8)));
+    int dropped = 0;
+    HGLOBAL h = globalText(fromHostLines(w16host::hostTextToBig5(w16host::hostTextPrefix(utf8), &dropped)));
+    if (dropped) MessageBeep(0);
     if (h) c.data[CF_TEXT] = h;
     c.owner = 0;
 }

@@ -1,7 +1,6 @@
 // The window system's links to what lies outside the program: the clipboard's host side, other
-// programs (their windows through their instance sockets, the second start), the automation
-// channel and the seamless presenter's host windows. The window core calls these; they build on
-// the core.
+// programs (their windows through their instance sockets, the second start) and the automation
+// channel. They build on the core, and join it at start (registerLinks) through its seams.
 #pragma once
 
 #include <string>
@@ -9,11 +8,11 @@
 #include "w16hooks.h"
 #include "windows.h"
 
-namespace w16host {
-struct Event;
-}
-
 namespace w16user {
+
+// Fills the core's seam for the windows of other programs and gives the host the automation's
+// hooks; nothing starts yet (the instance socket opens when the window system starts).
+void registerLinks();
 
 // ---- clipboard -----------------------------------------------------------------------------
 // Puts UTF-8 text on the platform's own clipboard, as another program would: what the
@@ -24,6 +23,8 @@ void putClipboardText(const std::string& utf8);
 // ---- other programs ------------------------------------------------------------------------
 bool isRemote(HWND hwnd);
 void startInstanceSocket();
+// FindWindow among the other programs' top-level windows: a proxy for the first found, or 0.
+HWND findRemoteOrLocal(LPCSTR className, LPCSTR windowName);
 bool remoteSetWindowPos(HWND proxy, HWND after, int x, int y, int cx, int cy, UINT flags);
 BOOL remoteShowWindow(HWND proxy, int cmd);
 BOOL remoteBringToTop(HWND proxy);
@@ -34,14 +35,14 @@ BOOL remotePostMessage(HWND proxy, UINT msg, WPARAM wParam, LPARAM lParam);
 
 // ---- automation ----------------------------------------------------------------------------
 void registerAutomation();
+struct Window;
+// The text as the window itself gives it (WM_GETTEXT): an edit holds what was typed into it.
+std::string shownText(Window* window);
 std::string dumpTreeJson();
-// One line of the message-box log: caption, text (UTF-8) and style.
-std::string messageBoxJson(const w16::MessageBoxCall& call);
 
-// ---- host windows (the seamless presenter) ---------------------------------------------------
-// Gives the presenter the visible top-level windows; what its window manager does to one host
-// window (w16host::Event with a window) done to that window.
-void registerHostWindows();
-void hostWindowEvent(const w16host::Event& e);
+// ---- assistive technology (access_tree.cpp, access_watch.cpp) ----------------------------------
+// Starts the accessibility bridge when the desktop's accessibility bus is on, and then watches
+// what the window system does.
+void registerAccess();
 
 }  // namespace w16user

@@ -147,6 +147,17 @@ HMENU standardSystemMenu() {
     return h;
 }
 
+void registerMenus() {
+    w16user::FrameExtras extras;
+    extras.barHeight = barHeight;
+    extras.paintBar = paintBar;
+    extras.trackBar = trackBar;
+    extras.keyActivate = keyActivate;
+    extras.loadMenu = LoadMenu;
+    extras.destroyWindowMenu = destroyWindowMenu;
+    w16user::setFrameExtras(extras);
+}
+
 }  // namespace w16menu
 
 using namespace w16menu;

@@ -1,4 +1,5 @@
-// The seam between the window core (non-client area, keys) and the menus.
+// What the menus' files share, and what they offer the rooms above the core: the bar as the
+// core's frame extras (registerMenus), and the menus as the automation dump shows them.
 #pragma once
 
 #include <string>
@@ -6,6 +7,10 @@
 #include "windows.h"
 
 namespace w16menu {
+
+// Fills the core's frame extras with the menu bar: its height, painting, tracking and keys, the
+// class menu of a new window and the freeing of a window's menus.
+void registerMenus();
 
 // Height of the menu bar of a window whose bar is this wide, 0 without a menu.
 int barHeight(HWND hwnd, int width);
@@ -16,7 +21,7 @@ void paintBar(HWND hwnd, HDC windowDC, const RECT& barRect);
 void trackBar(HWND hwnd, POINT screenPt);
 void keyActivate(HWND hwnd, UINT key);
 // The menu as JSON for the automation dump: items with text (UTF-8), id, checked, grayed, popup
-// (written with the dump, in automation.cpp).
+// (menu_json.cpp).
 std::string menuJson(HMENU menu);
 // Frees the menu of a window being destroyed (a menu of the class or of the window).
 void destroyWindowMenu(HWND hwnd);

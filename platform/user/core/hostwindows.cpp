@@ -3,7 +3,7 @@
 // moved or closed it) done to the window as Windows does it when a person does the same.
 #include "host/host.h"
 #include "kernel/kernel.h"
-#include "user/core/core_internal.h"
+#include "core_internal.h"
 
 namespace w16user {
 

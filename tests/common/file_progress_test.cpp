@@ -1,5 +1,4 @@
-// The installer's flavour of the file wrappers hands its observer the count asked for, whatever
-// the transfer achieved.
+// The file wrappers hand their observer the count asked for, whatever the transfer achieved.
 #include <gtest/gtest.h>
 
 #include <vector>

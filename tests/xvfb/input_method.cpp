@@ -1,0 +1,296 @@
+#include "input_method.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <thread>
+
+extern char** environ;
+
+namespace xvfb {
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+// Asks until it holds, at most timeoutMs; whether it did.
+bool waitUntil(const std::function<bool()>& holds, int timeoutMs) {
+    auto until = Clock::now() + std::chrono::milliseconds(timeoutMs);
+    do {
+        if (holds()) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    } while (Clock::now() < until);
+    return holds();
+}
+
+bool installed(const char* program) {
+    for (const char* dir : {"/usr/bin/", "/usr/local/bin/"})
+        if (access((std::string(dir) + program).c_str(), X_OK) == 0) return true;
+    return false;
+}
+
+void writeText(const std::string& path, const std::string& text) {
+    fs::create_directories(fs::path(path).parent_path());
+    std::ofstream(path) << text;
+}
+
+}  // namespace
+
+InputMethod::InputMethod(const Server& server, Framework framework, const std::string& engine)
+    : server_(server), framework_(framework) {
+    const char* program = framework == IBus ? "ibus-daemon" : "fcitx5";
+    if (!server.ok()) {
+        why_ = "no X server";
+        return;
+    }
+    if (!installed(program) || !installed("dbus-daemon") || !installed("dbus-send")) {
+        why_ = std::string(program) + " or dbus-daemon is not installed (scripts/setup.sh)";
+        return;
+    }
+    char tmpl[] = "/tmp/w16-im-XXXXXX";
+    if (!mkdtemp(tmpl)) {
+        why_ = "no folder for the input method's home";
+        return;
+    }
+    home_ = tmpl;
+    env_ = {"DISPLAY=" + server.display(), "HOME=" + home_,
+            "XDG_CONFIG_HOME=" + home_ + "/.config", "XDG_CACHE_HOME=" + home_ + "/.cache",
+            "XDG_DATA_HOME=" + home_ + "/.local/share", "XDG_RUNTIME_DIR=" + home_ + "/run"};
+    fs::create_directories(home_ + "/run");
+    if (!startBus()) return;
+    bool started = framework == IBus ? startIBus(engine) : startFcitx5(engine);
+    if (!started && why_.empty()) why_ = std::string(program) + " did not start";
+}
+
+InputMethod::~InputMethod() {
+    // The framework first (it ends its engines and panel with it), then its bus.
+    for (pid_t group : groups_) {
+        kill(-group, SIGTERM);
+        bool gone = waitUntil([&] { return waitpid(group, nullptr, WNOHANG) == group; }, 3000);
+        kill(-group, SIGKILL);
+        if (!gone) waitpid(group, nullptr, 0);
+    }
+    if (!home_.empty()) {
+        std::error_code ignored;
+        fs::remove_all(home_, ignored);
+    }
+}
+
+pid_t InputMethod::daemon(const std::vector<std::string>& argv, const std::string& log) {
+    std::vector<std::string> vars;
+    for (char** e = environ; *e; ++e) {
+        std::string v = *e;
+        bool ours = false;
+        for (const std::string& o : env_) ours = ours || v.substr(0, v.find('=')) == o.substr(0, o.find('='));
+        // A bus or an input method of the session that runs the tests is none of this one's.
+        if (!ours && v.rfind("DBUS_SESSION_BUS_ADDRESS=", 0) != 0 && v.rfind("IBUS_ADDRESS=", 0) != 0)
+            vars.push_back(v);
+    }
+    vars.insert(vars.end(), env_.begin(), env_.end());
+    pid_t pid = fork();
+    if (pid == 0) {
+        setpgid(0, 0);
+        int null = open("/dev/null", O_RDONLY);
+        int out = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        dup2(null, 0);
+        dup2(out, 1);
+        dup2(out, 2);
+        std::vector<char*> args, envp;
+        for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+        args.push_back(nullptr);
+        for (const std::string& v : vars) envp.push_back(const_cast<char*>(v.c_str()));
+        envp.push_back(nullptr);
+        execvpe(args[0], args.data(), envp.data());
+        _exit(127);
+    }
+    if (pid > 0) {
+        setpgid(pid, pid);
+        groups_.insert(groups_.begin(), pid);
+    }
+    return pid;
+}
+
+int InputMethod::tool(const std::vector<std::string>& argv, std::string* out) const {
+    return runCommand(argv, env_, out, 10000);
+}
+
+bool InputMethod::startBus() {
+    std::string address = "unix:path=" + home_ + "/bus";
+    if (daemon({"dbus-daemon", "--session", "--nofork", "--nopidfile", "--address=" + address},
+               home_ + "/bus.log") <= 0) {
+        why_ = "dbus-daemon did not start";
+        return false;
+    }
+    env_.push_back("DBUS_SESSION_BUS_ADDRESS=" + address);
+    // Ready once the bus answers its own name.
+    if (!waitUntil([&] {
+            return tool({"dbus-send", "--session", "--print-reply", "--dest=org.freedesktop.DBus",
+                         "/org/freedesktop/DBus", "org.freedesktop.DBus.GetId"}) == 0;
+        }, 10000)) {
+        why_ = "the session bus did not answer";
+        return false;
+    }
+    appEnv_.push_back("DBUS_SESSION_BUS_ADDRESS=" + address);
+    return true;
+}
+
+bool InputMethod::startIBus(const std::string& engine) {
+    // No XIM server: programs reach ibus over its bus, as SDL does.
+    if (daemon({"ibus-daemon", "--xim=false", "--replace"}, home_ + "/ibus.log") <= 0) return false;
+    std::string current;
+    if (!waitUntil([&] { return tool({"ibus", "engine"}) == 0; }, 15000)) {
+        why_ = "ibus-daemon did not answer";
+        return false;
+    }
+    if (!waitUntil([&] {
+            tool({"ibus", "engine", engine});
+            current.clear();
+            return tool({"ibus", "engine"}, &current) == 0 && current.rfind(engine, 0) == 0;
+        }, 15000)) {
+        why_ = "ibus has no engine " + engine + " (it says \"" + current + "\")";
+        return false;
+    }
+    std::string address;
+    tool({"ibus", "address"}, &address);
+    address = address.substr(0, address.find('\n'));
+    // The candidate window is the panel's: ready once the panel owns its name on ibus's bus.
+    if (address.empty() ||
+        !waitUntil([&] {
+            std::string reply;
+            tool({"dbus-send", "--address=" + address, "--print-reply",
+                  "--dest=org.freedesktop.DBus", "/org/freedesktop/DBus",
+                  "org.freedesktop.DBus.NameHasOwner", "string:org.freedesktop.IBus.Panel"},
+                 &reply);
+            return reply.find("boolean true") != std::string::npos;
+        }, 15000)) {
+        why_ = "ibus's panel did not come";
+        return false;
+    }
+    // SDL finds ibus by the address file in the person's configuration (it reads
+    // IBUS_ADDRESS as the name of such a file, not as the address).
+    ibusAddress_ = address;
+    appEnv_.push_back("HOME=" + home_);
+    appEnv_.push_back("XDG_CONFIG_HOME=" + home_ + "/.config");
+    appEnv_.push_back("SDL_IM_MODULE=ibus");
+    return true;
+}
+
+bool InputMethod::startFcitx5(const std::string& engine) {
+    // One group with the keyboard and the engine, the engine active in every new window.
+    writeText(home_ + "/.config/fcitx5/profile",
+              "[Groups/0]\nName=Default\nDefault Layout=us\nDefaultIM=" + engine +
+                  "\n\n[Groups/0/Items/0]\nName=keyboard-us\nLayout=\n\n[Groups/0/Items/1]\nName=" +
+                  engine + "\nLayout=\n\n[GroupOrder]\n0=Default\n");
+    writeText(home_ + "/.config/fcitx5/config", "[Behavior]\nActiveByDefault=True\nShareInputState=No\n");
+    // Its other front ends and the desktop's panels are none of the test's.
+    if (daemon({"fcitx5", "--replace",
+                "--disable=wayland,waylandim,xim,ibusfrontend,fcitx4frontend,kimpanel,"
+                "notificationitem,clipboard"},
+               home_ + "/fcitx5.log") <= 0)
+        return false;
+    // SDL reaches fcitx5 through its portal name.
+    if (!waitUntil([&] {
+            std::string reply;
+            tool({"dbus-send", "--session", "--print-reply", "--dest=org.freedesktop.DBus",
+                  "/org/freedesktop/DBus", "org.freedesktop.DBus.NameHasOwner",
+                  "string:org.freedesktop.portal.Fcitx"},
+                 &reply);
+            return reply.find("boolean true") != std::string::npos;
+        }, 15000)) {
+        why_ = "fcitx5 did not take its name on the bus";
+        return false;
+    }
+    // fcitx5 loads the engine at its first key, and SDL takes a key whose answer is that slow
+    // as it is, while the engine still composes it: a client of the test's own (an input
+    // context lives as long as its client's connection) types that key first.
+    writeText(home_ + "/warm-up.py", R"py(
+import sys, time
+from gi.repository import Gio, GLib
+bus = Gio.bus_get_sync(Gio.BusType.SESSION, None)
+def call(path, method, args, answer):
+    iface = "org.fcitx.Fcitx.InputMethod1" if path.endswith("inputmethod") else "org.fcitx.Fcitx.InputContext1"
+    return bus.call_sync("org.freedesktop.portal.Fcitx", path, iface, method, args,
+                         GLib.VariantType(answer) if answer else None, Gio.DBusCallFlags.NONE, 20000, None)
+ic = call("/org/freedesktop/portal/inputmethod", "CreateInputContext",
+          GLib.Variant("(a(ss))", ([("program", "warm-up")],)), "(oay)").unpack()[0]
+call(ic, "FocusIn", None, None)
+handled, deadline = False, time.time() + 15
+while not handled and time.time() < deadline:
+    # p, on its key of a PC keyboard, pressed
+    handled = call(ic, "ProcessKeyEvent", GLib.Variant("(uuubu)", (112, 33, 0, False, 0)), "(b)").unpack()[0]
+    if not handled: time.sleep(0.05)
+call(ic, "Reset", None, None)
+call(ic, "DestroyIC", None, None)
+sys.exit(0 if handled else 1)
+)py");
+    if (tool({"/usr/bin/python3", home_ + "/warm-up.py"}) != 0) {
+        why_ = "fcitx5's " + engine + " took no key (needs python3-gi)";
+        return false;
+    }
+    appEnv_.push_back("SDL_IM_MODULE=fcitx");
+    return true;
+}
+
+std::string InputMethod::focus() const {
+    std::string out;
+    if (framework_ == IBus)
+        tool({"dbus-send", "--address=" + ibusAddress_, "--print-reply", "--dest=org.freedesktop.IBus",
+              "/org/freedesktop/IBus", "org.freedesktop.IBus.CurrentInputContext"},
+             &out);
+    else
+        tool({"fcitx5-remote"}, &out);
+    size_t quote = out.find('"');
+    if (quote != std::string::npos) out = out.substr(quote + 1, out.find('"', quote + 1) - quote - 1);
+    while (!out.empty() && (out.back() == '\n' || out.back() == ' ')) out.pop_back();
+    return out;
+}
+
+bool InputMethod::waitForProgram(const std::string& before, int timeoutMs) const {
+    return waitUntil([&] {
+        std::string now = focus();
+        return framework_ == IBus ? !now.empty() && now != before : now == "2";
+    }, timeoutMs);
+}
+
+bool InputMethod::candidates(HostWindow& out) const {
+    // ibus's panel names its windows after itself; fcitx5's classic interface calls its one
+    // "Fcitx5 Input Window".
+    std::vector<std::string> search = {"xdotool", "search", "--onlyvisible"};
+    if (framework_ == IBus) search.insert(search.end(), {"--classname", "^ibus-ui-gtk3$"});
+    else search.insert(search.end(), {"--name", "^Fcitx5 Input Window$"});
+    std::string ids;
+    server_.x(search, &ids);
+    std::istringstream lines(ids);
+    for (std::string id; std::getline(lines, id);) {
+        std::string info;
+        if (server_.x({"xwininfo", "-id", id}, &info) != 0 || info.find("IsViewable") == std::string::npos)
+            continue;
+        auto field = [&](const char* key) {
+            size_t at = info.find(key);
+            return at == std::string::npos ? 0 : atoi(info.c_str() + at + strlen(key));
+        };
+        HostWindow w;
+        w.id = id;
+        w.x = field("Absolute upper-left X:");
+        w.y = field("Absolute upper-left Y:");
+        w.width = field("Width:");
+        w.height = field("Height:");
+        // The panel's other windows are its icon and small leaders.
+        if (w.width <= 20 || w.height <= 20) continue;
+        out = w;
+        return true;
+    }
+    return false;
+}
+
+}  // namespace xvfb
