@@ -46,6 +46,16 @@ void connectionLost() {
 // with the connection marked dead (every later call on it does nothing).
 void xConnectionLost(::Display*, void*) { connectionLost(); }
 
+XErrorHandler g_xDefault = nullptr;
+
+// A window can go before a request naming it reaches the server: SDL wakes a waiting loop by
+// an event sent, over a second connection, to one of our windows, and a popup may be destroyed
+// in between. Xlib's own handler ends the process for that; a window that is gone is no fault.
+int xError(::Display* d, XErrorEvent* e) {
+    if (e->error_code == BadWindow || e->error_code == BadDrawable) return 0;
+    return g_xDefault ? g_xDefault(d, e) : 0;
+}
+
 void render() {
     Surface& s = screen();
     int ow = 0, oh = 0;
@@ -266,6 +276,10 @@ bool initVideo() {
         return false;
     }
     atexit(SDL_Quit);
+    if (const char* driver = SDL_GetCurrentVideoDriver(); driver && !strcmp(driver, "x11")) {
+        XErrorHandler was = XSetErrorHandler(xError);
+        if (was != xError) g_xDefault = was;
+    }
     // The X events themselves: where the pointer was on the host's screen at each, and the
     // modifiers held.
     SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);

@@ -9,6 +9,7 @@
 
 #include "pixels.h"
 #include "programs.h"
+#include "x_peer.h"
 
 using namespace xvfbtest;
 namespace fs = std::filesystem;
@@ -165,6 +166,28 @@ TEST_F(Seamless, DraggingThePanelsCaptionMovesItsHostWindow) {
     EXPECT_EQ(moved.top, p.top - 209);
     EXPECT_TRUE(eventually([&] { return again(panel).x == moved.left; }));
     expectPlaced(again(panel), moved, 1);
+}
+
+// A word copied from the field, and a peer that asks for it and quits before the answer (its
+// window gone when the program replies): the program goes on, and the next word typed still
+// finds its rows.
+TEST_F(Seamless, AClipboardRequestFromAWindowAlreadyGoneLeavesTheProgramWorking) {
+    startWith(1);
+    Box field = boxOf(*tve2e::child(*tve2e::topLevel(start, "tvDict"), 6));
+    app->click(field.midX(), field.midY());
+    app->type("apple");
+    app->key("shift+Home");
+    app->key("ctrl+c");
+    ASSERT_TRUE(xpeer::askClipboardForAGoneWindow(server.display())) << "nothing was copied";
+
+    app->key("End");
+    app->key("Return");
+    tvjson::Value after = viewWhen([&](const tvjson::Value& v) {
+        return tve2e::rowOf(*tve2e::topLevel(v, "TARVOLEX"), 0).checked;
+    });
+    ASSERT_TRUE(after.find("windows")) << "the program ended: " << app->errors();
+    EXPECT_TRUE(tve2e::rowOf(*tve2e::topLevel(after, "TARVOLEX"), 0).checked) << app->errors();
+    EXPECT_EQ(app->errors().find("X Error"), std::string::npos) << app->errors();
 }
 
 // The table's thumb pressed and dragged as a hand drags it: to the middle of the track the
