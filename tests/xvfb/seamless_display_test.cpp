@@ -9,6 +9,7 @@
 
 #include "pixels.h"
 #include "programs.h"
+#include "waiting.h"
 #include "x_peer.h"
 
 using namespace xvfbtest;
@@ -17,18 +18,6 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr uint32_t kActiveCaption = 0x000080, kRed = 0xFF0000;
-using Clock = std::chrono::steady_clock;
-
-// Asks until the answer is what the test waits for (at most timeoutMs): true when it came.
-template <class F>
-bool eventually(F holds, int timeoutMs = 10000) {
-    auto until = Clock::now() + std::chrono::milliseconds(timeoutMs);
-    for (;;) {
-        if (holds()) return true;
-        if (Clock::now() > until) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(25));
-    }
-}
 
 std::string activeHostWindow(const xvfb::Server& server) {
     std::string focused;
@@ -60,14 +49,7 @@ protected:
     // until one shows what the test waits for (or the deadline passes; the last one then).
     template <class F>
     tvjson::Value viewWhen(F shows, int timeoutMs = 10000) {
-        tvjson::Value last;
-        eventually([&] {
-            std::string json = views.take();
-            if (json.empty()) return true;   // no more dumps: the test fails on what it has
-            last = tvjson::parse(json);
-            return shows(last);
-        }, timeoutMs);
-        return last;
+        return xvfbtest::viewWhen(views, shows, timeoutMs);
     }
     tvjson::Value viewWhenActive(const char* cls) {
         return viewWhen([&](const tvjson::Value& v) {
