@@ -8,6 +8,7 @@
 #include <atomic>
 #include <filesystem>
 #include <functional>
+#include <set>
 #include <thread>
 
 #include "pixels.h"
@@ -311,6 +312,66 @@ TEST_P(Installing, ANoStopsTheRunWhereThePersonSeesItAndEndsWith123) {
     EXPECT_EQ(app->wait(15000), 123) << app->errors();
     EXPECT_FALSE(fs::exists(w16test::driveC() + "/hanshell/" + missing));
     EXPECT_FALSE(fs::exists(w16test::driveC() + "/hanshell/velmora.wri")) << "nothing after the No";
+}
+
+// A destination with no drive, typed and Install clicked: one box says why on the display; Enter
+// answers it, the person is back in "To:" to mend it, and no folder was made.
+TEST_P(Installing, ADestinationWithNoDriveIsRefusedInABoxOnTheDisplay) {
+    start();
+    if (IsSkipped() || HasFatalFailure()) return;
+    Box to = boxOf(*e2e::child(*setupOf(first), kDestination));
+    app->click(to.midX(), to.midY());
+    app->key("End shift+Home");
+    app->type("hanshell");
+    press(*setupOf(first), IDOK);
+    std::string snapshot;
+    tvjson::Value refused = viewOfBox(1, snapshot);
+    const tvjson::Value* box = boxOn(refused);
+    ASSERT_TRUE(box) << app->errors();
+    EXPECT_EQ(e2e::textOf(*box, kMessageText).rfind("The folder hanshell\\ does not begin at a drive's root", 0), 0u)
+        << e2e::textOf(*box, kMessageText);
+    Box shownBox = boxOf(*box);
+    xvfb::Picture shot = shown(snapshot, shownBox);
+    EXPECT_EQ(differences(shot, *app, e2e::readPicture(snapshot), shownBox), 0) << "the box on the display";
+    EXPECT_GT(count(shot, *app, boxOf(*e2e::child(*box, kMessageText)), kBlack), 50) << "its text drawn";
+
+    app->key("Return");
+    tvjson::Value back = viewWhen(views, [](const tvjson::Value& v) {
+        return setupOf(v) && !boxOn(v) && (*e2e::child(*setupOf(v), kDestination))["focus"].boolean;
+    });
+    ASSERT_TRUE(setupOf(back)) << app->errors();
+    EXPECT_FALSE(boxOn(back)) << "the box is still there";
+    EXPECT_TRUE((*e2e::child(*setupOf(back), kDestination))["focus"].boolean) << "back in To:";
+    EXPECT_EQ(statusOf(back), "Please select directory");
+    EXPECT_EQ(boxesShown(), 1u) << w16test::readFile(boxLog());
+    EXPECT_FALSE(fs::exists(w16test::driveC() + "/hanshell"));
+    EXPECT_FALSE(fs::exists(disk.folder + "/hanshell")) << "made where the installer runs";
+    press(*setupOf(back), IDCANCEL);
+    EXPECT_EQ(app->wait(10000), 0) << app->errors();
+}
+
+// At start the display shows the program's whole screen as the program drew it: the backdrop's
+// tile to the screen's edges, the Setup window over it.
+TEST_P(Installing, TheBackdropFillsTheScreenUnderTheSetupWindow) {
+    start();
+    if (IsSkipped() || HasFatalFailure()) return;
+    const tvjson::Value* back = e2e::topLevel(first, "kback");
+    ASSERT_TRUE(back);
+    Box screen = boxOf(*back), setup = boxOf(*setupOf(first));
+    std::string snapshot;
+    viewWhen(views, [](const tvjson::Value&) { return true; }, 10000, &snapshot);
+    e2e::Picture own = e2e::readPicture(snapshot);
+    ASSERT_EQ(screen.left, 0);
+    ASSERT_EQ(screen.right, own.width) << "the backdrop is as wide as the screen";
+    ASSERT_EQ(screen.bottom, own.height);
+    xvfb::Picture shot = shown(snapshot, screen);
+    EXPECT_EQ(differences(shot, *app, own, screen), 0) << "the screen on the display";
+    std::set<uint32_t> colours;
+    for (int y = 0; y < setup.top; y += 3)
+        for (int x = 0; x < screen.right; x += 3) colours.insert(app->pixel(shot, x, y));
+    EXPECT_GE(colours.size(), 2u) << "the tile, not a plain fill, above the Setup window";
+    EXPECT_TRUE(setup.inside(screen) && setup.left > 0 && setup.top > 0) << "Setup within the backdrop";
+    EXPECT_GT(count(shot, *app, status, kBlack), 20) << "Setup drawn over it";
 }
 
 INSTANTIATE_TEST_SUITE_P(Presenters, Installing,
