@@ -11,6 +11,7 @@
 #include <set>
 #include <thread>
 
+#include "../e2e/icon_places.h"
 #include "pixels.h"
 #include "programs.h"
 #include "waiting.h"
@@ -372,6 +373,73 @@ TEST_P(Installing, TheBackdropFillsTheScreenUnderTheSetupWindow) {
     EXPECT_GE(colours.size(), 2u) << "the tile, not a plain fill, above the Setup window";
     EXPECT_TRUE(setup.inside(screen) && setup.left > 0 && setup.top > 0) << "Setup within the backdrop";
     EXPECT_GT(count(shot, *app, status, kBlack), 20) << "Setup drawn over it";
+}
+
+// Program Manager beside the installer, each seamless: once the run has ended and the person
+// has left the installer, the "velmora" group is on the display as Program Manager drew it,
+// with its six items: Tarvolex's book, the shell's
+// seal, Write's page for the three notes and Help's book for Korimo.
+TEST_P(Installing, ProgramManagersGroupComesWithItsSixItems) {
+    if (!seamless()) GTEST_SKIP() << "two programs on one display: each with host windows of its own";
+    if (!server.ok()) GTEST_SKIP() << "no X display for the test: " << server.whyNot();
+    xvfb::Views managerViews(disk.work, 400);
+    xvfb::App manager(server, std::string(W16_BIN_DIR) + "/progman", disk.root, disk.root,
+                      {"W16_PRESENTER=seamless", "W16_SCALE=" + std::to_string(GetParam().scale),
+                       "W16_SCRIPT=" + managerViews.script()});
+    manager.seamless(GetParam().scale);
+    xvfb::HostWindow managerWindow;
+    ASSERT_TRUE(server.waitForWindow(manager.pid(), "Program Manager", managerWindow)) << manager.errors();
+    ASSERT_FALSE(managerViews.take().empty()) << "Program Manager serves: " << manager.errors();
+    start();
+    if (HasFatalFailure()) return;
+
+    press(*setupOf(first), IDOK);
+    std::string snapshot;
+    tvjson::Value end = viewOfEnd("Install completed!", snapshot);
+    ASSERT_EQ(statusOf(end), "Install completed!") << w16test::readFile(boxLog());
+    // The installer's backdrop covers the screen while it runs: the person leaves it first.
+    press(*setupOf(end), IDCANCEL);
+    EXPECT_EQ(app->wait(10000), 0) << app->errors();
+    auto groupOf = [](const tvjson::Value& v) -> const tvjson::Value* {
+        const tvjson::Value* main = v.find("windows") ? e2e::topLevel(v, "Progman") : nullptr;
+        if (main)
+            for (const tvjson::Value& c : (*main)["children"].items)
+                if (c["class"].text == "PMGroup" && c["text"].text == "velmora") return &c;
+        return nullptr;
+    };
+    tvjson::Value shown = viewWhen(managerViews, [&](const tvjson::Value& v) { return groupOf(v) != nullptr; },
+                                   10000, &snapshot);
+    const tvjson::Value* group = groupOf(shown);
+    ASSERT_TRUE(group) << "no group velmora: " << manager.errors();
+    Box area = boxOf(*group);
+    e2e::Picture own = e2e::readPicture(snapshot);
+    xvfb::Picture shot;
+    eventually([&] {
+        shot = server.screenshot();
+        return shot.width > 0 && own.width > 0 && differences(shot, manager, own, area) == 0;
+    });
+    ASSERT_GT(shot.width, 0);
+    EXPECT_EQ(differences(shot, manager, own, area), 0) << "the group on the display";
+
+    // the group's area, read off the display a screen point a pixel
+    e2e::Picture seen{area.right - area.left, area.bottom - area.top, {}};
+    for (int y = area.top; y < area.bottom; y++)
+        for (int x = area.left; x < area.right; x++) {
+            uint32_t c = manager.pixel(shot, x, y);
+            seen.rgb.insert(seen.rgb.end(), {(uint8_t)(c >> 16), (uint8_t)(c >> 8), (uint8_t)c});
+        }
+    struct Case {
+        const char* icon;
+        const char* picture;
+        int items;
+    } cases[] = {
+        {"tarvolex's", "dictionary/app/pictures/tvicon.bmp", 1},
+        {"hanshell's", "platform/programs/hanshell/pictures/hanshell.bmp", 1},
+        {"Write's", "platform/shell/pictures/write.bmp", 3},
+        {"Help's", "platform/shell/pictures/winhelp.bmp", 1},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(e2e::placesOf(seen, e2e::onWhite(e2e::iconOfPicture(c.picture))), c.items) << c.icon;
 }
 
 INSTANTIATE_TEST_SUITE_P(Presenters, Installing,
