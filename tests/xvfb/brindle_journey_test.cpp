@@ -379,8 +379,10 @@ TEST_P(Installing, TheBackdropFillsTheScreenUnderTheSetupWindow) {
 // has left the installer, the "velmora" group is on the display as Program Manager drew it,
 // with its six items: Tarvolex's book, the shell's
 // seal, Write's page for the three notes and Help's book for Korimo.
-TEST_P(Installing, ProgramManagersGroupComesWithItsSixItems) {
-    if (!seamless()) GTEST_SKIP() << "two programs on one display: each with host windows of its own";
+// (Two programs on one display: seamless, each with host windows of its own.)
+class InstallingBesideProgramManager : public Installing {};
+
+TEST_P(InstallingBesideProgramManager, ItsGroupComesWithItsSixItems) {
     if (!server.ok()) GTEST_SKIP() << "no X display for the test: " << server.whyNot();
     xvfb::Views managerViews(disk.work, 400);
     xvfb::App manager(server, std::string(W16_BIN_DIR) + "/progman", disk.root, disk.root,
@@ -445,6 +447,10 @@ TEST_P(Installing, ProgramManagersGroupComesWithItsSixItems) {
 INSTANTIATE_TEST_SUITE_P(Presenters, Installing,
                          ::testing::Values(Presentation{"screen", 1}, Presentation{"seamless", 1},
                                            Presentation{"seamless", 2}),
+                         nameOf);
+
+INSTANTIATE_TEST_SUITE_P(Presenters, InstallingBesideProgramManager,
+                         ::testing::Values(Presentation{"seamless", 1}, Presentation{"seamless", 2}),
                          nameOf);
 
 }  // namespace
