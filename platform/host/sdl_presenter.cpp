@@ -230,7 +230,15 @@ bool translate(const SDL_Event& ev) {
         if (g_seamless) windows::hostEvent(ev.syswm.msg);
         return false;
     case SDL_WINDOWEVENT:
+        if (getenv("DBGWL")) fprintf(stderr, "WINDOWEVENT %d\n", ev.window.event);
         if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST) releaseModifiers();
+        // A compositor takes text-input-v3's enable only from a surface it has given the
+        // keyboard, and SDL sends it once, at the start, before any has it: again now, or
+        // every key reaches the program past the input method.
+        if (ev.window.event == SDL_WINDOWEVENT_FOCUS_GAINED && strcmp(SDL_GetCurrentVideoDriver(), "wayland") == 0) {
+            SDL_StopTextInput();
+            SDL_StartTextInput();
+        }
         if (g_seamless) return windows::windowEvent(ev.window) || ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST;
         switch (ev.window.event) {
         case SDL_WINDOWEVENT_CLOSE:
