@@ -153,6 +153,21 @@ void releaseModifiers() {
     }
 }
 
+bool onWayland() { return strcmp(SDL_GetCurrentVideoDriver(), "wayland") == 0; }
+
+// A Wayland compositor turns the caret's rectangle into a place on its screen as the window
+// lies when it is given (GNOME's still growing into view at its focus), and SDL sends no
+// rectangle equal to the last: given afresh as a composition begins, the candidates open by
+// the caret where the window is now.
+void giveSpotAfresh() {
+    RECT spot;
+    if (!onWayland() || !textInputSpot(spot)) return;
+    SDL_Rect none = {0, 0, 0, 0};
+    SDL_SetTextInputRect(&none);
+    if (g_seamless) windows::setTextInputSpot(spot);
+    else setTextInputSpot(spot);
+}
+
 // One SDL event into the queue; true when it gave the program input.
 bool translate(const SDL_Event& ev) {
     Event e;
@@ -186,6 +201,9 @@ bool translate(const SDL_Event& ev) {
         const char* text = ext ? ev.editExt.text : ev.edit.text;
         e.kind = EventKind::Composition;
         e.text = text ? text : "";
+        static bool composing = false;
+        if (!composing && !e.text.empty()) giveSpotAfresh();
+        composing = !e.text.empty();
         e.cursor = std::max(0, (int)(ext ? ev.editExt.start : ev.edit.start));
         e.selected = std::max(0, (int)(ext ? ev.editExt.length : ev.edit.length));
         if (ext) SDL_free(ev.editExt.text);
@@ -230,12 +248,11 @@ bool translate(const SDL_Event& ev) {
         if (g_seamless) windows::hostEvent(ev.syswm.msg);
         return false;
     case SDL_WINDOWEVENT:
-        if (getenv("DBGWL")) fprintf(stderr, "WINDOWEVENT %d\n", ev.window.event);
         if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST) releaseModifiers();
         // A compositor takes text-input-v3's enable only from a surface it has given the
         // keyboard, and SDL sends it once, at the start, before any has it: again now, or
         // every key reaches the program past the input method.
-        if (ev.window.event == SDL_WINDOWEVENT_FOCUS_GAINED && strcmp(SDL_GetCurrentVideoDriver(), "wayland") == 0) {
+        if (ev.window.event == SDL_WINDOWEVENT_FOCUS_GAINED && onWayland()) {
             SDL_StopTextInput();
             SDL_StartTextInput();
         }

@@ -71,11 +71,13 @@ constexpr const char* kWindowActor =
     "(() => { const a = global.get_window_actors().find(w => w.meta_window.get_title() === 'TARVOLEX');"
     " if (!a) return ''; const r = a.meta_window.get_buffer_rect();"
     " return [r.x, r.y, r.width, r.height].join(' '); })()";
-// The popup and the cursor's rectangle ibus gave it (the shell keeps it as an actor of its own).
+// The popup, and the caret's rectangle as the shell has it from the program (what ibus is
+// given as the cursor's place).
 constexpr const char* kCandidatePopup =
     "(() => { const p = imports.misc.ibusManager.getIBusManager()._candidatePopup;"
-    " if (!p || !p.visible || !p.mapped) return ''; const c = p._dummyCursor;"
-    " const [x, y] = p.get_transformed_position(); const [w, h] = p.get_transformed_size();"
+    " const c = Main.inputMethod._cursorRect;"
+    " if (!p || !p.visible || !p.mapped || !c) return ''; const [x, y] = p.get_transformed_position();"
+    " const [w, h] = p.get_transformed_size();"
     " return [x, y, w, h, c.x, c.y, c.width, c.height].map(Math.round).join(' '); })()";
 
 std::vector<int> numbers(const std::string& text) {
