@@ -71,13 +71,11 @@ constexpr const char* kWindowActor =
     "(() => { const a = global.get_window_actors().find(w => w.meta_window.get_title() === 'TARVOLEX');"
     " if (!a) return ''; const r = a.meta_window.get_buffer_rect();"
     " return [r.x, r.y, r.width, r.height].join(' '); })()";
-// The popup, and the caret's rectangle as the shell has it from the program (what ibus is
-// given as the cursor's place).
+// The popup, and the cursor's rectangle ibus gave it (kept as an actor of the shell's own).
 constexpr const char* kCandidatePopup =
     "(() => { const p = imports.misc.ibusManager.getIBusManager()._candidatePopup;"
-    " const c = Main.inputMethod._cursorRect;"
-    " if (!p || !p.visible || !p.mapped || !c) return ''; const [x, y] = p.get_transformed_position();"
-    " const [w, h] = p.get_transformed_size();"
+    " if (!p || !p.visible || !p.mapped) return ''; const c = p._dummyCursor;"
+    " const [x, y] = p.get_transformed_position(); const [w, h] = p.get_transformed_size();"
     " return [x, y, w, h, c.x, c.y, c.width, c.height].map(Math.round).join(' '); })()";
 
 std::vector<int> numbers(const std::string& text) {
@@ -122,6 +120,10 @@ protected:
         env.push_back("W16_SCALE=" + std::to_string(s.scale));
         env.push_back("W16_SCRIPT=" + views.script());
         if (native(s.desktop)) {
+            // A Wayland session's programs have its Xwayland's display too (where SDL looks
+            // for ibus's address when it speaks to ibus itself).
+            for (const std::string& v : compositor->xwaylandEnvironment())
+                if (v.rfind("XDG_RUNTIME_DIR=", 0) != 0) env.push_back(v);
             for (const std::string& v : compositor->waylandEnvironment()) env.push_back(v);
             env.push_back("SDL_VIDEODRIVER=wayland");
             if (getenv("DBGWL")) env.push_back("WAYLAND_DEBUG=client");
@@ -152,6 +154,10 @@ protected:
         ready = im->waitForProgram(before);
         focusSeen = im->focus();
         focusBefore = before;
+    }
+
+    void TearDown() override {
+        if (getenv("DBGWL") && app) fprintf(stderr, "%s\n", app->errors().c_str());
     }
 
     // The nested compositor's window: the X server's largest (its only one, with no window
@@ -231,7 +237,6 @@ protected:
             app->key("BackSpace");
             last = until([&](const tvjson::Value& d) { return textOf(d) == before; });
         }
-        if (getenv("DBGWL")) fprintf(stderr, "%s\n", app->errors().c_str());
         ADD_FAILURE() << "the input method took no key (its focus: \"" << focusSeen << "\", before the program \""
                       << focusBefore << "\", " << (ready ? "" : "never ") << "the program's)";
     }

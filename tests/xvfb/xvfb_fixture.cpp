@@ -570,12 +570,15 @@ bool App::findWindow(const std::string& moduleName, int timeoutMs) {
         return false;
     window_ = out.substr(0, out.find('\n'));
     if (window_.empty()) return false;
-    if (server_.x({"xdotool", "getwindowgeometry", "--shell", window_}, &out) != 0) return false;
+    // xwininfo's absolute place: xdotool's adds the window's offset in a window manager's frame
+    // once more (mutter's, weston's).
+    if (server_.x({"xwininfo", "-id", window_}, &out) != 0) return false;
     auto field = [&](const char* key) {
-        size_t at = out.find(std::string(key) + "=");
-        return at == std::string::npos ? -1 : atoi(out.c_str() + at + strlen(key) + 1);
+        size_t at = out.find(key);
+        return at == std::string::npos ? -1 : atoi(out.c_str() + at + strlen(key));
     };
-    if (!placed(field("X"), field("Y"), field("WIDTH"), field("HEIGHT"))) return false;
+    if (!placed(field("Absolute upper-left X:"), field("Absolute upper-left Y:"), field("Width:"), field("Height:")))
+        return false;
     // No window manager gives the keyboard to the window: we do, as a click would.
     return server_.x({"xdotool", "windowfocus", "--sync", window_}) == 0;
 }
