@@ -108,7 +108,7 @@ unsigned g_xModifiers = 0;
 
 unsigned modsOf(Uint16 m) {
     m |= SDL_GetModState();
-    unsigned mods = g_xModifiers;
+    unsigned mods = g_xModifiers | waylandModifiers();
     if (m & KMOD_SHIFT) mods |= ModShift;
     if (m & KMOD_CTRL) mods |= ModCtrl;
     if (m & KMOD_ALT) mods |= ModAlt;
@@ -359,6 +359,7 @@ bool start(bool seamlessWindows) {
     }
     SDL_SetWindowMinimumSize(g_window, s.width / 4, s.height / 4);
     watchConnection(g_window);
+    watchModifiers(g_window);
     upload({0, 0, s.width, s.height});
     takeDirty();
     render();

@@ -126,7 +126,6 @@ protected:
                 if (v.rfind("XDG_RUNTIME_DIR=", 0) != 0) env.push_back(v);
             for (const std::string& v : compositor->waylandEnvironment()) env.push_back(v);
             env.push_back("SDL_VIDEODRIVER=wayland");
-            if (getenv("DBGWL")) env.push_back("WAYLAND_DEBUG=client");
         }
         // Keys and clicks go to the X server a person's keyboard is on: the one the nested
         // compositor's window is on, for its own clients.
@@ -154,10 +153,6 @@ protected:
         ready = im->waitForProgram(before);
         focusSeen = im->focus();
         focusBefore = before;
-    }
-
-    void TearDown() override {
-        if (getenv("DBGWL") && app) fprintf(stderr, "%s\n", app->errors().c_str());
     }
 
     // The nested compositor's window: the X server's largest (its only one, with no window
