@@ -44,7 +44,7 @@ struct ChineseDictionary : Dictionary {
 
 // Where the program runs: on the X server itself, or in a compositor shown on it, as its
 // Wayland client or its Xwayland's.
-enum Desktop { OnX, GnomeWayland, GnomeXwayland, WestonWayland, WestonXwayland };
+enum Desktop { OnX, GnomeWayland, GnomeXwayland, WestonWayland, WestonXwayland, MutterWayland };
 
 struct Setting {
     xvfb::InputMethod::Framework framework;
@@ -55,11 +55,11 @@ struct Setting {
 };
 
 bool gnome(Desktop d) { return d == GnomeWayland || d == GnomeXwayland; }
-bool native(Desktop d) { return d == GnomeWayland || d == WestonWayland; }
+bool native(Desktop d) { return d == GnomeWayland || d == WestonWayland || d == MutterWayland; }
 
 std::string nameOf(const ::testing::TestParamInfo<Setting>& info) {
     const Setting& s = info.param;
-    const char* desktops[] = {"", "gnome_", "gnome_xwayland_", "weston_", "weston_xwayland_"};
+    const char* desktops[] = {"", "gnome_", "gnome_xwayland_", "weston_", "weston_xwayland_", "mutter_"};
     return desktops[s.desktop] + std::string(s.framework == xvfb::InputMethod::IBus ? "ibus_" : "fcitx5_") +
            s.engine + "_" + s.presenter + "_x" + std::to_string(s.scale);
 }
@@ -105,8 +105,11 @@ protected:
                           0);
             }
             compositor = std::make_unique<xvfb::Compositor>(
-                server, gnome(s.desktop) ? xvfb::Compositor::GnomeShell : xvfb::Compositor::Weston, 1,
-                session->environment(), "1280x1000");
+                server,
+                gnome(s.desktop)              ? xvfb::Compositor::GnomeShell
+                : s.desktop == MutterWayland ? xvfb::Compositor::Mutter
+                                              : xvfb::Compositor::Weston,
+                1, session->environment(), "1280x1000");
             if (!compositor->ok()) GTEST_SKIP() << "no compositor: " << compositor->whyNot();
             display = &compositor->xwayland();
             im = std::make_unique<xvfb::InputMethod>(*display, s.framework, s.engine, *session,
@@ -141,18 +144,33 @@ protected:
             xvfb::HostWindow panel;
             ASSERT_TRUE(display->waitForWindow(app->pid(), (*tve2e::topLevel(last, "tvDict"))["text"].text, panel));
         }
-        // weston tells no client's place: its window has the keyboard, the field the focus as
-        // the panel opens.
-        if (s.desktop != WestonWayland) {
+        // weston and mutter alone tell no client's place: their window has the keyboard, the
+        // field the focus as the panel opens.
+        if (!native(s.desktop) || gnome(s.desktop)) {
             Box f = boxOf(field(last));
             app->click(f.midX(), f.midY());
         }
         last = until([](const tvjson::Value& d) { return field(d)["focus"].boolean; });
         ASSERT_TRUE(field(last)["focus"].boolean) << "the click did not focus the field";
+        // (mutter's own text input reaches no ibus context of the program's to wait for.)
+        if (s.desktop == MutterWayland) return composesAtAll();   // a skip, when it does not
         // As a person waits for the input method's indicator before typing.
         ready = im->waitForProgram(before);
         focusSeen = im->focus();
         focusBefore = before;
+    }
+
+    // mutter alone offers text-input-v3, so SDL speaks to no input method itself, and has
+    // none behind it (GNOME Shell is what gives it ibus): a key typed comes raw. Seen, that
+    // is mutter's limit, not a fault of the program's.
+    void composesAtAll() {
+        app->type("a");
+        last = until([](const tvjson::Value& d) { return !composing(d).empty() || textOf(d) == "a"; });
+        if (textOf(last) == "a" && composing(last).empty())
+            GTEST_SKIP() << "mutter without GNOME Shell has no input method behind text-input-v3, the one "
+                            "SDL2 2.26 speaks on Wayland: \"a\" came raw";
+        app->key("Escape");
+        last = until([](const tvjson::Value& d) { return composing(d).empty() && textOf(d).empty(); });
     }
 
     // The nested compositor's window: the X server's largest (its only one, with no window
@@ -430,6 +448,7 @@ const Setting kWaylandChewing[] = {
     {xvfb::InputMethod::IBus, "chewing", "screen", 1, GnomeWayland},
     {xvfb::InputMethod::IBus, "chewing", "seamless", 1, GnomeXwayland},
     {xvfb::InputMethod::Fcitx5, "chewing", "screen", 1, WestonWayland},
+    {xvfb::InputMethod::IBus, "chewing", "screen", 1, MutterWayland},
 };
 INSTANTIATE_TEST_SUITE_P(Wayland, Pinyin, ::testing::ValuesIn(kWaylandPinyin), nameOf);
 INSTANTIATE_TEST_SUITE_P(Wayland, Chewing, ::testing::ValuesIn(kWaylandChewing), nameOf);
