@@ -53,6 +53,9 @@ struct Setting {
     int scale;
     Desktop desktop = OnX;
 };
+// Printed by its engine and presenter: a test's full name must not hold addresses, which
+// change each build.
+void PrintTo(const Setting& s, std::ostream* os) { *os << s.engine << " " << s.presenter << " x" << s.scale; }
 
 bool gnome(Desktop d) { return d == GnomeWayland || d == GnomeXwayland; }
 bool native(Desktop d) { return d == GnomeWayland || d == WestonWayland || d == MutterWayland; }
