@@ -282,7 +282,7 @@ protected:
             // SDL hands the caret to ibus in the window's place on the screen, which a Wayland
             // client is never told (SDL takes 0,0): the candidates lie where the window would
             // be at the screen's corner.
-            candidatesUnchecked = "weston: a Wayland client knows no place of its own for ibus's candidates, "
+            unchecked = "the candidates' place: on weston a Wayland client knows no place of its own for ibus's candidates, "
                                   "and weston offers no text-input-v3 for SDL2 to give the compositor the caret";
             return;
         }
@@ -328,7 +328,8 @@ protected:
     std::unique_ptr<xvfb::App> app;
     tvjson::Value last;
     bool ready = false;
-    std::string focusSeen, focusBefore, candidatesUnchecked;
+    std::string focusSeen, focusBefore;
+    std::string unchecked;   // what the desktop keeps the test from seeing, for a skip at the end
     int stageX = 0, stageY = 0;   // the nested compositor's window on the X server
 };
 
@@ -355,7 +356,7 @@ TEST_P(Pinyin, TheCompositionShowsAtTheCaretAndItsCommitFindsTheEntries) {
     app->key("Return");
     last = until([](const tvjson::Value& d) { return found(d, "蘋果"); });
     EXPECT_TRUE(found(last, "蘋果"));
-    if (!candidatesUnchecked.empty()) GTEST_SKIP() << "the candidates' place unchecked: " << candidatesUnchecked;
+    if (!unchecked.empty()) GTEST_SKIP() << "all else passed; unchecked: " << unchecked;
 }
 
 TEST_P(Pinyin, SimplifiedIsLookedUpAsTraditionalAndWhatBig5LacksIsRefused) {
@@ -370,11 +371,16 @@ TEST_P(Pinyin, SimplifiedIsLookedUpAsTraditionalAndWhatBig5LacksIsRefused) {
     EXPECT_TRUE(found(last, "以後"));
 
     // 𠀀 has no Big5 form: a beep, and the field stays as it was.
-    int beeps = last["beeps"].integer();
-    app->type("\xf0\xa0\x80\x80");
-    last = until([&](const tvjson::Value& d) { return d["beeps"].integer() > beeps; });
-    EXPECT_EQ(last["beeps"].integer(), beeps + 1);
-    EXPECT_EQ(textOf(last), "以後");
+    if (GetParam().desktop == WestonWayland) {
+        unchecked = "weston makes its keyboard map from the X server's layout names, not from the map "
+                    "the test gives a key for 𠀀 in: no key types it there";
+    } else {
+        int beeps = last["beeps"].integer();
+        app->type("\xf0\xa0\x80\x80");
+        last = until([&](const tvjson::Value& d) { return d["beeps"].integer() > beeps; });
+        EXPECT_EQ(last["beeps"].integer(), beeps + 1);
+        EXPECT_EQ(textOf(last), "以後");
+    }
 
     // 台北 is Traditional writing's too: it stays as typed, over the field's text selected.
     app->key("End");
@@ -390,6 +396,7 @@ TEST_P(Pinyin, SimplifiedIsLookedUpAsTraditionalAndWhatBig5LacksIsRefused) {
     app->key("Return");
     last = until([](const tvjson::Value& d) { return found(d, "台北"); });
     EXPECT_TRUE(found(last, "台北"));
+    if (!unchecked.empty()) GTEST_SKIP() << "all else passed; unchecked: " << unchecked;
 }
 
 // ---- chewing: Enter commits, and Shift still works ------------------------------------------
