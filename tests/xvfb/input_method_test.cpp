@@ -205,16 +205,19 @@ protected:
             server.x({"xdotool", "mousemove", std::to_string(nested.x + 200), std::to_string(nested.y + 200)});
             return;
         }
-        std::vector<int> actor;
+        // Where it stays: the shell places a new window after it maps it.
+        std::vector<int> actor, before;
         auto deadline = Clock::now() + std::chrono::seconds(20);
         while (Clock::now() < deadline) {
             std::string where;
             compositor->eval(kWindowActor, &where);
+            before = actor;
             actor = numbers(where);
-            if (actor.size() == 4 && actor[2] > 0) break;
+            if (actor.size() == 4 && actor[2] > 0 && actor == before) break;
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
         }
         ASSERT_EQ(actor.size(), 4u) << "the shell shows no window TARVOLEX: " << app->errors();
+        ASSERT_EQ(actor, before) << "the window did not come to rest";
         xvfb::HostWindow nested = nestedWindow();
         ASSERT_GT(nested.width, 0) << "no window of the shell's on the X server";
         stageX = nested.x;
@@ -276,6 +279,12 @@ protected:
         ASSERT_TRUE(caret) << "no caret";
         Box c = boxOf(*caret);
         int x = app->rootX(c.left), bottom = app->rootY(c.bottom);
+        if (GetParam().desktop == GnomeWayland) {
+            // As the shell has the window now.
+            ASSERT_NO_FATAL_FAILURE(findNativeWindow());
+            x = app->rootX(c.left);
+            bottom = app->rootY(c.bottom);
+        }
         if (gnome(GetParam().desktop) && GetParam().framework == xvfb::InputMethod::IBus)
             return expectShellsCandidatesAt(x - stageX, app->rootY(c.top) - stageY, bottom - stageY);
         if (GetParam().desktop == WestonWayland) {
