@@ -390,7 +390,8 @@ Compositor::Compositor(const Server& server, Kind kind, int monitors,
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
     if (starting != "false") {
-        why_ = "GNOME Shell did not finish its start: " + slurp(log_).substr(0, 2000);
+        std::string log = slurp(log_);
+        why_ = "GNOME Shell did not finish its start: ..." + log.substr(log.size() > 3000 ? log.size() - 3000 : 0);
         stop();
         socket_.clear();
         return;
