@@ -166,28 +166,30 @@ bool InputMethod::startIBus(const std::string& engine, Starter starter) {
         why_ = starter == Ours ? "ibus-daemon did not answer" : "the desktop's ibus did not answer";
         return false;
     }
-    if (!waitUntil([&] {
-            tool({"ibus", "engine", engine});
-            current.clear();
-            return tool({"ibus", "engine"}, &current) == 0 && current.rfind(engine, 0) == 0;
-        }, 15000)) {
-        why_ = "ibus has no engine " + engine + " (it says \"" + current + "\")";
-        return false;
-    }
+    // Ready once ibus has the engine on and its panel (the candidate window's owner) has its
+    // name on ibus's bus. GNOME Shell starts ibus again, with an X input method, once its
+    // Xwayland is up: the address is read each time, and the engine asked of the one there.
     std::string address;
-    tool({"ibus", "address"}, &address);
-    address = address.substr(0, address.find('\n'));
-    // The candidate window is the panel's: ready once the panel owns its name on ibus's bus.
-    if (address.empty() ||
-        !waitUntil([&] {
+    bool panel = false;
+    if (!waitUntil([&] {
+            address.clear();
+            current.clear();
+            tool({"ibus", "address"}, &address);
+            address = address.substr(0, address.find('\n'));
+            if (tool({"ibus", "engine"}, &current) != 0 || current.rfind(engine, 0) != 0) {
+                tool({"ibus", "engine", engine});
+                return false;
+            }
             std::string reply;
             tool({"dbus-send", "--address=" + address, "--print-reply",
                   "--dest=org.freedesktop.DBus", "/org/freedesktop/DBus",
                   "org.freedesktop.DBus.NameHasOwner", "string:org.freedesktop.IBus.Panel"},
                  &reply);
-            return reply.find("boolean true") != std::string::npos;
-        }, 15000)) {
-        why_ = "ibus's panel did not come";
+            panel = reply.find("boolean true") != std::string::npos;
+            return !address.empty() && panel;
+        }, 20000)) {
+        why_ = current.rfind(engine, 0) != 0 ? "ibus has no engine " + engine + " (it says \"" + current + "\")"
+                                             : "ibus's panel did not come";
         return false;
     }
     // SDL finds ibus by the address file in the person's configuration (it reads
