@@ -46,8 +46,10 @@ bool lost();
 void watchConnection(SDL_Window* window);
 // On Wayland, hears the compositor's modifiers beside SDL (see waylandModifiers).
 void watchModifiers(SDL_Window* window);
-// The modifiers held as the Wayland compositor last said (Mod* bits; 0 elsewhere).
+// The modifiers held as the Wayland compositor last said (Mod* bits; 0 elsewhere), and as
+// they were when the last key went down.
 unsigned waylandModifiers();
+unsigned waylandModifiersAtKey();
 // The program holds the mouse (SetCapture): the host keeps sending the pointer outside its
 // windows.
 void capture(bool on);

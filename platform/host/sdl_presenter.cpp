@@ -179,7 +179,7 @@ bool translate(const SDL_Event& ev) {
         e.vk = virtualKeyOfSdl(ev.key.keysym.sym, ev.key.keysym.scancode);
         if (!e.vk) return false;
         // A modifier counts as held in its own key-down and no longer in its key-up.
-        e.mods = modsOf(ev.key.keysym.mod);
+        e.mods = modsOf(ev.key.keysym.mod) | waylandModifiersAtKey();
         if (unsigned bit = modifierBit(e.vk)) e.mods = down ? (e.mods | bit) : (e.mods & ~bit);
         e.repeat = ev.key.repeat != 0;
         g_heldModifiers = e.mods;

@@ -20,11 +20,16 @@ wl_registry* g_registry = nullptr;
 wl_seat* g_seat = nullptr;
 wl_keyboard* g_keyboard = nullptr;
 unsigned g_modifiers = 0;
+unsigned g_atKey = 0;   // as they were when the last key went down
 
 void keymap(void*, wl_keyboard*, uint32_t, int32_t fd, uint32_t) { close(fd); }
 void enter(void*, wl_keyboard*, uint32_t, wl_surface*, wl_array*) {}
-void leave(void*, wl_keyboard*, uint32_t, wl_surface*) { g_modifiers = 0; }
-void key(void*, wl_keyboard*, uint32_t, uint32_t, uint32_t, uint32_t) {}
+void leave(void*, wl_keyboard*, uint32_t, wl_surface*) { g_modifiers = g_atKey = 0; }
+// SDL reads the connection in batches and hands the keys over after it: by then a Shift let go
+// just after the key is already gone from the modifiers.
+void key(void*, wl_keyboard*, uint32_t, uint32_t, uint32_t, uint32_t state) {
+    if (state == WL_KEYBOARD_KEY_STATE_PRESSED) g_atKey = g_modifiers;
+}
 void modifiers(void*, wl_keyboard*, uint32_t, uint32_t depressed, uint32_t latched, uint32_t,
                uint32_t) {
     // xkbcommon numbers X's core modifiers first, in X's order: Shift, Lock, Control, Mod1.
@@ -63,5 +68,6 @@ void watchModifiers(SDL_Window* window) {
 }
 
 unsigned waylandModifiers() { return g_modifiers; }
+unsigned waylandModifiersAtKey() { return g_atKey; }
 
 }  // namespace w16host::sdl

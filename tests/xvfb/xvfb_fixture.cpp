@@ -397,6 +397,21 @@ Compositor::Compositor(const Server& server, Kind kind, int monitors,
         return;
     }
     eval("Main.overview.hide()");
+    // Its Xwayland starts at the first X client, and the shell then starts ibus again with an
+    // X input method, which ends every input context the first one had: all that, before the
+    // test's programs come.
+    auto ximUp = [&] {
+        std::string servers;
+        return xwayland_.x({"xprop", "-root", "XIM_SERVERS"}, &servers) == 0 &&
+               servers.find("@server=ibus") != std::string::npos;
+    };
+    until = Clock::now() + std::chrono::seconds(30);
+    while (!ximUp() && Clock::now() < until) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    if (!ximUp()) {
+        why_ = "GNOME Shell did not start ibus for its Xwayland";
+        stop();
+        socket_.clear();
+    }
 }
 
 bool Compositor::eval(const std::string& js, std::string* result) const {
