@@ -176,6 +176,14 @@ protected:
         last = until([](const tvjson::Value& d) { return composing(d).empty() && textOf(d).empty(); });
     }
 
+    void TearDown() override {
+        // What the compositor said of it (a key its input method dropped, say).
+        if (HasFailure() && compositor) {
+            std::string log = compositor->log();
+            fprintf(stderr, "the compositor's log ends:\n%s\n", log.substr(log.size() > 4000 ? log.size() - 4000 : 0).c_str());
+        }
+    }
+
     // The nested compositor's window: the X server's largest (its only one, with no window
     // manager there).
     xvfb::HostWindow nestedWindow() const {

@@ -414,6 +414,8 @@ Compositor::Compositor(const Server& server, Kind kind, int monitors,
     }
 }
 
+std::string Compositor::log() const { return slurp(log_); }
+
 bool Compositor::eval(const std::string& js, std::string* result) const {
     std::string out;
     if (runCommand({"gdbus", "call", "--session", "--dest", "org.gnome.Shell", "--object-path",

@@ -111,6 +111,8 @@ public:
     std::vector<std::string> xwaylandEnvironment() const;
     // Xwayland's display (":N") as a server of the tools; empty when it has none.
     const Server& xwayland() const { return xwayland_; }
+    // What it wrote on its standard error so far (for a failure's message).
+    std::string log() const;
     // GNOME Shell's answer to JavaScript run in it (its unsafe mode): false when it failed.
     bool eval(const std::string& js, std::string* result = nullptr) const;
     void stop();   // ends the compositor and waits for it
