@@ -89,6 +89,24 @@ Session::Session() {
         why_ = "the session bus did not answer";
 }
 
+// The processes that run in a home: its path is the session's own, so they are the session's.
+std::vector<pid_t> livingIn(const std::string& home) {
+    std::vector<pid_t> pids;
+    std::string mark = "HOME=" + home;
+    std::error_code ignored;
+    for (const auto& entry : fs::directory_iterator("/proc", ignored)) {
+        pid_t pid = atoi(entry.path().filename().c_str());
+        if (pid <= 0 || pid == getpid()) continue;
+        std::ifstream in(entry.path() / "environ", std::ios::binary);
+        for (std::string var; std::getline(in, var, '\0');)
+            if (var == mark) {
+                pids.push_back(pid);
+                break;
+            }
+    }
+    return pids;
+}
+
 Session::~Session() {
     // The daemons first (each ends its children with it), then the bus.
     for (pid_t group : groups_) {
@@ -96,6 +114,13 @@ Session::~Session() {
         bool gone = waitUntil([&] { return waitpid(group, nullptr, WNOHANG) == group; }, 3000);
         kill(-group, SIGKILL);
         if (!gone) waitpid(group, nullptr, 0);
+    }
+    // And what left their groups: the ibus GNOME Shell starts again puts itself in one of its
+    // own, and outlives the shell.
+    if (!home_.empty()) {
+        for (pid_t pid : livingIn(home_)) kill(pid, SIGTERM);
+        waitUntil([&] { return livingIn(home_).empty(); }, 3000);
+        for (pid_t pid : livingIn(home_)) kill(pid, SIGKILL);
     }
     if (!home_.empty()) {
         std::error_code ignored;
