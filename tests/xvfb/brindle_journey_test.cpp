@@ -199,7 +199,7 @@ TEST_P(Installing, TheBarGrowsAsTheRunGoesAndIsFullAtItsEnd) {
     tvjson::Value edited = viewWhen(views, [](const tvjson::Value& v) {
         return statusOf(v) != "Install completed!";
     }, 10000, &snapshot);
-    EXPECT_EQ(statusOf(edited), "Please select directory");
+    ASSERT_EQ(statusOf(edited), "Please select directory") << app->errors();
     EXPECT_EQ(e2e::textOf(*setupOf(edited), kDestination), "c:\\hanshell\\2");
     shot = shown(snapshot, status);
     EXPECT_EQ(differences(shot, *app, e2e::readPicture(snapshot), status), 0);
