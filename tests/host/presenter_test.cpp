@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "event_text.h"
+#include "host/host_internal.h"
 #include "testroot.h"
 
 using namespace w16host;
@@ -160,4 +161,55 @@ TEST(HostPresenter, SeamlessGivesEachTopLevelWindowAHostWindowOfItsOwn) {
     mouse(SDL_MOUSEMOTION, 30, 10);
     EXPECT_EQ(hosttest::drainQueue(), "move:45,25 release1:45,25 move:55,25")
         << "during the press from where it began; after it, where the window is";
+}
+
+// Where a host window can't be given a hole (no X shape here, as on Wayland) it shows nothing
+// of another window that covers it on the screen: never a ghost of the panel inside the table,
+// whichever place the host gives the two; once the panel moves off, the table's own pixels.
+TEST(HostPresenter, SeamlessShowsNoGhostOfAWindowAboveWhereNoHoleCanBeMade) {
+    w16test::freshRoot();
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("W16_PRESENTER", "seamless", 1);
+    setenv("W16_SCALE", "1", 1);
+    unsetenv("W16_SCREEN");
+    ASSERT_TRUE(seamless());
+    constexpr uint32_t kTable = 0x0000FF, kPanel = 0xFF0000;
+    auto paint = [](const RECT& r, uint32_t colour) {
+        for (int y = r.top; y < r.bottom; y++)
+            for (int x = r.left; x < r.right; x++) screen().row(y)[x] = colour;
+        markDirty(r);
+    };
+    std::vector<TopWindow> shown(2);
+    shown[0].id = 12;
+    shown[0].rect = {50, 40, 90, 60};
+    shown[0].title = "panel";
+    shown[0].topmost = shown[0].active = true;
+    shown[1].id = 11;
+    shown[1].rect = {10, 20, 110, 70};
+    shown[1].title = "table";
+    setTopWindowsSource([&] { return shown; });
+    paint(shown[1].rect, kTable);
+    paint(shown[0].rect, kPanel);
+    present();
+    SDL_Window* table = nullptr;
+    for (Uint32 id = 1; id < 64 && !table; id++)
+        if (SDL_Window* w = SDL_GetWindowFromID(id); w && std::string(SDL_GetWindowTitle(w)) == "table") table = w;
+    ASSERT_TRUE(table);
+    // What the table's host window shows at a point of the screen, its frame shown at once.
+    auto shows = [&](int x, int y) {
+        present();
+        sdl::flush(true);
+        uint32_t pixel = 0;
+        SDL_Rect at = {x - 10, y - 20, 1, 1};
+        SDL_RenderReadPixels(SDL_GetRenderer(table), &at, SDL_PIXELFORMAT_RGB888, &pixel, 4);
+        return pixel & 0xFFFFFF;
+    };
+    EXPECT_EQ(shows(20, 30), kTable);
+    EXPECT_NE(shows(60, 50), kPanel) << "no ghost of the panel";
+    EXPECT_NE(shows(89, 59), kPanel);
+
+    shown[0].rect = {150, 40, 190, 60};
+    paint(shown[1].rect, kTable);
+    paint(shown[0].rect, kPanel);
+    EXPECT_EQ(shows(60, 50), kTable) << "the table's own pixels where the panel was";
 }

@@ -48,16 +48,29 @@ struct NativeCase {
     const char* name;
     xvfb::Compositor::Kind kind;
     const char* presenter;   // W16_PRESENTER, or "" for the default
+    int outputWidth;         // the compositor's screen
 };
 
 void PrintTo(const NativeCase& c, std::ostream* os) { *os << c.name; }
 
 class NativeWayland : public ::testing::TestWithParam<NativeCase> {};
 
+// Pixels of the active caption's colour in a picture, and in the program's own snapshot.
+int activeCaptionPixels(const xvfb::Picture& shot) {
+    return (int)std::count(shot.pixels.begin(), shot.pixels.end(), 0x000080u);
+}
+int activeCaptionPixels(const tve2e::Picture& own) {
+    int n = 0;
+    for (int y = 0; y < own.height; y++)
+        for (int x = 0; x < own.width; x++) n += own.at(x, y) == 0x000080u;
+    return n;
+}
+
 // A person starts the dictionary in a Wayland session: it comes up usable (with the screen
-// presenter unless seamless is asked for, and one line saying why), the table's File menu opens
-// on a click and closes on Escape, and when the session ends the program ends as if closed,
-// the panel's place kept in WIN.INI.
+// presenter unless seamless is asked for, and one line saying why), with one panel on the
+// compositor's screen (seamless: no ghost of it inside the table, wherever the compositor put
+// the two), the table's File menu opens on a click and closes on Escape, and when the session
+// ends the program ends as if closed, the panel's place kept in WIN.INI.
 TEST_P(NativeWayland, ComesUpOpensAMenuAndEndsWithTheSession) {
     const NativeCase& c = GetParam();
     xvfb::Server server;
@@ -65,9 +78,13 @@ TEST_P(NativeWayland, ComesUpOpensAMenuAndEndsWithTheSession) {
     xvfb::Compositor compositor(server, c.kind);
     if (!compositor.ok()) GTEST_SKIP() << "no compositor: " << compositor.whyNot();
     Dictionary dict;
-    for (const char* f : {"/ready", "/open.json", "/closed.json"}) unlink((dict.work + f).c_str());
+    for (const char* f : {"/ready", "/open.json", "/closed.json", "/shown", "/looked"})
+        unlink((dict.work + f).c_str());
     std::string script = dict.work + "/menu.script";
-    std::ofstream(script) << "click 30 42\n"   // the table's File, clear of the placed panel
+    std::ofstream(script) << "snapshot " << dict.work << "/own.png\n"
+                          << "touch " << dict.work << "/shown\n"
+                          << "wait-file " << dict.work << "/looked\n"
+                          << "click 30 42\n"   // the table's File, clear of the placed panel
                           << "dump " << dict.work << "/open.json\n"
                           << "key Escape\n"
                           << "dump " << dict.work << "/closed.json\n"
@@ -76,6 +93,26 @@ TEST_P(NativeWayland, ComesUpOpensAMenuAndEndsWithTheSession) {
     env.push_back("W16_SCRIPT=" + script);
     if (*c.presenter) env.push_back(std::string("W16_PRESENTER=") + c.presenter);
     xvfb::App app(server, dict.folder + "/tarvolex", dict.folder, dict.root, env);
+    ASSERT_TRUE(waitForFile(dict.work + "/shown", 20000)) << app.errors();
+    if (*c.presenter) {
+        // The panel, active, as the compositor shows it: its caption's pixels once (at the
+        // scale that made the screen of the output), never twice; the picture taken once two
+        // in a row agree.
+        tve2e::Picture own = tve2e::readPicture(dict.work + "/own.png");
+        ASSERT_GT(own.width, 0);
+        int scale = std::max(1, c.outputWidth / own.width);
+        int once = activeCaptionPixels(own) * scale * scale;
+        ASSERT_GT(once, 0) << "the panel is active";
+        int seen = -1, before = -2;
+        auto until = Clock::now() + std::chrono::seconds(10);
+        while ((seen != before || seen < once) && Clock::now() < until) {
+            before = seen;
+            seen = activeCaptionPixels(server.screenshot());
+        }
+        EXPECT_GE(seen, once) << "the panel shows";
+        EXPECT_LT(seen, once * 3 / 2) << "and no copy of it inside the table";
+    }
+    std::ofstream(dict.work + "/looked").flush();
     ASSERT_TRUE(waitForFile(dict.work + "/ready", 20000)) << app.errors();
 
     tvjson::Value open = tvjson::parse(w16test::readFile(dict.work + "/open.json"));
@@ -95,10 +132,10 @@ TEST_P(NativeWayland, ComesUpOpensAMenuAndEndsWithTheSession) {
 
 INSTANTIATE_TEST_SUITE_P(
     Desktops, NativeWayland,
-    ::testing::Values(NativeCase{"Weston", xvfb::Compositor::Weston, ""},
-                      NativeCase{"WestonSeamless", xvfb::Compositor::Weston, "seamless"},
-                      NativeCase{"Mutter", xvfb::Compositor::Mutter, ""},
-                      NativeCase{"MutterSeamless", xvfb::Compositor::Mutter, "seamless"}),
+    ::testing::Values(NativeCase{"Weston", xvfb::Compositor::Weston, "", 1024},
+                      NativeCase{"WestonSeamless", xvfb::Compositor::Weston, "seamless", 1024},
+                      NativeCase{"Mutter", xvfb::Compositor::Mutter, "", 800},
+                      NativeCase{"MutterSeamless", xvfb::Compositor::Mutter, "seamless", 800}),
     [](const ::testing::TestParamInfo<NativeCase>& info) { return std::string(info.param.name); });
 
 // On a screen of 192 dots an inch whose monitor gives no size (Xvfb's RandR says 0 mm), the
