@@ -526,6 +526,44 @@ void pressed(int button, bool down) {
         for (uintptr_t id : g_order) g_windows[id].kept = {};
 }
 
+Uint32 windowIdOf(unsigned long xwindow) {
+    for (auto& [id, h] : g_windows) {
+        Display* display;
+        ::Window x;
+        if (xWindowOf(h, display, x) && x == xwindow) return SDL_GetWindowID(h.window);
+    }
+    return 0;
+}
+
+bool checkRelease() {
+    if (!g_buttons || g_windows.empty()) return false;
+    HostWindow& h = g_windows.begin()->second;
+    Display* display;
+    ::Window x, root, child;
+    int rx, ry, wx, wy;
+    unsigned mask = 0;
+    if (!xWindowOf(h, display, x) || !XQueryPointer(display, x, &root, &child, &rx, &ry, &wx, &wy, &mask))
+        return false;
+    // What came before the answer is read first: the release may be among it.
+    if (XEventsQueued(display, QueuedAlready) > 0) return false;
+    bool any = false;
+    for (int b = 1; b <= 3; b++) {
+        unsigned held = b == 1 ? Button1Mask : b == 2 ? Button3Mask : Button2Mask;
+        if (!(g_buttons & (1u << b)) || (mask & held)) continue;
+        g_rootX = rx;
+        g_rootY = ry;
+        g_rootFresh = true;
+        Event e;
+        e.kind = EventKind::ButtonUp;
+        e.button = b;
+        pointerOf(SDL_GetWindowID(h.window), wx, wy, e.x, e.y, e.window);
+        pressed(b, false);
+        queueEvent(e);
+        any = true;
+    }
+    return any;
+}
+
 bool windowEvent(const SDL_WindowEvent& ev) {
     HostWindow* h = byId(ev.windowID);
     if (!h) return false;
