@@ -60,15 +60,38 @@ TEST(HostPresenter, DirtyAreaIsTheUnionOfWhatChanged) {
     EXPECT_TRUE(after.right <= after.left || after.bottom <= after.top);
 }
 
+// The window system's two windows as the dictionary has them: the panel (12), topmost and
+// active, over the table (11).
+namespace {
+
+// This process's presenter: seamless, on SDL's dummy video driver, at the given scale.
+void seamlessOnDummy(const char* scale) {
+    w16test::freshRoot();
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("W16_PRESENTER", "seamless", 1);
+    setenv("W16_SCALE", scale, 1);
+    unsetenv("W16_SCREEN");
+}
+
+std::vector<TopWindow> panelOverTable(const RECT& panel, const RECT& table) {
+    std::vector<TopWindow> shown(2);
+    shown[0].id = 12;
+    shown[0].rect = panel;
+    shown[0].title = "panel";
+    shown[0].topmost = shown[0].active = true;
+    shown[1].id = 11;
+    shown[1].rect = table;
+    shown[1].title = "table";
+    return shown;
+}
+
+}  // namespace
+
 // The seamless presenter on SDL's dummy video driver: a borderless host window for each
 // top-level window, at its place and size times the scale; the window manager's doings and the
 // pointer come back for the window they concern.
 TEST(HostPresenter, SeamlessGivesEachTopLevelWindowAHostWindowOfItsOwn) {
-    w16test::freshRoot();
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-    setenv("W16_PRESENTER", "seamless", 1);
-    setenv("W16_SCALE", "2", 1);
-    unsetenv("W16_SCREEN");
+    seamlessOnDummy("2");
     ASSERT_TRUE(hasDisplay());
     EXPECT_TRUE(seamless());
     EXPECT_EQ(hostScale(), 2);
@@ -77,14 +100,7 @@ TEST(HostPresenter, SeamlessGivesEachTopLevelWindowAHostWindowOfItsOwn) {
     EXPECT_EQ(screen().width, work.w / 2) << "the screen is the host's work area, unscaled";
     EXPECT_EQ(screen().height, work.h / 2);
 
-    std::vector<TopWindow> shown(2);
-    shown[0].id = 12;
-    shown[0].rect = {50, 60, 90, 100};
-    shown[0].title = "panel";
-    shown[0].topmost = shown[0].active = true;
-    shown[1].id = 11;
-    shown[1].rect = {10, 20, 110, 70};
-    shown[1].title = "table";
+    std::vector<TopWindow> shown = panelOverTable({50, 60, 90, 100}, {10, 20, 110, 70});
     setTopWindowsSource([&] { return shown; });
     present();
     auto find = [](const char* title) -> SDL_Window* {
@@ -167,11 +183,7 @@ TEST(HostPresenter, SeamlessGivesEachTopLevelWindowAHostWindowOfItsOwn) {
 // of another window that covers it on the screen: never a ghost of the panel inside the table,
 // whichever place the host gives the two; once the panel moves off, the table's own pixels.
 TEST(HostPresenter, SeamlessShowsNoGhostOfAWindowAboveWhereNoHoleCanBeMade) {
-    w16test::freshRoot();
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-    setenv("W16_PRESENTER", "seamless", 1);
-    setenv("W16_SCALE", "1", 1);
-    unsetenv("W16_SCREEN");
+    seamlessOnDummy("1");
     ASSERT_TRUE(seamless());
     constexpr uint32_t kTable = 0x0000FF, kPanel = 0xFF0000;
     auto paint = [](const RECT& r, uint32_t colour) {
@@ -179,14 +191,7 @@ TEST(HostPresenter, SeamlessShowsNoGhostOfAWindowAboveWhereNoHoleCanBeMade) {
             for (int x = r.left; x < r.right; x++) screen().row(y)[x] = colour;
         markDirty(r);
     };
-    std::vector<TopWindow> shown(2);
-    shown[0].id = 12;
-    shown[0].rect = {50, 40, 90, 60};
-    shown[0].title = "panel";
-    shown[0].topmost = shown[0].active = true;
-    shown[1].id = 11;
-    shown[1].rect = {10, 20, 110, 70};
-    shown[1].title = "table";
+    std::vector<TopWindow> shown = panelOverTable({50, 40, 90, 60}, {10, 20, 110, 70});
     setTopWindowsSource([&] { return shown; });
     paint(shown[1].rect, kTable);
     paint(shown[0].rect, kPanel);

@@ -168,77 +168,6 @@ TEST(Desktops, HighDensityScreenWithoutAMonitorSizeTakesXftDpi) {
     EXPECT_EQ(typed, "apple");
 }
 
-// mutter with two monitors side by side, through Xwayland: the program's screen covers both,
-// the panel dragged by its caption onto the second monitor goes there and takes a search
-// there, and the table, maximized on the first monitor, fills that monitor alone.
-TEST(Desktops, TwoMonitorsUnderMutterMakeOneScreen) {
-    xvfb::Server server;
-    if (!server.ok()) GTEST_SKIP() << "no X display for the compositor: " << server.whyNot();
-    xvfb::Compositor mutter(server, xvfb::Compositor::Mutter, 2);
-    if (!mutter.ok()) GTEST_SKIP() << "no compositor: " << mutter.whyNot();
-    const xvfb::Server& x = mutter.xwayland();
-    Dictionary dict;
-    xvfb::Views views(dict.work, 400);
-    xvfb::App app(x, dict.folder + "/tarvolex", dict.folder, dict.root,
-                  {"W16_PRESENTER=seamless", "W16_SCALE=1", "W16_SCRIPT=" + views.script(),
-                   "XDG_RUNTIME_DIR=" + mutter.xwaylandEnvironment()[1].substr(16)});
-    app.seamless(1);
-    std::string json = views.take(nullptr, 20000);
-    ASSERT_FALSE(json.empty()) << app.errors();
-    tvjson::Value start = tvjson::parse(json);
-    EXPECT_EQ(start["screen"][0].integer(), 1600) << "two monitors of 800 side by side";
-    EXPECT_EQ(start["screen"][1].integer(), 600);
-    auto viewWhen = [&](auto shows) {
-        tvjson::Value last;
-        auto until = Clock::now() + std::chrono::seconds(10);
-        while (Clock::now() < until) {
-            std::string now = views.take();
-            if (now.empty()) break;
-            last = tvjson::parse(now);
-            if (shows(last)) break;
-        }
-        return last;
-    };
-
-    Box p = boxOf(*tve2e::topLevel(start, "tvDict"));
-    app.drag(p.left + 80, p.top + 9, p.left + 80 + 800, p.top + 9);
-    tvjson::Value moved = viewWhen([&](const tvjson::Value& v) { return boxOf(*tve2e::topLevel(v, "tvDict")).left == p.left + 800; });
-    Box there = boxOf(*tve2e::topLevel(moved, "tvDict"));
-    EXPECT_EQ(there.left, p.left + 800) << "on the second monitor";
-    xvfb::HostWindow panel;
-    ASSERT_TRUE(x.waitForWindow(app.pid(), "panel", panel));
-    auto until = Clock::now() + std::chrono::seconds(10);
-    while (panel.x != there.left && Clock::now() < until) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(25));
-        x.waitForWindow(app.pid(), "panel", panel);
-    }
-    EXPECT_EQ(panel.x, there.left) << "its host window went there too";
-
-    Box field = boxOf(*tve2e::child(*tve2e::topLevel(moved, "tvDict"), 6));
-    app.click(field.midX(), field.midY());
-    app.type("apple");
-    app.key("Return");
-    tvjson::Value found = viewWhen([&](const tvjson::Value& v) {
-        return tve2e::rowOf(*tve2e::topLevel(v, "TARVOLEX"), 0).checked;
-    });
-    EXPECT_EQ(tve2e::textOf(*tve2e::topLevel(found, "tvDict"), 6), "apple");
-    EXPECT_TRUE(tve2e::rowOf(*tve2e::topLevel(found, "TARVOLEX"), 0).checked) << "the search ran";
-
-    Box t = boxOf(*tve2e::topLevel(found, "TARVOLEX"));
-    app.moveTo(t.left + 100, t.top + 9);
-    x.x({"xdotool", "click", "--repeat", "2", "--delay", "80", "1"});   // a double click maximizes
-    tvjson::Value zoomed = viewWhen([&](const tvjson::Value& v) {
-        return ((*tve2e::topLevel(v, "TARVOLEX"))["style"].integer() & WS_MAXIMIZE) != 0;
-    });
-    Box z = boxOf(*tve2e::topLevel(zoomed, "TARVOLEX"));
-    Box c = boxOf(*tve2e::topLevel(zoomed, "TARVOLEX"), "client");
-    EXPECT_TRUE(((*tve2e::topLevel(zoomed, "TARVOLEX"))["style"].integer() & WS_MAXIMIZE) != 0);
-    EXPECT_LE(z.left, 0) << "its frame just past the monitor's edges";
-    EXPECT_GE(c.left, 0);
-    EXPECT_LE(c.right, 800) << "the first monitor alone";
-    EXPECT_GE(z.right, 800);
-}
-
 // Where the window manager keeps no window "above" (weston's, or none at all, as here) the
 // table's host window may be stacked over the panel's (and where it publishes no work area,
 // the captions are kept below a shell's bar). The table's host window then has a hole
@@ -312,7 +241,7 @@ TEST(Desktops, WestonThroughXwaylandTakesClicksAndTyping) {
     Box t = boxOf(*tve2e::topLevel(start, "TARVOLEX"));
     app.click(t.left + 100, t.top + 9);
     app.click(field.midX(), field.midY());
-    app.key("ctrl+a");
+    app.key("End shift+Home");
     app.type("pear");
     std::string typed = fieldOnceItReads(views, "pear");
     if (typed != "pear")

@@ -68,7 +68,7 @@ protected:
     void searchRuns(const tvjson::Value& dump, const char* phrase) {
         Box field = boxOf(*tve2e::child(top(dump, "tvDict"), 6));
         app->click(field.midX(), field.midY());
-        app->key("ctrl+a");
+        app->key("End shift+Home");
         app->type(phrase);
         app->key("Return");
         tvjson::Value found = viewWhen([&](const tvjson::Value& v) {
@@ -85,6 +85,34 @@ protected:
     std::unique_ptr<xvfb::App> app;
     tvjson::Value start;
 };
+
+// The program's screen covers both monitors: the panel dragged by its caption onto the second
+// goes there, its host window too, and takes a search there; the table, maximized on the first
+// monitor, fills that monitor alone.
+TEST_F(TwoMonitors, ThePanelGoesOntoTheSecondAndAMaximizedTableFillsTheFirst) {
+    EXPECT_EQ(start["screen"][1].integer(), 600);
+    Box p = boxOf(top(start, "tvDict"));
+    app->drag(p.left + 80, p.top + 9, p.left + 80 + kMonitor, p.top + 9);
+    tvjson::Value moved = viewWhen([&](const tvjson::Value& v) { return boxOf(top(v, "tvDict")).left == p.left + kMonitor; });
+    Box there = boxOf(top(moved, "tvDict"));
+    EXPECT_EQ(there.left, p.left + kMonitor) << "on the second monitor";
+    EXPECT_EQ(hostWindowAt(there).x, there.left) << "its host window went there too";
+    searchRuns(moved, "apple");
+
+    Box t = boxOf(top(start, "TARVOLEX"));
+    app->moveTo(t.left + 100, t.top + 9);
+    x().x({"xdotool", "click", "--repeat", "2", "--delay", "80", "1"});   // a double click maximizes
+    tvjson::Value zoomed = viewWhen([&](const tvjson::Value& v) {
+        return (top(v, "TARVOLEX")["style"].integer() & WS_MAXIMIZE) != 0;
+    });
+    Box z = boxOf(top(zoomed, "TARVOLEX"));
+    Box c = boxOf(top(zoomed, "TARVOLEX"), "client");
+    EXPECT_TRUE((top(zoomed, "TARVOLEX")["style"].integer() & WS_MAXIMIZE) != 0);
+    EXPECT_LE(z.left, 0) << "its frame just past the monitor's edges";
+    EXPECT_GE(c.left, 0);
+    EXPECT_LE(c.right, kMonitor) << "the first monitor alone";
+    EXPECT_GE(z.right, kMonitor);
+}
 
 // The table dragged by its caption across the edge onto the second monitor and back, in the
 // steps of a hand and in one sweep: each time it ends where it was dropped, its host window too,
