@@ -95,10 +95,10 @@ enum { PAGE_BYTES = 4096, LOOK_BYTES = 32 };
 #endif
 
 // A row's key: five bytes of class (relevance, rarity, the length of the text searched), then
-// its texts' bytes (textBytes). A row carries its first sixteen bytes, the next sixteen wait
+// its texts' bytes (textBytes). A row carries its first twenty bytes, the next sixteen wait
 // beside it for the rows that tie on those (read in the one look at each row, as its texts
 // are), the rest are read from the texts when asked for.
-enum { CLASS_BYTES = 5, HEAD_BYTES = 32 - CLASS_BYTES };
+enum { CLASS_BYTES = 5, HEAD_BYTES = CARRIED_KEY_BYTES + 16 - CLASS_BYTES };
 
 #if defined(__SSE2__)
 
@@ -236,20 +236,15 @@ int compareTexts(const Entry& a, const Entry& b) {
     return 0;
 }
 
-// A row's key: five bytes of class (relevance, rarity, the length of the text searched), then
-// its texts' bytes. A row carries its first sixteen bytes, the next sixteen wait beside it for
-// the rows that tie on those (read in one look at each row, as its texts are), the rest are
-// read from the texts when asked for.
-
 struct Keys {
     const Entry* entries;
-    const uint64_t* next;   // key bytes 16-31 of each row, two words a row
+    const uint64_t* next;   // the sixteen key bytes after the carried ones, two words a row
 };
 
 void moreKeyBytes(const void* context, uint32_t row, size_t offset, uint64_t& high,
                   uint64_t& low) {
     const Keys& keys = *(const Keys*)context;
-    if (offset == 16) {
+    if (offset == CARRIED_KEY_BYTES) {
         high = keys.next[2 * (size_t)row];
         low = keys.next[2 * (size_t)row + 1];
         return;
@@ -262,7 +257,7 @@ void moreKeyBytes(const void* context, uint32_t row, size_t offset, uint64_t& hi
 
 void prefetchKeyBytes(const void* context, uint32_t row, size_t offset) {
     const Keys& keys = *(const Keys*)context;
-    if (offset == 16) __builtin_prefetch(&keys.next[2 * (size_t)row]);
+    if (offset == CARRIED_KEY_BYTES) __builtin_prefetch(&keys.next[2 * (size_t)row]);
     else __builtin_prefetch(&keys.entries[row]);
 }
 
@@ -315,7 +310,7 @@ void orderByRelevance(EntryTable* table, uint32_t found, const char* englishQuer
     scratch.reserve(found);
     KeyedRow* const rows = scratch.sorted;
     uint64_t* const next = scratch.next;
-    uint64_t anyHigh = 0, allHigh = ~0ull, anyLow = 0, allLow = ~0ull;
+    KeySpread spread;
     for (uint32_t i = 0; i < found; i++) {
         const Entry& entry = entries[i];
         const char* english = entry.texts[COLUMN_ENGLISH];
@@ -354,23 +349,18 @@ void orderByRelevance(EntryTable* table, uint32_t found, const char* englishQuer
             COMMONNESS_LIMIT - std::min<uint32_t>(entryCommonness(entry), COMMONNESS_LIMIT);
         const uint64_t length = std::min<size_t>(
             byChinese ? strlen(entry.texts[COLUMN_CHINESE]) : englishLength, 511);
+        const uint64_t keyClass = (uint64_t)relevance << 33 | rarity << 9 | length;   // 40 bits
         KeyedRow& row = rows[i];
-        row.high = ((uint64_t)relevance << 33 | rarity << 9 | length) << 24 | bigEndian(bytes) >> 40;
-        row.low = bigEndian(bytes + 3);
-        next[2 * (size_t)i] = bigEndian(bytes + 11);
-        next[2 * (size_t)i + 1] = bigEndian(bytes + 19);
+        row.head = (uint32_t)(keyClass >> 8);
+        row.high = keyClass << 56 | bigEndian(bytes) >> 8;
+        row.low = bigEndian(bytes + 7);
+        next[2 * (size_t)i] = bigEndian(bytes + 15);
+        next[2 * (size_t)i + 1] = bigEndian(bytes + 23);
         row.row = i;
-        anyHigh |= row.high, allHigh &= row.high, anyLow |= row.low, allLow &= row.low;
-    }
-    // The bytes that differ between rows (most rows share their relevance and rarity).
-    uint32_t varying = 0;
-    for (int b = 0; b < 16; b++) {
-        const uint64_t differ = b < 8 ? (anyHigh ^ allHigh) >> (56 - 8 * b)
-                                      : (anyLow ^ allLow) >> (120 - 8 * b);
-        if (differ & 0xFF) varying |= 1u << b;
+        spread.add(row);
     }
     const Keys keys{entries, next};
-    sortByKeyBytes(rows, scratch.spare, found, varying, KeyTail{moreKeyBytes, prefetchKeyBytes, compareRows, &keys});
+    sortByKeyBytes(rows, scratch.spare, found, spread, KeyTail{moreKeyBytes, prefetchKeyBytes, compareRows, &keys});
     // The records into their order, those already in place left as they are.
     uint32_t first = 0, last = found;
     while (first < found && rows[first].row == first) first++;
