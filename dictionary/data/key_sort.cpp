@@ -1,7 +1,9 @@
 #include "data/key_sort.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -17,6 +19,8 @@ constexpr uint32_t rowsPerValue = 2;
 constexpr int fewestBits = 4, mostBits = 16, mostRuns = 4;
 // Up to this many values, each part a split makes gets its spread as its rows move.
 constexpr uint32_t spreadValues = 1024;
+// Rows that threads share out from this many on.
+constexpr uint32_t sharedFrom = 16384;
 
 // The carried bytes as three words, bit 0 the top bit of the first: the head, then high and low.
 enum { KEY_WORDS = 3, KEY_BITS = 64 * KEY_WORDS };
@@ -135,15 +139,31 @@ public:
     void sort(uint32_t first, uint32_t count, int bit, const KeySpread* spread,
               std::vector<Range>& ties) {
         if (count < 2) return;
-        ties_ = &ties;
         const Part all{first, count, bit, true, spread != nullptr, spread ? *spread : KeySpread()};
-        if (count <= insertionLimit) return sortFew(all);
-        parts_.push_back(all);
-        while (!parts_.empty()) {
-            Part part = parts_.back();
-            parts_.pop_back();
-            split(part);
+        if (count <= insertionLimit) {
+            ties_ = &ties;
+            return sortFew(all);
         }
+        sort(all, ties);
+    }
+    void sort(const Part& part, std::vector<Range>& ties) {
+        ties_ = &ties;
+        parts_.push_back(part);
+        while (!parts_.empty()) {
+            Part next = parts_.back();
+            parts_.pop_back();
+            split(next);
+        }
+    }
+    // The first split of all the rows only: the parts it leaves, to be sorted by sort.
+    std::vector<Part> splitFirst(uint32_t count, const KeySpread& spread,
+                                 std::vector<Range>& ties) {
+        ties_ = &ties;
+        Part all{0, count, 0, true, true, spread};
+        split(all);
+        std::vector<Part> left;
+        left.swap(parts_);
+        return left;
     }
 
 private:
@@ -233,18 +253,12 @@ private:
     }
 };
 
-}  // namespace
-
-void sortByKeyBytes(KeyedRow* rows, KeyedRow* spare, uint32_t count, const KeySpread& spread,
-                    const KeyTail& tail) {
-    if (count < 2) return;
-    std::vector<Range> ties, nextTies;
-    Sorter sorter(rows, spare);
-    sorter.sort(0, count, 0, &spread, ties);
-    // Each round gives the tied rows their next sixteen bytes and orders each run by them. The
-    // runs lie far apart: their rows, and then the bytes of each row, are asked for some runs
-    // ahead, so that the reads overlap.
+// Each round gives the tied rows their next sixteen bytes and orders each run by them. The runs
+// lie far apart: their rows, and then the bytes of each row, are asked for some runs ahead, so
+// that the reads overlap.
+void sortTies(KeyedRow* rows, Sorter& sorter, std::vector<Range>& ties, const KeyTail& tail) {
     constexpr size_t rowsAhead = 32, bytesAhead = 16;
+    std::vector<Range> nextTies;
     for (size_t offset = CARRIED_KEY_BYTES; !ties.empty(); offset += 16) {
         if (offset >= radixBytes) {
             for (const Range& run : ties)
@@ -278,4 +292,35 @@ void sortByKeyBytes(KeyedRow* rows, KeyedRow* spare, uint32_t count, const KeySp
         }
         ties.swap(nextTies);
     }
+}
+
+}  // namespace
+
+void sortByKeyBytes(KeyedRow* rows, KeyedRow* spare, uint32_t count, const KeySpread& spread,
+                    const KeyTail& tail, unsigned threads) {
+    if (count < 2) return;
+    Sorter sorter(rows, spare);
+    std::vector<Range> ties;
+    if (threads < 2 || count < sharedFrom) {
+        sorter.sort(0, count, 0, &spread, ties);
+        sortTies(rows, sorter, ties, tail);
+        return;
+    }
+    // The parts of the first split are apart from each other: each thread takes the next one
+    // left and orders it to the end, its tied rows too.
+    const std::vector<Part> parts = sorter.splitFirst(count, spread, ties);
+    std::atomic<size_t> taken{0};
+    auto work = [&](Sorter& own, std::vector<Range>& ownTies) {
+        for (size_t k; (k = taken++) < parts.size();) own.sort(parts[k], ownTies);
+        sortTies(rows, own, ownTies, tail);
+    };
+    std::vector<std::thread> helpers;
+    for (unsigned t = 1; t < threads; t++)
+        helpers.emplace_back([&] {
+            Sorter own(rows, spare);
+            std::vector<Range> ownTies;
+            work(own, ownTies);
+        });
+    work(sorter, ties);
+    for (std::thread& helper : helpers) helper.join();
 }

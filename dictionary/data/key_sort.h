@@ -21,6 +21,10 @@ struct KeySpread {
         anyHigh |= r.high, allHigh &= r.high, anyLow |= r.low, allLow &= r.low;
         anyHead |= r.head, allHead &= r.head;
     }
+    void add(const KeySpread& s) {
+        anyHigh |= s.anyHigh, allHigh &= s.allHigh, anyLow |= s.anyLow, allLow &= s.allLow;
+        anyHead |= s.anyHead, allHead &= s.allHead;
+    }
 };
 
 // How rows are told apart beyond the bytes they carry. more gives the sixteen bytes of row's key
@@ -36,6 +40,7 @@ struct KeyTail {
 };
 
 // Orders rows[0..count-1] by their keys, rows of equal keys in no particular order, with
-// spare[0..count-1] for its passes. spread is that of the rows' carried bytes.
+// spare[0..count-1] for its passes. spread is that of the rows' carried bytes. Up to threads
+// threads (the caller's one of them) share a large sort; tail is called from each.
 void sortByKeyBytes(KeyedRow* rows, KeyedRow* spare, uint32_t count, const KeySpread& spread,
-                    const KeyTail& tail);
+                    const KeyTail& tail, unsigned threads);

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <thread>
+#include <vector>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -293,26 +295,58 @@ struct Scratch {
     }
 };
 
-}  // namespace
+// A large search's rows are shared out to this many threads, the caller's one of them: up to
+// four, as the machine has cores, unless set.
+unsigned orderingThreads = 0;
+constexpr uint32_t sharedFrom = 65536;   // rows
 
-void orderByRelevance(EntryTable* table, uint32_t found, const char* englishQuery,
-                      const char* chineseQuery) {
-    if (found < 2) return;
-    if (englishQuery && !*englishQuery) englishQuery = nullptr;
-    if (chineseQuery && !*chineseQuery) chineseQuery = nullptr;
-    const bool byChinese = !englishQuery && chineseQuery;
-    const std::string prepared = englishQuery ? preparedQuery(englishQuery) : "";
-    const PreparedQuery query(prepared);
-    Entry* entries = table->entries;
-    // One look at each row for its class and its texts' first bytes; the sort then reads the
-    // texts again only where those agree.
-    static Scratch scratch;
-    scratch.reserve(found);
-    KeyedRow* const rows = scratch.sorted;
-    uint64_t* const next = scratch.next;
-    KeySpread spread;
-    for (uint32_t i = 0; i < found; i++) {
-        const Entry& entry = entries[i];
+unsigned threadsFor(uint32_t rows) {
+    if (rows < sharedFrom) return 1;
+    if (orderingThreads) return orderingThreads;
+    return std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
+}
+
+// work(begin, end, t) over count rows cut into threads pieces, piece t on thread t (0 the caller).
+template <typename Work>
+void inPieces(unsigned threads, uint32_t count, const Work& work) {
+    std::vector<std::thread> helpers;
+    const uint32_t piece = (uint32_t)((count + (uint64_t)threads - 1) / threads);
+    for (unsigned t = 1; t < threads; t++)
+        helpers.emplace_back([&work, t, piece, count] {
+            work(std::min(count, t * piece), std::min(count, (t + 1) * piece), t);
+        });
+    work(0, std::min(count, piece), 0u);
+    for (std::thread& helper : helpers) helper.join();
+}
+
+// One look at each row for its class and its texts' first bytes; the sort then reads the texts
+// again only where those agree.
+struct KeyMaker {
+    const Entry* entries;
+    const char* englishQuery;
+    const char* chineseQuery;
+    bool byChinese;
+    const PreparedQuery& query;
+    KeyedRow* rows;
+    uint64_t* next;
+
+    KeySpread make(uint32_t begin, uint32_t end) const {
+        KeySpread spread;
+        for (uint32_t i = begin; i < end; i++) {
+            const Entry& entry = entries[i];
+            if (i + 8 < end) {   // the texts of the rows ahead, so that their reads overlap
+                const Entry& ahead = entries[i + 8];
+                __builtin_prefetch(ahead.texts[COLUMN_ENGLISH]);
+                __builtin_prefetch(ahead.texts[COLUMN_CHINESE]);
+                __builtin_prefetch(ahead.texts[COLUMN_SUBJECT]);
+            }
+            makeRow(entry, i);
+            spread.add(rows[i]);
+        }
+        return spread;
+    }
+
+    __attribute__((always_inline)) void makeRow(const Entry& entry, uint32_t i) const {
         const char* english = entry.texts[COLUMN_ENGLISH];
         size_t englishLength;
         Relevance relevance = RELEVANCE_OTHER;
@@ -357,20 +391,51 @@ void orderByRelevance(EntryTable* table, uint32_t found, const char* englishQuer
         next[2 * (size_t)i] = bigEndian(bytes + 15);
         next[2 * (size_t)i + 1] = bigEndian(bytes + 23);
         row.row = i;
-        spread.add(row);
     }
-    const Keys keys{entries, next};
-    sortByKeyBytes(rows, scratch.spare, found, spread, KeyTail{moreKeyBytes, prefetchKeyBytes, compareRows, &keys});
+};
+
+}  // namespace
+
+void setOrderingThreads(unsigned threads) { orderingThreads = threads; }
+
+void orderByRelevance(EntryTable* table, uint32_t found, const char* englishQuery,
+                      const char* chineseQuery) {
+    if (found < 2) return;
+    if (englishQuery && !*englishQuery) englishQuery = nullptr;
+    if (chineseQuery && !*chineseQuery) chineseQuery = nullptr;
+    const std::string prepared = englishQuery ? preparedQuery(englishQuery) : "";
+    const PreparedQuery query(prepared);
+    Entry* entries = table->entries;
+    static Scratch scratch;
+    scratch.reserve(found);
+    KeyedRow* const rows = scratch.sorted;
+    const unsigned threads = threadsFor(found);
+    const KeyMaker maker{entries, englishQuery, chineseQuery, !englishQuery && chineseQuery, query,
+                         rows, scratch.next};
+    std::vector<KeySpread> spreads(threads);
+    inPieces(threads, found, [&](uint32_t begin, uint32_t end, unsigned t) {
+        spreads[t] = maker.make(begin, end);
+    });
+    KeySpread spread;
+    for (const KeySpread& s : spreads) spread.add(s);
+    const Keys keys{entries, scratch.next};
+    sortByKeyBytes(rows, scratch.spare, found, spread,
+                   KeyTail{moreKeyBytes, prefetchKeyBytes, compareRows, &keys}, threads);
     // The records into their order, those already in place left as they are.
     uint32_t first = 0, last = found;
     while (first < found && rows[first].row == first) first++;
     while (last > first && rows[last - 1].row == last - 1) last--;
     if (first == last) return;
     Entry* const ordered = scratch.ordered;
-    constexpr uint32_t ahead = 16;   // records asked for ahead, so that their reads overlap
-    for (uint32_t i = first; i < last; i++) {
-        if (i + ahead < last) __builtin_prefetch(&entries[rows[i + ahead].row]);
-        ordered[i - first] = entries[rows[i].row];
-    }
-    memcpy(entries + first, ordered, (last - first) * sizeof(Entry));
+    inPieces(threads, last - first, [=](uint32_t begin, uint32_t end, unsigned) {
+        constexpr uint32_t ahead = 16;   // records asked for ahead, so that their reads overlap
+        const KeyedRow* from = rows + first;
+        for (uint32_t i = begin; i < end; i++) {
+            if (i + ahead < end) __builtin_prefetch(&entries[from[i + ahead].row]);
+            ordered[i] = entries[from[i].row];
+        }
+    });
+    inPieces(threads, last - first, [=](uint32_t begin, uint32_t end, unsigned) {
+        memcpy(entries + first + begin, ordered + begin, (end - begin) * sizeof(Entry));
+    });
 }
