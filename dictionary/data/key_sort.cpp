@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -10,8 +11,9 @@ namespace {
 
 // A part this short is ordered by insertion: fewer steps than a pass over its counts.
 constexpr uint32_t insertionLimit = 16;
-// Bytes told apart by their values; rows equal in all of them are compared.
-constexpr size_t radixBytes = 64;
+// Key bytes told apart by their values (the carried ones, then three rounds of sixteen); rows
+// equal in all of them are compared.
+constexpr size_t radixBytes = CARRIED_KEY_BYTES + 48;
 // A split takes the next bits in which its rows differ (bits they all share say nothing), as
 // many as give about this many rows a value, between 4 and 16 of them, in at most four runs of
 // neighbouring bits.
@@ -315,12 +317,15 @@ void sortByKeyBytes(KeyedRow* rows, KeyedRow* spare, uint32_t count, const KeySp
         sortTies(rows, own, ownTies, tail);
     };
     std::vector<std::thread> helpers;
-    for (unsigned t = 1; t < threads; t++)
-        helpers.emplace_back([&] {
-            Sorter own(rows, spare);
-            std::vector<Range> ownTies;
-            work(own, ownTies);
-        });
+    try {
+        for (unsigned t = 1; t < threads; t++)
+            helpers.emplace_back([&] {
+                Sorter own(rows, spare);
+                std::vector<Range> ownTies;
+                work(own, ownTies);
+            });
+    } catch (const std::system_error&) {   // no more threads: the others take what is left
+    }
     work(sorter, ties);
     for (std::thread& helper : helpers) helper.join();
 }
