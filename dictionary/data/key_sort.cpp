@@ -7,6 +7,8 @@
 #include <thread>
 #include <vector>
 
+#include "data/in_pieces.h"
+
 namespace {
 
 // A part this short is ordered by insertion: fewer steps than a pass over its counts.
@@ -150,6 +152,7 @@ public:
     }
     void sort(const Part& part, std::vector<Range>& ties) {
         ties_ = &ties;
+        if (part.count <= insertionLimit) return sortFew(part);
         parts_.push_back(part);
         while (!parts_.empty()) {
             Part next = parts_.back();
@@ -157,15 +160,22 @@ public:
             split(next);
         }
     }
-    // The first split of all the rows only: the parts it leaves, to be sorted by sort.
-    std::vector<Part> splitFirst(uint32_t count, const KeySpread& spread,
+    // The first split of all the rows, shared out to threads, each counting and then moving a
+    // piece of them: the parts it leaves, in spare, to be sorted by sort. All equal: a tie.
+    std::vector<Part> splitFirst(uint32_t count, const KeySpread& spread, unsigned threads,
                                  std::vector<Range>& ties) {
-        ties_ = &ties;
-        Part all{0, count, 0, true, true, spread};
-        split(all);
-        std::vector<Part> left;
-        left.swap(parts_);
-        return left;
+        const Differing differing(spread, 0);
+        if (differing.none()) {
+            ties.push_back({0, count});
+            return {};
+        }
+        const Digit digit(differing, 0, mostBits);
+        switch (digit.count) {
+        case 1: return splitShared<1>(count, digit, threads);
+        case 2: return splitShared<2>(count, digit, threads);
+        case 3: return splitShared<3>(count, digit, threads);
+        default: return splitShared<4>(count, digit, threads);
+        }
     }
 
 private:
@@ -212,6 +222,37 @@ private:
         case 3: return splitBy<3>(p, digit);
         default: return splitBy<4>(p, digit);
         }
+    }
+
+    template <int Runs>
+    std::vector<Part> splitShared(uint32_t count, const Digit& digit, unsigned threads) {
+        Digit::Run runs[Runs];
+        std::copy(digit.runs, digit.runs + Runs, runs);
+        const uint32_t values = digit.values();
+        std::vector<uint32_t> counts((size_t)threads * values);   // piece by piece
+        const KeyedRow* from = rows_;
+        KeyedRow* to = spare_;
+        inPieces(threads, count, [&](uint32_t begin, uint32_t end, unsigned t) {
+            uint32_t* own = counts.data() + (size_t)t * values;
+            for (uint32_t i = begin; i < end; i++) own[digitOf<Runs>(runs, from[i])]++;
+        });
+        // Each value's rows in order of their pieces: piece t's start is after the earlier
+        // pieces' rows of that value.
+        std::vector<Part> parts;
+        for (uint32_t v = 0, sum = 0; v < values; v++) {
+            const uint32_t begin = sum;
+            for (unsigned t = 0; t < threads; t++) {
+                const uint32_t n = counts[(size_t)t * values + v];
+                counts[(size_t)t * values + v] = sum;
+                sum += n;
+            }
+            if (sum > begin) parts.push_back({begin, sum - begin, digit.end, false, false, {}});
+        }
+        inPieces(threads, count, [&](uint32_t begin, uint32_t end, unsigned t) {
+            uint32_t* next = counts.data() + (size_t)t * values;
+            for (uint32_t i = begin; i < end; i++) to[next[digitOf<Runs>(runs, from[i])]++] = from[i];
+        });
+        return parts;
     }
 
     template <int Runs>
@@ -309,8 +350,9 @@ void sortByKeyBytes(KeyedRow* rows, KeyedRow* spare, uint32_t count, const KeySp
         return;
     }
     // The parts of the first split are apart from each other: each thread takes the next one
-    // left and orders it to the end, its tied rows too.
-    const std::vector<Part> parts = sorter.splitFirst(count, spread, ties);
+    // left and orders it to the end, its tied rows too. The order is the same whichever thread
+    // orders a part.
+    const std::vector<Part> parts = sorter.splitFirst(count, spread, threads, ties);
     std::atomic<size_t> taken{0};
     auto work = [&](Sorter& own, std::vector<Range>& ownTies) {
         for (size_t k; (k = taken++) < parts.size();) own.sort(parts[k], ownTies);

@@ -4,7 +4,6 @@
 #include <cstring>
 #include <memory>
 #include <string>
-#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -12,6 +11,7 @@
 #include <emmintrin.h>
 #endif
 
+#include "data/in_pieces.h"
 #include "data/key_sort.h"
 
 namespace {
@@ -305,25 +305,6 @@ unsigned threadsFor(uint32_t rows) {
     if (rows < sharedFrom) return 1;
     if (orderingThreads) return orderingThreads;
     return std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
-}
-
-// work(begin, end, t) over count rows cut into threads pieces, piece t on thread t (0 the caller).
-// A piece no thread could be started for is done by the caller.
-template <typename Work>
-void inPieces(unsigned threads, uint32_t count, const Work& work) {
-    std::vector<std::thread> helpers;
-    const uint32_t piece = (uint32_t)((count + (uint64_t)threads - 1) / threads);
-    unsigned t = 1;
-    try {
-        for (; t < threads; t++)
-            helpers.emplace_back([&work, t, piece, count] {
-                work(std::min(count, t * piece), std::min(count, (t + 1) * piece), t);
-            });
-    } catch (const std::system_error&) {
-    }
-    work(0, std::min(count, piece), 0u);
-    for (; t < threads; t++) work(std::min(count, t * piece), std::min(count, (t + 1) * piece), t);
-    for (std::thread& helper : helpers) helper.join();
 }
 
 // One look at each row for its class and its texts' first bytes; the sort then reads the texts
