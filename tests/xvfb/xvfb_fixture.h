@@ -72,7 +72,8 @@ public:
 
     // A command of the X tools on this display.
     int x(const std::vector<std::string>& argv, std::string* out = nullptr) const;
-    Picture screenshot() const;
+    // The whole display, or one window of it (Xwayland, rootless, has no picture of its root).
+    Picture screenshot(const std::string& window = "") const;
     // A part of the display straight from the server, quick enough to follow a program at work
     // (xwd takes a tenth of a second for the whole display); an empty picture when it failed.
     Picture grab(int left, int top, int width, int height) const;
