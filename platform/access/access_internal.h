@@ -35,5 +35,9 @@ bool running();
 
 // What changed, said as ATK signals (events.cpp): the module's Events.
 Events bridgeEvents();
+// The active window and the focus said again, as new (a reader has begun to listen).
+void sayCurrent();
+// The keys, given to the bridge's key listeners (bridge.cpp): true when one took the key.
+bool keyToListeners(const KeyEvent& key);
 
 }  // namespace w16access

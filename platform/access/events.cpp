@@ -6,10 +6,10 @@
 
 namespace w16access::bridge {
 
-namespace {
-
 Key g_focus;
 bool g_hasFocus = false;
+
+namespace {
 
 AtkObject* parentObject(const Key& parent) {
     return parent.kind == Kind::Window && parent.window == 0 ? rootObject() : findObject(parent);
@@ -123,7 +123,12 @@ namespace w16access {
 Events bridgeEvents() {
     return Events{bridge::childAdded, bridge::childRemoved, bridge::focused, bridge::stateChanged,
                   bridge::nameChanged, bridge::textInserted, bridge::textRemoved,
-                  bridge::caretMoved, bridge::activated, bridge::tableChanged};
+                  bridge::caretMoved, bridge::activated, bridge::tableChanged, keyToListeners};
+}
+
+void sayCurrent() {
+    bridge::g_hasFocus = false;
+    if (hooks().sayCurrent) hooks().sayCurrent();
 }
 
 }  // namespace w16access

@@ -267,7 +267,25 @@ void registerAccess() {
     hooks.tableSize = [](const Key& k) { return accessTableSize(k.window); };
     hooks.columnName = accessColumnName;
     hooks.beforeServing = flush;
-    if (w16access::start(std::move(hooks))) setSentObserver(observe);
+    hooks.sayCurrent = [] {
+        if (Window* w = win(activeWindow()); w && isTopLevel(w))
+            w16access::activated(Key{Kind::Window, (uint32_t)w->hwnd}, true);
+        Key key;
+        if (accessKeyOf(focusWindow(), key)) w16access::focused(key);
+    };
+    if (!w16access::start(std::move(hooks))) return;
+    setSentObserver(observe);
+    setKeyObserver([](const w16host::Event& e) {
+        w16access::KeyEvent key;
+        key.press = e.kind == w16host::EventKind::KeyDown;
+        key.keysym = e.keysym;
+        key.name = e.keyName;
+        key.keycode = e.keycode;
+        key.shift = e.mods & w16host::ModShift;
+        key.ctrl = e.mods & w16host::ModCtrl;
+        key.alt = e.mods & w16host::ModAlt;
+        return w16access::keyEvent(key);
+    });
 }
 
 }  // namespace w16user
