@@ -47,6 +47,7 @@ protected:
     std::string why_;
 };
 
+// The panel at the start, typing, a look-up, Tab round the panel and Alt+Tab to the table.
 TEST_F(ScreenReader, HearsTarvolex) {
     Dictionary dict;
     if (!start()) GTEST_SKIP() << why_;
@@ -66,3 +67,19 @@ TEST_F(ScreenReader, HearsTarvolex) {
 }
 
 }  // namespace
+
+// The Setup window and its controls as Tab reaches them, and Install pressed from the keyboard.
+TEST_F(ScreenReader, HearsBrindle) {
+    std::string root = w16test::freshRoot(), folder = w16test::driveC() + "/SETUP";
+    std::string disk = std::string(W16_BUILD_DIR) + "/disk";
+    ASSERT_TRUE(fs::exists(disk + "/setup.ini")) << "no installation disk: build the disk target";
+    fs::create_directories(folder);
+    fs::copy(disk, folder, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    if (!start()) GTEST_SKIP() << why_;
+    app_ = std::make_unique<xvfb::App>(*server_, folder + "/brindle", folder, root, env());
+    hear("", {"'Setup frame.'", "'To: entry c:\\hanshell\\'"});
+    hear("Tab", {"'About push button.'"});
+    hear("Tab", {"'Install push button.'"});
+    // Install pressed: the focus goes on to Exit while the installation runs.
+    hear("space", {"'space '", "'Exit push button.'"});
+}
