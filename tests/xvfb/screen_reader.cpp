@@ -102,7 +102,10 @@ ScreenReader::ScreenReader(const AccessBus& bus) {
         why_ = "another Orca of this user is running (Orca allows one a user): " + others;
         return;
     }
-    orca_ = startCommand({"orca", "--user-prefs", folder_ + "/prefs"}, env, -1, folder_ + "/orca.err");
+    std::vector<std::string> orca = {"orca", "--user-prefs", folder_ + "/prefs"};
+    // Orca's whole debug log, where a developer asks for it.
+    if (const char* debug = getenv("W16_ORCA_DEBUG")) orca.push_back(std::string("--debug-file=") + debug);
+    orca_ = startCommand(orca, env, -1, folder_ + "/orca.err");
     std::string said;
     if (!heard({"Screen reader on."}, &said, 60000)) {
         why_ = alive(orca_) ? "Orca did not say it was on: " + said

@@ -47,7 +47,8 @@ protected:
     std::string why_;
 };
 
-// The panel at the start, typing, a look-up, Tab round the panel and Alt+Tab to the table.
+// The panel at the start, typing, a look-up, Tab round the panel, Alt+Tab to the table and
+// its rows, the menus, and a message box.
 TEST_F(ScreenReader, HearsTarvolex) {
     Dictionary dict;
     if (!start()) GTEST_SKIP() << why_;
@@ -62,11 +63,27 @@ TEST_F(ScreenReader, HearsTarvolex) {
     hear("Tab", {"'find push button.'"});
     hear("Tab", {"'from clipboard push button.'"});
     hear("Tab", {"'Phrase <Enter>: entry water selected.'"});
-    // The window manager's Alt+Tab to the table's window: its caption says what was found.
-    hear("alt+Tab", {"'Tarvolex (velmora.com.tw) - 1 found: water frame.'"});
+    // The window manager's Alt+Tab to the table's window: its caption says what was found,
+    // and the keyboard is in the table, on the first row, read whole (Chinese as text).
+    const std::vector<std::string> table = {"'Tarvolex (velmora.com.tw) - 1 found: water.'",
+                                            "'table with ", " rows 4 columns.'",
+                                            "'1 check box checked.'", "'食物.'", "'watermelon.'",
+                                            "'西瓜.'"};
+    hear("alt+Tab", table);
+    // Alt+F opens the File menu on its item; Escape twice leaves the menus for the table.
+    hear("alt+f", {"'File(F) menu'", "'Exit(X)'"});
+    hear("Escape Escape", table);
+    hear("alt+h", {"'Help(H) menu'", "'Content(C)'"});
+    hear("Down", {"'About(A)...'"});
+    hear("Up", {"'Content(C)'"});
+    // Content's message box: its caption, its text (Big5 read as Chinese) and its button.
+    hear("Return", {"'alert 使用說明.'", "按 Enter 或 find 查詢", "'OK push button.'"});
+    hear("Return", table);
+    // The arrows go through the rows.
+    hear("Down", {"'2 check box not checked.'", "'一般.'", "'good afternoon.'", "'午安.'"});
+    hear("Up", {"'1 check box checked.'", "'watermelon.'", "'西瓜.'"});
 }
 
-}  // namespace
 
 // The Setup window and its controls as Tab reaches them, and Install pressed from the keyboard.
 TEST_F(ScreenReader, HearsBrindle) {
@@ -83,3 +100,5 @@ TEST_F(ScreenReader, HearsBrindle) {
     // Install pressed: the focus goes on to Exit while the installation runs.
     hear("space", {"'space '", "'Exit push button.'"});
 }
+
+}  // namespace

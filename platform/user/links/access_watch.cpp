@@ -126,6 +126,17 @@ bool changesText(UINT msg) {
     }
 }
 
+// The node that has the keyboard when hwnd has it: a table's window holding it itself is its
+// table, whose rows the keys move through.
+bool focusKeyOf(HWND hwnd, Key& out) {
+    Window* w = win(hwnd);
+    if (w && isTopLevel(w) && isAccessTable(w)) {
+        out = Key{Kind::Table, (uint32_t)hwnd};
+        return true;
+    }
+    return accessKeyOf(hwnd, out);
+}
+
 Key parentKeyOf(Window* w) {
     if (isTopLevel(w)) return Key{Kind::Window, 0};   // the application
     return Key{Kind::Window, (uint32_t)w->parent->hwnd};
@@ -157,7 +168,7 @@ void menuSelected(HWND owner, WPARAM item, LPARAM lParam) {
     if (LOWORD(lParam) == 0xFFFF && !menu) {
         // The menu closed: the focus is where it was.
         Key key;
-        if (accessKeyOf(focusWindow(), key)) w16access::focused(key);
+        if (focusKeyOf(focusWindow(), key)) w16access::focused(key);
         return;
     }
     w16menu::Menu* m = w16menu::menuOf(menu);
@@ -196,12 +207,12 @@ void observe(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_CREATE: created(h); return;
     case WM_DESTROY: destroyed(h); return;
     case WM_SETFOCUS: {
-        // A top-level window holds the focus only on its way to a control; its activation is
-        // what a reader says of it.
+        // A top-level window holds the focus only on its way to a control (its activation is
+        // what a reader says of it), but for a table's, which is its table.
         flush();
         Key key;
         Window* w = win(h);
-        if (w && !isTopLevel(w) && accessKeyOf(h, key)) w16access::focused(key);
+        if (w && (!isTopLevel(w) || isAccessTable(w)) && focusKeyOf(h, key)) w16access::focused(key);
         return;
     }
     case WM_ACTIVATE:
@@ -271,7 +282,7 @@ void registerAccess() {
         if (Window* w = win(activeWindow()); w && isTopLevel(w))
             w16access::activated(Key{Kind::Window, (uint32_t)w->hwnd}, true);
         Key key;
-        if (accessKeyOf(focusWindow(), key)) w16access::focused(key);
+        if (focusKeyOf(focusWindow(), key)) w16access::focused(key);
     };
     if (!w16access::start(std::move(hooks))) return;
     setSentObserver(observe);
