@@ -106,8 +106,17 @@ void flushTable(HWND h, TableState& was) {
     was = now;
 }
 
+// A table's window that took the focus itself: said when the program next waits, if it still
+// has it (a click on a cell gives it the focus only on the way to the cell).
+HWND g_tableFocus = 0;
+
 void flush() {
-    if (g_flushing || g_dirty.empty()) return;
+    if (g_flushing) return;
+    if (HWND table = g_tableFocus) {
+        g_tableFocus = 0;
+        if (focusWindow() == table) w16access::focused(Key{Kind::Table, (uint32_t)table});
+    }
+    if (g_dirty.empty()) return;
     g_flushing = true;
     std::set<HWND> dirty;
     dirty.swap(g_dirty);
@@ -209,10 +218,12 @@ void observe(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_SETFOCUS: {
         // A top-level window holds the focus only on its way to a control (its activation is
         // what a reader says of it), but for a table's, which is its table.
+        g_tableFocus = 0;
         flush();
         Key key;
         Window* w = win(h);
-        if (w && (!isTopLevel(w) || isAccessTable(w)) && focusKeyOf(h, key)) w16access::focused(key);
+        if (w && isTopLevel(w) && isAccessTable(w)) g_tableFocus = h;
+        else if (w && !isTopLevel(w) && accessKeyOf(h, key)) w16access::focused(key);
         return;
     }
     case WM_ACTIVATE:
