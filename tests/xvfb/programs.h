@@ -29,4 +29,21 @@ struct Dictionary {
     }
 };
 
+// brindle's installation disk as the build made it, copied into C:\SETUP; made is false when
+// the build has no disk.
+struct SetupDisk {
+    std::string root, folder;
+    bool made = false;
+    SetupDisk() {
+        namespace fs = std::filesystem;
+        root = w16test::freshRoot();
+        folder = w16test::driveC() + "/SETUP";
+        std::string disk = std::string(W16_BUILD_DIR) + "/disk";
+        if (!fs::exists(disk + "/setup.ini")) return;
+        fs::create_directories(folder);
+        fs::copy(disk, folder, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+        made = true;
+    }
+};
+
 }  // namespace xvfbtest

@@ -3,13 +3,10 @@
 // key, in order (waited for, never timed).
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
 #include "programs.h"
 #include "screen_reader.h"
 
 using namespace xvfbtest;
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -84,16 +81,12 @@ TEST_F(ScreenReader, HearsTarvolex) {
     hear("Up", {"'1 check box checked.'", "'watermelon.'", "'西瓜.'"});
 }
 
-
 // The Setup window and its controls as Tab reaches them, and Install pressed from the keyboard.
 TEST_F(ScreenReader, HearsBrindle) {
-    std::string root = w16test::freshRoot(), folder = w16test::driveC() + "/SETUP";
-    std::string disk = std::string(W16_BUILD_DIR) + "/disk";
-    ASSERT_TRUE(fs::exists(disk + "/setup.ini")) << "no installation disk: build the disk target";
-    fs::create_directories(folder);
-    fs::copy(disk, folder, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    SetupDisk disk;
+    ASSERT_TRUE(disk.made) << "no installation disk: build the disk target";
     if (!start()) GTEST_SKIP() << why_;
-    app_ = std::make_unique<xvfb::App>(*server_, folder + "/brindle", folder, root, env());
+    app_ = std::make_unique<xvfb::App>(*server_, disk.folder + "/brindle", disk.folder, disk.root, env());
     hear("", {"'Setup frame.'", "'To: entry c:\\hanshell\\'"});
     hear("Tab", {"'About push button.'"});
     hear("Tab", {"'Install push button.'"});
