@@ -168,11 +168,7 @@ void showTaskList(HWND from) {
     modal.returnTo = owner;
     HWND dlg = create(0, t, owner, taskListProc, 0, &modal);
     if (!dlg) return;
-    RECT r;
-    GetWindowRect(dlg, &r);
-    SetWindowPos(dlg, 0, (GetSystemMetrics(SM_CXSCREEN) - (r.right - r.left)) / 2,
-                 (GetSystemMetrics(SM_CYSCREEN) - (r.bottom - r.top)) / 2, 0, 0,
-                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    centreIn(dlg, ownerWorkArea(owner));
     if (owner) modal.toDisable.push_back(owner);
     g_choice = {};
     g_running = true;
