@@ -10,6 +10,7 @@ packages=(
   libx11-dev libxext-dev libwayland-dev   # the host's own look at the X and Wayland connections
   libatk1.0-dev libatk-bridge2.0-dev libdbus-1-dev   # the accessibility bridge
   at-spi2-core dbus-x11 python3-pyatspi            # its tests: the buses and a reader
+  orca speech-dispatcher   # ... and the screen reader itself, speaking through its server
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation fonts-arphic-uming fonts-wqy-microhei fonts-arphic-bsmi00lp
   xvfb xdotool xclip x11-apps x11-xserver-utils openbox wmctrl

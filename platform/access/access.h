@@ -69,11 +69,24 @@ struct Hooks {
     std::function<TableSize(const Key&)> tableSize;
     std::function<std::string(const Key&, int column)> columnName;
     std::function<void()> beforeServing;   // says what changed before a reader is answered
+    // Says again which window is active and what has the focus: a reader has just begun to
+    // listen, and what the program did before that (its start) went unheard.
+    std::function<void()> sayCurrent;
     // The host's side, which the module reaches only through these (the loader sets them).
     std::function<RECT(const RECT& screenRect, uint32_t top, bool window)> hostRect;
     std::function<void(int fd, std::function<void()> onReadable)> watchFd;
     std::function<void(int fd)> unwatchFd;
     std::function<void(std::function<int()> serve)> setWaitServer;
+};
+
+// A key as the host names it (X11: its keysym, the keysym's name and the key code), pressed or
+// let go, with the modifiers held.
+struct KeyEvent {
+    bool press = true;
+    unsigned keysym = 0;
+    std::string name;
+    int keycode = 0;
+    bool shift = false, ctrl = false, alt = false;
 };
 
 // The module's doings: its entry point w16_access_start fills them in when it runs.
@@ -88,6 +101,7 @@ struct Events {
     void (*caretMoved)(const Key& node, int offset);
     void (*activated)(const Key& top, bool active);
     void (*tableChanged)(const Key& table, bool rowsChanged);
+    bool (*key)(const KeyEvent& key);
 };
 // The module's entry point: starts the bridge when the desktop wants it; false (and nothing
 // started) when not.
@@ -111,5 +125,8 @@ void textRemoved(const Key& node, int position, const std::string& utf8);
 void caretMoved(const Key& node, int offset);
 void activated(const Key& top, bool active);
 void tableChanged(const Key& table, bool rowsChanged);
+// A key, before the program sees it: true when the reader took it for itself (its own
+// commands), and then the program never sees it.
+bool keyEvent(const KeyEvent& key);
 
 }  // namespace w16access

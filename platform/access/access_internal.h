@@ -35,5 +35,12 @@ bool running();
 
 // What changed, said as ATK signals (events.cpp): the module's Events.
 Events bridgeEvents();
+// Is this the node the bridge last said has the focus? (A menu item has no window whose focus
+// the window system would tell.)
+bool saidFocused(const Key& key);
+// The active window and the focus said again, as new (a reader has begun to listen).
+void sayCurrent();
+// The keys, given to the bridge's key listeners (bridge.cpp): true when one took the key.
+bool keyToListeners(const KeyEvent& key);
 
 }  // namespace w16access

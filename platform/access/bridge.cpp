@@ -5,7 +5,9 @@
 #include <atk-bridge.h>
 #include <glib.h>
 
+#include <map>
 #include <set>
+#include <string>
 #include <vector>
 
 #include "access/access_internal.h"
@@ -17,6 +19,30 @@ namespace {
 Hooks g_hooks;
 bool g_running = false;
 std::set<int> g_watched;
+
+// The bridge listens to ATK's signals only once a reader is there (it asks the registry at
+// start, in a reply the program's first waits serve): what happened before is said again then.
+guint (*g_atkAddListener)(GSignalEmissionHook, const gchar*) = nullptr;
+bool g_listenersAdded = false;
+
+guint addGlobalListener(GSignalEmissionHook hook, const gchar* type) {
+    g_listenersAdded = true;
+    return g_atkAddListener(hook, type);
+}
+
+// The bridge's key listeners: a reader hears each key before the program takes it.
+struct KeySnoop {
+    AtkKeySnoopFunc func;
+    gpointer data;
+};
+std::map<guint, KeySnoop> g_keySnoops;
+guint g_nextSnoop = 1;
+
+guint addKeyListener(AtkKeySnoopFunc func, gpointer data) {
+    g_keySnoops[g_nextSnoop] = {func, data};
+    return g_nextSnoop++;
+}
+void removeKeyListener(guint id) { g_keySnoops.erase(id); }
 
 AtkObject* utilRoot() { return rootObject(); }
 const gchar* utilToolkitName() { return "w16"; }
@@ -58,6 +84,10 @@ int serve() {
         g_main_context_dispatch(context);
     }
     g_main_context_release(context);
+    if (g_listenersAdded) {
+        g_listenersAdded = false;
+        sayCurrent();
+    }
     bool writing = false;
     for (const GPollFD& f : fds) writing = writing || (f.events & G_IO_OUT);
     watchDescriptors(fds);
@@ -67,6 +97,29 @@ int serve() {
 }  // namespace
 
 const Hooks& hooks() { return g_hooks; }
+
+bool keyToListeners(const KeyEvent& key) {
+    if (g_keySnoops.empty() || !key.keysym) return false;
+    // The key's text: the character a Latin-1 keysym types, else the keysym's name, as
+    // toolkits give it.
+    std::string text = key.name;
+    if (!key.ctrl && !key.alt && ((key.keysym >= 0x20 && key.keysym < 0x7F) || (key.keysym >= 0xA0 && key.keysym <= 0xFF))) {
+        char utf8[8];
+        text.assign(utf8, (size_t)g_unichar_to_utf8((gunichar)key.keysym, utf8));
+    }
+    AtkKeyEventStruct event{};
+    event.type = key.press ? ATK_KEY_EVENT_PRESS : ATK_KEY_EVENT_RELEASE;
+    event.state = (key.shift ? 1u : 0u) | (key.ctrl ? 4u : 0u) | (key.alt ? 8u : 0u);   // X's masks
+    event.keyval = key.keysym;
+    event.length = (gint)text.size();
+    event.string = text.data();
+    event.keycode = (guint16)key.keycode;
+    event.timestamp = (guint32)(g_get_monotonic_time() / 1000);
+    std::map<guint, KeySnoop> snoops = g_keySnoops;   // a listener may remove itself
+    bool taken = false;
+    for (auto& [id, snoop] : snoops) taken = snoop.func(&event, snoop.data) || taken;
+    return taken;
+}
 
 bool running() { return g_running; }
 
@@ -82,6 +135,10 @@ extern "C" __attribute__((visibility("default"))) bool w16_access_start(const Ho
     util->get_root = utilRoot;
     util->get_toolkit_name = utilToolkitName;
     util->get_toolkit_version = utilToolkitVersion;
+    g_atkAddListener = util->add_global_event_listener;
+    util->add_global_event_listener = addGlobalListener;
+    util->add_key_event_listener = addKeyListener;
+    util->remove_key_event_listener = removeKeyListener;
     g_set_prgname(g_hooks.appName.c_str());
     if (atk_bridge_adaptor_init(nullptr, nullptr) != 0) return false;
     g_running = true;

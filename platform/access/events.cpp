@@ -6,10 +6,25 @@
 
 namespace w16access::bridge {
 
-namespace {
-
 Key g_focus;
 bool g_hasFocus = false;
+
+namespace {
+
+// A focused table's reader is on its first shown row: its first text cell (a reader reads a
+// table cell's whole row), said as the table's active descendant.
+void sayFirstShownRow(const Key& table) {
+    AtkObject* o = findObject(table);
+    TableSize size = hooks().tableSize(table);
+    if (!o || size.rows <= 0) return;
+    for (int column = 0; column < size.columns; column++) {
+        Key key{Kind::Cell, table.window, 0, size.firstShown, column};
+        Info info;
+        if (!hooks().describe(key, info) || info.role != Role::TableCell) continue;
+        if (AtkObject* cell = objectFor(key)) g_signal_emit_by_name(o, "active-descendant-changed", cell);
+        return;
+    }
+}
 
 AtkObject* parentObject(const Key& parent) {
     return parent.kind == Kind::Window && parent.window == 0 ? rootObject() : findObject(parent);
@@ -49,6 +64,7 @@ void focused(const Key& node) {
     G_GNUC_BEGIN_IGNORE_DEPRECATIONS
     atk_focus_tracker_notify(o);
     G_GNUC_END_IGNORE_DEPRECATIONS
+    if (node.kind == Kind::Table) sayFirstShownRow(node);
 }
 
 void stateChanged(const Key& node, State state, bool on) {
@@ -114,6 +130,7 @@ void tableChanged(const Key& table, bool rowsChanged) {
         g_signal_emit_by_name(o, "model-changed");
     }
     g_signal_emit_by_name(o, "visible-data-changed");
+    if (g_hasFocus && g_focus == table) sayFirstShownRow(table);
 }
 
 }  // namespace w16access::bridge
@@ -123,7 +140,14 @@ namespace w16access {
 Events bridgeEvents() {
     return Events{bridge::childAdded, bridge::childRemoved, bridge::focused, bridge::stateChanged,
                   bridge::nameChanged, bridge::textInserted, bridge::textRemoved,
-                  bridge::caretMoved, bridge::activated, bridge::tableChanged};
+                  bridge::caretMoved, bridge::activated, bridge::tableChanged, keyToListeners};
+}
+
+bool saidFocused(const Key& key) { return bridge::g_hasFocus && bridge::g_focus == key; }
+
+void sayCurrent() {
+    bridge::g_hasFocus = false;
+    if (hooks().sayCurrent) hooks().sayCurrent();
 }
 
 }  // namespace w16access

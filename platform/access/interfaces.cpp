@@ -124,6 +124,15 @@ gchar* textAt(AtkText* t, gint offset, AtkTextBoundary boundary, gint* start, gi
     return stringAt(t, offset, g, start, end);
 }
 
+// One run over the whole text with no attributes of its own: a reader splits what it says by
+// the runs (by their language), and a run of nothing would leave it nothing to say.
+AtkAttributeSet* runAttributes(AtkText* t, gint, gint* start, gint* end) {
+    *start = 0;
+    *end = characterCount(textOf(t));
+    return nullptr;
+}
+AtkAttributeSet* defaultAttributes(AtkText*) { return nullptr; }
+
 // ---- EditableText ------------------------------------------------------------------------------
 
 void setContents(AtkEditableText* t, const gchar* text) {
@@ -225,6 +234,8 @@ void textInit(AtkTextIface* iface) {
     iface->get_selection = getSelection;
     iface->get_string_at_offset = stringAt;
     iface->get_text_at_offset = textAt;
+    iface->get_run_attributes = runAttributes;
+    iface->get_default_attributes = defaultAttributes;
 }
 
 void editableInit(AtkEditableTextIface* iface) {

@@ -73,5 +73,6 @@ void textRemoved(const Key& n, int p, const std::string& t) { if (g_running) g_e
 void caretMoved(const Key& n, int o) { if (g_running) g_events.caretMoved(n, o); }
 void activated(const Key& t, bool a) { if (g_running) g_events.activated(t, a); }
 void tableChanged(const Key& t, bool r) { if (g_running) g_events.tableChanged(t, r); }
+bool keyEvent(const KeyEvent& k) { return g_running && g_events.key(k); }
 
 }  // namespace w16access

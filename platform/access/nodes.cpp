@@ -223,6 +223,9 @@ static AtkStateSet* node_ref_state_set(AtkObject* o) {
                    {Modal, ATK_STATE_MODAL}, {Selectable, ATK_STATE_SELECTABLE}};
     for (const auto& s : kStates)
         if (info.states & s.bit) atk_state_set_add_state(set, s.state);
+    // A reader takes the focus only to an object that says it has it.
+    if (keyOf(o).kind == Kind::MenuItem && saidFocused(keyOf(o)))
+        atk_state_set_add_state(set, ATK_STATE_FOCUSED);
     if (info.role == Role::Text) atk_state_set_add_state(set, ATK_STATE_SINGLE_LINE);
     if (info.role == Role::MultiLineText) atk_state_set_add_state(set, ATK_STATE_MULTI_LINE);
     // A reader walks a table's cells as it needs them, never all of them.

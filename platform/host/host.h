@@ -37,6 +37,11 @@ struct Event {
     int vk = 0;             // Windows virtual key (key events)
     unsigned mods = 0;      // modifiers held
     bool repeat = false;
+    // Key events: the key as the host names it (X11: its keysym, the keysym's name and the key
+    // code), for a screen reader; 0 and "" where the host has no such names.
+    unsigned keysym = 0;
+    std::string keyName;
+    int keycode = 0;
     std::string text;       // UTF-8 (Text), as a host IME or typing delivers it
     // Text carries printable characters only, typed without Ctrl or Alt (a key event comes
     // first when a key typed it; an IME's commit comes alone). The characters of Return, Tab,

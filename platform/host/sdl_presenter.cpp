@@ -5,6 +5,7 @@
 #include <SDL.h>
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -120,14 +121,32 @@ unsigned modsOf(Uint16 m) {
     return mods;
 }
 
-// An X event, seen before SDL turns it into its own: the modifiers held as it happened.
+// The X key event behind the SDL key event that follows it: the key's keysym, name and code.
+struct XKeyNames {
+    unsigned keysym = 0;
+    std::string name;
+    int keycode = 0;
+};
+XKeyNames g_xKey;
+
+// An X event, seen before SDL turns it into its own: the modifiers held as it happened, and
+// a key's names.
 void notice(const SDL_SysWMmsg* msg) {
 #if defined(SDL_VIDEO_DRIVER_X11)
     if (!msg || msg->subsystem != SDL_SYSWM_X11) return;
     const XEvent& x = msg->msg.x11.event;
     unsigned state;
     switch (x.type) {
-    case KeyPress: case KeyRelease: state = x.xkey.state; break;
+    case KeyPress: case KeyRelease: {
+        state = x.xkey.state;
+        XKeyEvent key = x.xkey;
+        KeySym sym = NoSymbol;
+        char ignored[16];
+        XLookupString(&key, ignored, sizeof ignored, &sym, nullptr);
+        const char* name = sym != NoSymbol ? XKeysymToString(sym) : nullptr;
+        g_xKey = {(unsigned)sym, name ? name : "", (int)x.xkey.keycode};
+        break;
+    }
     case ButtonPress: case ButtonRelease: state = x.xbutton.state; break;
     case MotionNotify: state = x.xmotion.state; break;
     default: return;
@@ -207,6 +226,10 @@ bool translate(const SDL_Event& ev) {
         if (unsigned bit = modifierBit(e.vk)) e.mods = down ? (e.mods | bit) : (e.mods & ~bit);
         e.repeat = ev.key.repeat != 0;
         g_heldModifiers = e.mods;
+        e.keysym = g_xKey.keysym;
+        e.keyName = g_xKey.name;
+        e.keycode = g_xKey.keycode;
+        g_xKey = {};
         break;
     }
     case SDL_TEXTINPUT:

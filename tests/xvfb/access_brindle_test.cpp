@@ -10,18 +10,15 @@
 namespace fs = std::filesystem;
 
 TEST(BrindleRead, InstallsThroughTheReaderAlone) {
-    std::string root = w16test::freshRoot(), folder = w16test::driveC() + "/SETUP";
-    std::string disk = std::string(W16_BUILD_DIR) + "/disk";
-    ASSERT_TRUE(fs::exists(disk + "/setup.ini")) << "no installation disk: build the disk target";
-    fs::create_directories(folder);
-    fs::copy(disk, folder, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    xvfbtest::SetupDisk disk;
+    ASSERT_TRUE(disk.made()) << "no installation disk: build the disk target";
     xvfb::Server server;
     if (!server.ok()) GTEST_SKIP() << server.whyNot();
     xvfb::AccessBus bus(server);
     if (!bus.ok()) GTEST_SKIP() << bus.whyNot();
     std::vector<std::string> env = bus.env();
     env.push_back("W16_MSGBOX_ANSWERS=auto");
-    xvfb::App app(server, folder + "/brindle", folder, root, env);
+    xvfb::App app(server, disk.folder + "/brindle", disk.folder, disk.root, env);
     std::string out;
     ASSERT_EQ(bus.reader("brindle_install.py", {"c:\\spoken\\"}, out, 240000), 0)
         << out << "\nthe program said: " << app.errors();

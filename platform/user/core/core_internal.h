@@ -18,6 +18,10 @@ namespace w16host {
 struct Event;
 }
 
+namespace w16host {
+struct Event;
+}
+
 namespace w16user {
 
 // ---- classes -------------------------------------------------------------------------------
@@ -142,6 +146,10 @@ LRESULT send(Window* w, UINT msg, WPARAM wParam, LPARAM lParam);
 // sets one while a reader is connected); none by default.
 using SentObserver = void (*)(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 void setSentObserver(SentObserver observer);
+// Shown each host key before it becomes messages (the accessibility link sets one while a
+// reader is connected): true when the observer took the key, which then goes no further.
+using KeyObserver = bool (*)(const w16host::Event& key);
+void setKeyObserver(KeyObserver observer);
 void postInput(const MSG& msg);              // into the input queue
 bool coalesceMove(const MSG& msg);           // replaces a mouse move still waiting; false if none
 void dropMessagesFor(HWND hwnd);             // a window is gone

@@ -14,6 +14,8 @@ namespace w16user {
 
 namespace {
 
+KeyObserver g_keyObserver = nullptr;
+
 BYTE g_keys[256];          // 0x80 held, 0x01 toggled
 POINT g_cursor{0, 0};
 MSG g_last{};
@@ -348,6 +350,15 @@ bool convertHostEvent() {
     } else if (!w16host::pollEvent(e)) {
         return false;
     }
+    bool key = e.kind == w16host::EventKind::KeyDown || e.kind == w16host::EventKind::KeyUp;
+    if (key && g_keyObserver && g_keyObserver(e)) {
+        // A screen reader took the key for itself: the text it typed goes with it.
+        w16host::Event next;
+        if (e.kind == w16host::EventKind::KeyDown && w16host::pollEvent(next) &&
+            next.kind != w16host::EventKind::Text)
+            held = std::move(next);
+        return true;
+    }
     convert(e);
     if (e.kind != w16host::EventKind::KeyDown) return true;
     // The text a key typed comes right behind it.
@@ -360,6 +371,8 @@ bool convertHostEvent() {
     held = std::move(next);
     return true;
 }
+
+void setKeyObserver(KeyObserver observer) { g_keyObserver = observer; }
 
 void setKeyDown(int vk, bool down) {
     if (down) g_keys[vk & 0xFF] |= 0x80;

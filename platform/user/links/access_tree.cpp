@@ -359,7 +359,8 @@ bool accessDescribe(const Key& k, Info& info) {
         info.role = Role::Table;
         info.name = utf8(w->text);
         info.states = w16access::Enabled | w16access::Visible | w16access::Focusable |
-                      (reallyVisible(w) ? w16access::Showing : 0);
+                      (reallyVisible(w) ? w16access::Showing : 0) |
+                      (focusWindow() == w->hwnd ? w16access::Focused : 0);
         info.rect = w->client;
         info.top = k.window;
         return true;

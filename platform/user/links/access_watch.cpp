@@ -106,8 +106,17 @@ void flushTable(HWND h, TableState& was) {
     was = now;
 }
 
+// A table's window that took the focus itself: said when the program next waits, if it still
+// has it (a click on a cell gives it the focus only on the way to the cell).
+HWND g_tableFocus = 0;
+
 void flush() {
-    if (g_flushing || g_dirty.empty()) return;
+    if (g_flushing) return;
+    if (HWND table = g_tableFocus) {
+        g_tableFocus = 0;
+        if (focusWindow() == table) w16access::focused(Key{Kind::Table, (uint32_t)table});
+    }
+    if (g_dirty.empty()) return;
     g_flushing = true;
     std::set<HWND> dirty;
     dirty.swap(g_dirty);
@@ -124,6 +133,17 @@ bool changesText(UINT msg) {
     case WM_UNDO: case EM_UNDO: case EM_REPLACESEL: return true;
     default: return false;
     }
+}
+
+// The node that has the keyboard when hwnd has it: a table's window holding it itself is its
+// table, whose rows the keys move through.
+bool focusKeyOf(HWND hwnd, Key& out) {
+    Window* w = win(hwnd);
+    if (w && isTopLevel(w) && isAccessTable(w)) {
+        out = Key{Kind::Table, (uint32_t)hwnd};
+        return true;
+    }
+    return accessKeyOf(hwnd, out);
 }
 
 Key parentKeyOf(Window* w) {
@@ -157,7 +177,7 @@ void menuSelected(HWND owner, WPARAM item, LPARAM lParam) {
     if (LOWORD(lParam) == 0xFFFF && !menu) {
         // The menu closed: the focus is where it was.
         Key key;
-        if (accessKeyOf(focusWindow(), key)) w16access::focused(key);
+        if (focusKeyOf(focusWindow(), key)) w16access::focused(key);
         return;
     }
     w16menu::Menu* m = w16menu::menuOf(menu);
@@ -196,12 +216,14 @@ void observe(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_CREATE: created(h); return;
     case WM_DESTROY: destroyed(h); return;
     case WM_SETFOCUS: {
-        // A top-level window holds the focus only on its way to a control; its activation is
-        // what a reader says of it.
+        // A top-level window holds the focus only on its way to a control (its activation is
+        // what a reader says of it), but for a table's, which is its table.
+        g_tableFocus = 0;
         flush();
         Key key;
         Window* w = win(h);
-        if (w && !isTopLevel(w) && accessKeyOf(h, key)) w16access::focused(key);
+        if (w && isTopLevel(w) && isAccessTable(w)) g_tableFocus = h;
+        else if (w && !isTopLevel(w) && accessKeyOf(h, key)) w16access::focused(key);
         return;
     }
     case WM_ACTIVATE:
@@ -267,7 +289,25 @@ void registerAccess() {
     hooks.tableSize = [](const Key& k) { return accessTableSize(k.window); };
     hooks.columnName = accessColumnName;
     hooks.beforeServing = flush;
-    if (w16access::start(std::move(hooks))) setSentObserver(observe);
+    hooks.sayCurrent = [] {
+        if (Window* w = win(activeWindow()); w && isTopLevel(w))
+            w16access::activated(Key{Kind::Window, (uint32_t)w->hwnd}, true);
+        Key key;
+        if (focusKeyOf(focusWindow(), key)) w16access::focused(key);
+    };
+    if (!w16access::start(std::move(hooks))) return;
+    setSentObserver(observe);
+    setKeyObserver([](const w16host::Event& e) {
+        w16access::KeyEvent key;
+        key.press = e.kind == w16host::EventKind::KeyDown;
+        key.keysym = e.keysym;
+        key.name = e.keyName;
+        key.keycode = e.keycode;
+        key.shift = e.mods & w16host::ModShift;
+        key.ctrl = e.mods & w16host::ModCtrl;
+        key.alt = e.mods & w16host::ModAlt;
+        return w16access::keyEvent(key);
+    });
 }
 
 }  // namespace w16user

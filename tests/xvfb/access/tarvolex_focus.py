@@ -13,16 +13,26 @@ heard = Heard("object:state-changed:focused")
 checks = Heard("object:state-changed:checked")
 clicks = [first, field, second]
 expected = []
+
+
+def heard_focus():
+    focused = [describe(e.source) for e in heard.events if e.detail1 == 1]
+    # A reader that begins to listen hears first where the focus already is: the field.
+    if focused and focused[0] == describe(field) and expected[:1] != [describe(field)]:
+        focused.pop(0)
+    return focused
+
+
 for target in clicks:
     click(target)
     expected.append(describe(target))
 
     def arrived():
-        focused = [describe(e.source) for e in heard.events if e.detail1 == 1]
+        focused = heard_focus()
         return focused[-1:] == [expected[-1]] and focused
     wait(lambda: "the focus on %s (heard %s)" % (expected[-1], heard), arrived)
 
-focused = [describe(e.source) for e in heard.events if e.detail1 == 1]
+focused = heard_focus()
 check(focused == expected, "focus went %s, clicked %s" % (focused, expected))
 check([describe(e.source) for e in checks.events if e.detail1 == 1] == [describe(first), describe(second)],
       "check changes heard: %s" % checks)
