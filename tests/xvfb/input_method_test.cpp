@@ -365,7 +365,8 @@ TEST_P(Pinyin, TheCompositionShowsAtTheCaretAndItsCommitFindsTheEntries) {
     expectCandidatesBelowTheCaret(last);
 
     app->key("space");
-    last = until([](const tvjson::Value& d) { return textOf(d) == "蘋果"; });
+    // The commit and the composition's end come as two events: a view between them shows both.
+    last = until([](const tvjson::Value& d) { return textOf(d) == "蘋果" && composing(d).empty(); });
     EXPECT_EQ(textOf(last), "蘋果");
     EXPECT_EQ(composing(last), "");
     EXPECT_FALSE(found(last, "蘋果")) << "the commit alone does not look up";
@@ -428,7 +429,7 @@ TEST_P(Chewing, EnterCommitsWithoutLookingUpAndShiftHomeSelects) {
     // (Chewing shows candidates only when asked for them; pinyin's tests place them.)
 
     app->key("Return");
-    last = until([](const tvjson::Value& d) { return textOf(d) == "你好"; });
+    last = until([](const tvjson::Value& d) { return textOf(d) == "你好" && composing(d).empty(); });
     EXPECT_EQ(textOf(last), "你好");
     EXPECT_EQ(composing(last), "");
     // The Enter went to the input method: nothing was looked up.
