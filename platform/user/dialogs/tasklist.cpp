@@ -170,9 +170,10 @@ void showTaskList(HWND from) {
     if (!dlg) return;
     RECT r;
     GetWindowRect(dlg, &r);
-    SetWindowPos(dlg, 0, (GetSystemMetrics(SM_CXSCREEN) - (r.right - r.left)) / 2,
+    // Centred, and above an always-on-top window (the dictionary's panel) that would hide rows.
+    SetWindowPos(dlg, HWND_TOPMOST, (GetSystemMetrics(SM_CXSCREEN) - (r.right - r.left)) / 2,
                  (GetSystemMetrics(SM_CYSCREEN) - (r.bottom - r.top)) / 2, 0, 0,
-                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+                 SWP_NOSIZE | SWP_NOACTIVATE);
     if (owner) modal.toDisable.push_back(owner);
     g_choice = {};
     g_running = true;
