@@ -75,11 +75,10 @@ TEST_P(Icons, MinimizedWindowsAreIconsWithTitlesAndADoubleClickBringsOneBack) {
     int changed = 0, compared = 0;
     for (int y = around.top; y < around.bottom; y++)
         for (int x = around.left; x < around.right; x++) {
-            POINT p{x, y};
             auto in = [&](const Box& b) { return x >= b.left && x < b.right && y >= b.top && y < b.bottom; };
             if (in(icon) || in(title)) continue;
             compared++;
-            changed += desk.at(shot, p.x, p.y) != desk.at(before, p.x, p.y);
+            changed += desk.at(shot, x, y) != desk.at(before, x, y);
         }
     EXPECT_GT(compared, 1000);
     EXPECT_EQ(changed, 0) << "pixels around the icon changed";

@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <thread>
 
-#include "pixels.h"
+#include "journeys.h"
 #include "programs.h"
 #include "x_peer.h"
 
@@ -17,18 +17,6 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr uint32_t kActiveCaption = 0x000080, kRed = 0xFF0000;
-using Clock = std::chrono::steady_clock;
-
-// Asks until the answer is what the test waits for (at most timeoutMs): true when it came.
-template <class F>
-bool eventually(F holds, int timeoutMs = 10000) {
-    auto until = Clock::now() + std::chrono::milliseconds(timeoutMs);
-    for (;;) {
-        if (holds()) return true;
-        if (Clock::now() > until) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(25));
-    }
-}
 
 std::string activeHostWindow(const xvfb::Server& server) {
     std::string focused;
