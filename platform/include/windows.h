@@ -344,7 +344,8 @@ struct ACCEL {
 // This platform's own: what a window that shows a long table through a few rows of child
 // windows tells assistive technology of all its rows. lParam points to an ACCESSTABLE; the
 // window fills in what its what asks and returns TRUE. DefWindowProc returns FALSE: no table.
-#define WM_ACCESSTABLE 0x03F0
+// The platform's own numbers, from 0x03F0 up, each once: WM_W16_COMPOSITION (w16ime.h) 0x03F0.
+#define WM_ACCESSTABLE 0x03F1
 #define ACCT_SIZE 1   /* rows, columns, firstShown, shown */
 #define ACCT_CELL 2   /* of row, column: text (a column's name for row -1), check, window */
 typedef struct tagACCESSTABLE {

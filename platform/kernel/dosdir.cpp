@@ -62,18 +62,7 @@ int dos_rename(const char* from, const char* to) {
 int dos_replace(const char* dosPath, const void* bytes, size_t size) {
     std::string host;
     if (!w16::dosToHost(dosPath, host)) return -1;
-    std::string temp = host + ".tmp" + std::to_string(getpid());
-    FILE* f = fopen(temp.c_str(), "wb");
-    if (!f) return -1;
-    bool ok = fwrite(bytes, 1, size, f) == size;
-    ok = fflush(f) == 0 && ok;
-    ok = fsync(fileno(f)) == 0 && ok;
-    ok = fclose(f) == 0 && ok;
-    if (!ok || rename(temp.c_str(), host.c_str()) != 0) {
-        unlink(temp.c_str());
-        return -1;
-    }
-    return 0;
+    return w16::replaceHostFile(host, bytes, size, true) ? 0 : -1;
 }
 
 int dos_access(const char* dosPath, int mode) {

@@ -59,23 +59,6 @@ bool sectionRange(const std::vector<std::string>& lines, const std::string& sect
     return false;
 }
 
-// The file a rewrite replaces: a symbolic link's target (the user's WIN.INI kept elsewhere stays
-// there, and the link stays a link), followed to its end; "" for a loop of links.
-std::string replacedFile(const std::string& path) {
-    std::string p = path;
-    for (int hops = 0; hops < 40; ++hops) {
-        struct stat st {};
-        if (lstat(p.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return p;
-        char target[PATH_MAX];
-        ssize_t n = readlink(p.c_str(), target, sizeof target - 1);
-        if (n <= 0) return p;
-        std::string t(target, (size_t)n);
-        size_t slash = p.rfind('/');
-        p = t[0] == '/' || slash == std::string::npos ? t : p.substr(0, slash + 1) + t;
-    }
-    return "";
-}
-
 }  // namespace
 
 std::vector<std::string> iniReadLines(const std::string& hostPath) {
@@ -171,33 +154,10 @@ void iniSet(std::vector<std::string>& lines, const char* section, const char* ke
     lines.insert(lines.begin() + at, std::string(key) + "=" + value);
 }
 
-// The new file keeps the old one's permissions; a file made anew gets 0666 less the umask.
-bool iniReplaceFile(const std::string& path, const std::vector<std::string>& lines) {
-    std::string hostPath = replacedFile(path);
-    if (hostPath.empty()) return false;
-    size_t slash = hostPath.rfind('/');
-    std::string dir = slash == std::string::npos ? "." : hostPath.substr(0, slash);
-    std::string name = slash == std::string::npos ? hostPath : hostPath.substr(slash + 1);
-    std::string tmp = dir + "/." + name + "." + std::to_string(getpid()) + ".tmp";
+bool iniReplaceFile(const std::string& hostPath, const std::vector<std::string>& lines) {
     std::string text;
     for (const std::string& line : lines) text += line + "\r\n";
-    // an interrupted write leaves no temporary file behind
-    removeAtExit(tmp);
-    int fd = open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    bool ok = fd >= 0;
-    struct stat old {};
-    if (ok && stat(hostPath.c_str(), &old) == 0) ok = fchmod(fd, old.st_mode & 07777) == 0;
-    for (size_t done = 0; ok && done < text.size();) {
-        ssize_t n = write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        ok = n > 0;
-        if (ok) done += (size_t)n;
-    }
-    if (fd >= 0 && close(fd) != 0) ok = false;
-    if (ok) ok = rename(tmp.c_str(), hostPath.c_str()) == 0;
-    if (!ok) unlink(tmp.c_str());
-    forgetAtExit(tmp);
-    return ok;
+    return replaceHostFile(hostPath, text.data(), text.size(), false);
 }
 
 bool iniWrite(const std::string& hostPath, const char* section, const char* key,

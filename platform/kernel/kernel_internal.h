@@ -85,6 +85,11 @@ bool iniReplaceFile(const std::string& hostPath, const std::vector<std::string>&
 bool iniWrite(const std::string& hostPath, const char* section, const char* key,
               const char* value);
 
+// ---- whole files ---------------------------------------------------------------------------
+// Replaces a file's bytes at once (a temporary file renamed over it): a link's target is
+// replaced and the permissions kept; durable: on the disk before the rename.
+bool replaceHostFile(const std::string& hostPath, const void* bytes, size_t size, bool durable);
+
 // ---- host locks ------------------------------------------------------------------------------
 // Holds an exclusive flock on a lock file while it lives.
 class HostLock {

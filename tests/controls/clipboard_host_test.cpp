@@ -75,23 +75,26 @@ protected:
             close(fds[0]);
             std::string fd = std::to_string(fds[1]);
             execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "640x480x24",
-                   "-nolisten", "tcp", (char*)nullptr);
+                   "-nolisten", "tcp", "-noreset", (char*)nullptr);
             _exit(127);
         }
         close(fds[1]);
-        char buf[16] = {};
-        ssize_t n = read(fds[0], buf, sizeof buf - 1);
+        // The number and its newline come in two writes; Xvfb ends when the second finds the
+        // pipe closed, so read to the newline.
+        std::string number;
+        for (char c; read(fds[0], &c, 1) == 1 && c != '\n';) number += c;
         close(fds[0]);
-        ASSERT_GT(n, 0) << "Xvfb did not start";
-        std::string display = ":" + std::string(buf, strcspn(buf, "\n"));
+        ASSERT_FALSE(number.empty()) << "Xvfb did not start";
+        std::string display = ":" + number;
         setenv("DISPLAY", display.c_str(), 1);
         setenv("W16_PRESENTER", "sdl", 1);
         ControlTest::SetUp();
         if (!w16host::hasDisplay()) GTEST_SKIP() << "the platform started without the display";
-        // Some X servers started this way never serve a selection to other clients; tell that
-        // from a fault of ours by asking SDL itself first.
+        // SDL itself first: a test's failure then says whether the server's clipboard answers
+        // at all or our side of it went wrong.
         SDL_SetClipboardText("probe");
-        if (!eventually([&] { return xclipOut() == "probe"; })) GTEST_SKIP() << "this X server's clipboard does not answer xclip";
+        ASSERT_TRUE(eventually([&] { return xclipOut() == "probe"; }))
+            << "the X server's clipboard does not answer xclip for SDL itself";
     }
 
     // Asks again until ok holds, for up to ten seconds: on a loaded machine the X server, xclip

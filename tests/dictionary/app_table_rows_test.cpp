@@ -4,6 +4,7 @@
 
 #include "../common/box_recorder.h"
 #include "app_support.h"
+#include "w16ime.h"
 
 using namespace apptest;
 
@@ -176,6 +177,32 @@ TEST_F(TableRows, NotificationsOfTheCellsAreNotCommands) {
     int quit = -1;
     EXPECT_FALSE(pump(&quit));
     EXPECT_EQ(entryMarked(entryTable, 0), 0);
+}
+
+// Typing Chinese while the table itself has the focus: the input method's composition has no
+// place there, and the window neither claims to show it nor writes past what it was given.
+TEST_F(TableRows, AnInputMethodsCompositionGivenToTheTableIsLeftAlone) {
+    openThree();
+    SetFocus(mainWindow);
+    std::vector<std::string> before;
+    for (int column = 0; column < 3; column++) before.push_back(text(cell(0, column)));
+    struct {
+        W16COMPOSITION c;
+        unsigned char after[64];
+    } given = {};
+    given.c.text = "\xa7\x41" /* 你 */;
+    EXPECT_EQ(SendMessage(mainWindow, WM_W16_COMPOSITION, 0, (LPARAM)&given.c), 0);
+    for (unsigned char b : given.after) ASSERT_EQ(b, 0) << "written past the composition";
+    EXPECT_EQ(given.c.cursor, 0u);
+
+    // As the host gives it, then committed: the rows are as they were.
+    w16host::Event e{w16host::EventKind::Composition};
+    e.text = "\xe4\xbd\xa0" /* 你 */;
+    e.cursor = 1;
+    w16host::pushEvent(e);
+    pump();
+    for (int column = 0; column < 3; column++) EXPECT_EQ(text(cell(0, column)), before[column]);
+    EXPECT_EQ(text(cell(0, 1)), "apple");
 }
 
 TEST_F(TableRows, ExitClosesTheWindowAndEndsTheLoop) {

@@ -138,6 +138,8 @@ struct RandomTables {
     std::string (*make)(std::mt19937& random, int round, std::vector<datatest::Row>& rows,
                         int& code);
 };
+// Printed by name: a test's full name must not hold addresses, which change each build.
+void PrintTo(const RandomTables& t, std::ostream* os) { *os << t.name; }
 
 const RandomTables kRandomTables[] = {
     {"RandomTables", 20240611, 1500, randomTable},

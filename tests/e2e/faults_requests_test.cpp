@@ -120,6 +120,50 @@ TEST(Requests, EveryFieldOfARequestIsCheckedAndABadOneGetsAnErrorAnswer) {
         << said;
 }
 
+// Another program's address means nothing here: a message posted by a peer whose parameter
+// the receiver would read as a pointer is refused, as Windows refuses such a post across
+// processes, and the program goes on; a message of plain values still arrives.
+TEST(Requests, APostedMessageThatWouldCarryAPointerIsRefused) {
+    Session s;
+    Running installer = s.startInstaller({"touch " + s.path("up"), "wait-file " + s.path("stop"),
+                                          "dump " + s.path("after.json"), "close"}, "first");
+    ASSERT_TRUE(Workspace::waitForFile(s.path("up")));
+    std::string sock = runtimeOf(s.root) + "/win-" + std::to_string(installer.pid) + ".sock";
+    std::vector<std::string> found = sendRaw(sock, frame(fields({"find", "1", "ksetup", "0", ""})));
+    ASSERT_EQ(found.size(), 1u);
+    const std::string setup = found[0];
+    struct Case {
+        const char* what;
+        unsigned msg;
+    } refused[] = {
+        {"WM_SETTEXT", WM_SETTEXT},
+        {"WM_GETTEXT", WM_GETTEXT},
+        {"WM_GETMINMAXINFO", WM_GETMINMAXINFO},
+        {"WM_WINDOWPOSCHANGED", WM_WINDOWPOSCHANGED},
+        {"WM_NCCALCSIZE", WM_NCCALCSIZE},
+        {"WM_ACCESSTABLE", WM_ACCESSTABLE},
+    };
+    for (const Case& c : refused) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> reply =
+            sendRaw(sock, frame(fields({"post", setup, std::to_string(c.msg), "0", "1"})));
+        ASSERT_EQ(reply.size(), 1u);
+        EXPECT_EQ(reply[0], "0");
+    }
+    std::vector<std::string> alive = sendRaw(sock, frame(fields({"alive", setup})));
+    ASSERT_EQ(alive.size(), 1u) << "the program ended";
+    std::vector<std::string> plain =
+        sendRaw(sock, frame(fields({"post", setup, std::to_string(WM_NULL), "5", "7"})));
+    ASSERT_EQ(plain.size(), 1u);
+    EXPECT_EQ(plain[0], "1");
+
+    w16test::writeFile(s.path("stop"), "");
+    Exit e = installer.wait();
+    ASSERT_TRUE(e.exited) << w16test::readFile(s.path("first.stderr"));
+    EXPECT_EQ(e.code, 0);
+    EXPECT_NE(w16test::readFile(s.path("after.json")).find("\"ksetup\""), std::string::npos);
+}
+
 // A program stopped with SIGSTOP never answers and never takes its connections: starts after
 // it still find the running installer and bring it forward, start after start, also once the
 // stopped one's queue of connections is full.

@@ -181,6 +181,33 @@ TEST(KernelDosPaths, ReplaceWritesTheWholeFileUnderItsOwnName) {
     EXPECT_EQ(dos_replace("Q:\\X.TXT", "x", 1), -1) << "no such drive";
 }
 
+// What the replaced file was to its owner stays: a link to a file kept elsewhere stays a link
+// (its target gets the bytes), the owner's permissions stay, and a link planted where the
+// temporary file goes sends the bytes nowhere else.
+TEST(KernelDosPaths, ReplaceKeepsLinksAndPermissions) {
+    std::string root = w16test::freshRoot();
+    std::string c = w16test::driveC();
+    std::string kept = root + "/elsewhere/GROUP.GRP";
+    w16test::writeFile(kept, "old group");
+    chmod(kept.c_str(), 0600);
+    fs::create_directories(c + "/D");
+    fs::create_symlink(kept, c + "/D/GROUP.GRP");
+    std::string bait = root + "/bait.txt";
+    w16test::writeFile(bait, "untouched");
+    fs::create_symlink(bait, root + "/elsewhere/.GROUP.GRP." + std::to_string(getpid()) + ".tmp");
+
+    ASSERT_EQ(dos_replace("C:\\D\\GROUP.GRP", "new group", 9), 0);
+    EXPECT_TRUE(fs::is_symlink(c + "/D/GROUP.GRP"));
+    EXPECT_EQ(w16test::readFile(kept), "new group");
+    struct stat st {};
+    ASSERT_EQ(stat(kept.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0600u);
+    EXPECT_EQ(w16test::readFile(bait), "untouched");
+    std::vector<std::string> left;
+    for (const auto& e : fs::directory_iterator(root + "/elsewhere")) left.push_back(e.path().filename());
+    EXPECT_EQ(left, std::vector<std::string>{"GROUP.GRP"});
+}
+
 TEST(KernelDosPaths, RemoveRenameAccess) {
     w16test::freshRoot();
     std::string c = w16test::driveC();

@@ -20,6 +20,8 @@ struct Case {
     std::function<long(HWND)> act;   // what the program or the user does
     long result = kAny;
 };
+// Printed as its words: a test's full name must not hold addresses, which change each build.
+void PrintTo(const Case& c, std::ostream* os) { *os << c.what; }
 
 HWND shown() { return spy::top("victim", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 20, 20, 200, 150); }
 

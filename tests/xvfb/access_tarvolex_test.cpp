@@ -31,6 +31,8 @@ struct Presenter {
     bool windowManager;
     std::vector<std::string> env;
 };
+// Printed by name: a test's full name must not hold addresses, which change each build.
+void PrintTo(const Presenter& p, std::ostream* os) { *os << p.name; }
 
 const Presenter kPresenters[] = {
     {"screen", false, {"W16_PRESENTER=screen"}},

@@ -44,6 +44,9 @@ struct Setting {
     const char* presenter;   // "screen" or "seamless"
     int scale;
 };
+// Printed by its engine and presenter: a test's full name must not hold addresses, which
+// change each build.
+void PrintTo(const Setting& s, std::ostream* os) { *os << s.engine << " " << s.presenter << " x" << s.scale; }
 
 std::string nameOf(const ::testing::TestParamInfo<Setting>& info) {
     const Setting& s = info.param;

@@ -42,6 +42,7 @@
 #include "kernel/kernel.h"
 #include "user/core/core_internal.h"
 #include "user/links/frames.h"
+#include "w16ime.h"
 
 namespace w16user {
 
@@ -106,6 +107,22 @@ void logBadRequest(const std::string& why) {
             w16::moduleName().c_str(), g_socketPath.c_str(), shown.c_str());
 }
 
+// A message whose wParam or lParam the receiver reads as an address in its own memory: posted
+// by another program it would point nowhere (Windows refuses such posts across processes too).
+bool carriesPointer(Window* w, UINT msg) {
+    switch (msg) {
+    case WM_CREATE: case WM_NCCREATE: case WM_SETTEXT: case WM_GETTEXT: case WM_WININICHANGE:
+    case WM_GETMINMAXINFO: case WM_DRAWITEM: case WM_WINDOWPOSCHANGING: case WM_WINDOWPOSCHANGED:
+    case WM_NCCALCSIZE: case WM_GETDLGCODE: case WM_ACCESSTABLE: case WM_W16_COMPOSITION:
+        return true;
+    }
+    // The edit's requests that take a rectangle or a text.
+    if (lstrcmpi(w->cls->name.c_str(), "edit") == 0)
+        return msg == EM_GETRECT || msg == EM_SETRECT || msg == EM_SETRECTNP ||
+               msg == EM_REPLACESEL || msg == EM_GETLINE;
+    return false;
+}
+
 Fields handle(const Request& r) {
     if (r.op == Request::Find) {
         for (HWND t : topLevelWindows()) {
@@ -137,7 +154,9 @@ Fields handle(const Request& r) {
         GetWindowText(h, buf, sizeof buf);
         return {buf};
     }
-    case Request::Post: return {str(PostMessage(h, (UINT)a[0], (WPARAM)a[1], (LPARAM)a[2]))};
+    case Request::Post:
+        if (carriesPointer(win(h), (UINT)a[0])) return {"0"};
+        return {str(PostMessage(h, (UINT)a[0], (WPARAM)a[1], (LPARAM)a[2]))};
     default: return {"0"};
     }
 }
