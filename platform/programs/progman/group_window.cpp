@@ -27,21 +27,19 @@ std::map<std::string, RECT> g_placed;
 bool g_syncing = false;   // the layout is placing the windows
 int g_scrolled = 0;
 
+const Group* groupAt(int g) {
+    const Groups& gs = app().groups;
+    return g >= 0 && g < (int)gs.list.size() ? &gs.list[g] : nullptr;
+}
+
 void rememberPlace(HWND hwnd) {
-    const Group* group = nullptr;
-    int g = groupOf(hwnd);
-    if (g >= 0 && g < (int)app().groups.list.size()) group = &app().groups.list[g];
+    const Group* group = groupAt(groupOf(hwnd));
     if (g_syncing || !group || IsIconic(hwnd) || IsZoomed(hwnd)) return;
     RECT r;
     GetWindowRect(hwnd, &r);
     POINT corners[2] = {{r.left, r.top}, {r.right, r.bottom}};
     for (POINT& p : corners) ScreenToClient(GetParent(hwnd), &p);
     g_placed[group->name] = {corners[0].x, corners[0].y + g_scrolled, corners[1].x, corners[1].y + g_scrolled};
-}
-
-const Group* groupAt(int g) {
-    const Groups& gs = app().groups;
-    return g >= 0 && g < (int)gs.list.size() ? &gs.list[g] : nullptr;
 }
 
 int columnsFor(int width) { return std::max(1, width / kCellWidth); }

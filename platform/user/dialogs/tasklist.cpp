@@ -170,7 +170,7 @@ void showTaskList(HWND from) {
     if (!dlg) return;
     RECT r;
     GetWindowRect(dlg, &r);
-    // Centred, and above an always-on-top window (the dictionary's panel) that would hide rows.
+    // Centred, and above any always-on-top window, which would hide its rows.
     SetWindowPos(dlg, HWND_TOPMOST, (GetSystemMetrics(SM_CXSCREEN) - (r.right - r.left)) / 2,
                  (GetSystemMetrics(SM_CYSCREEN) - (r.bottom - r.top)) / 2, 0, 0,
                  SWP_NOSIZE | SWP_NOACTIVATE);
