@@ -117,4 +117,30 @@ public:
     std::unique_ptr<xvfb::App> app;
 };
 
+// ---- the Task List --------------------------------------------------------------------------
+
+constexpr int kRowHeight = 16;   // a row of the Task List's list
+
+inline const tvjson::Value* taskList(const tvjson::Value& dump) { return captioned(dump, "Task List"); }
+
+// The Task List's rows as the display shows them: how many hold text, and which one is drawn
+// selected (-1: none).
+struct Rows {
+    int written = 0, selected = -1;
+};
+inline Rows rowsShown(const Desk& desk, const xvfb::Picture& shot, const Box& list) {
+    Rows r;
+    uint32_t highlight = sysColour(COLOR_HIGHLIGHT), text = sysColour(COLOR_WINDOWTEXT),
+             chosenText = sysColour(COLOR_HIGHLIGHTTEXT);
+    for (int row = 0; list.top + 1 + (row + 1) * kRowHeight <= list.bottom - 1; row++) {
+        Box b{list.left + 1, list.top + 1 + row * kRowHeight, list.right - 1,
+              list.top + 1 + (row + 1) * kRowHeight};
+        bool lit = desk.at(shot, b.left + 1, b.midY()) == highlight;
+        int ink = count(shot, *desk.app, b, lit ? chosenText : text);
+        if (lit) r.selected = row;
+        if (ink > 20) r.written++;
+    }
+    return r;
+}
+
 }  // namespace xvfbtest

@@ -6,6 +6,9 @@
 // double-clicks the item to start the dictionary; while that is active, the group's caption is
 // drawn inactive with Program Manager's.
 #include <gtest/gtest.h>
+#include <signal.h>
+
+#include <sstream>
 
 #include "journeys.h"
 #include "programs.h"
@@ -55,6 +58,17 @@ protected:
     }
     POINT captionMiddle(const Box& g) {
         return {g.midX(), g.top + GetSystemMetrics(SM_CYFRAME) + GetSystemMetrics(SM_CYCAPTION) / 2};
+    }
+    // The programs Program Manager started end with the test, whatever became of it.
+    void TearDown() override {
+        std::string ids;
+        desk.server.x({"xdotool", "search", "--name", "."}, &ids);
+        std::istringstream lines(ids);
+        for (std::string id; std::getline(lines, id);) {
+            std::string pid;
+            desk.server.x({"xdotool", "getwindowpid", id}, &pid);
+            if (atoi(pid.c_str()) > 0 && atoi(pid.c_str()) != desk.app->pid()) kill(atoi(pid.c_str()), SIGTERM);
+        }
     }
     template <class F>
     tvjson::Value groupWhen(F holds) {
@@ -164,6 +178,60 @@ TEST_P(ProgramManager, ADoubleClickedItemStartsAndTheGroupCaptionGoesInactiveWit
         << "active again with the frame";
     shown = desk.shotWhen([&](const xvfb::Picture& s) { return desk.at(s, caption.x, caption.y) == active; });
     EXPECT_EQ(desk.at(shown, caption.x, caption.y), active) << "and so on the display";
+}
+
+// The Task List lists every program's windows, as Windows 3.1's does: from the dictionary that
+// Program Manager started, Program Manager is chosen and takes the keys; from Program Manager,
+// the dictionary's panel is chosen and what is typed then looks the word up.
+TEST_P(ProgramManager, TheTaskListSwitchesBetweenThePrograms) {
+    if (!desk.presenter.seamless) GTEST_SKIP() << "the programs' host windows are raised through a window manager";
+    Box client = boxOf(*groupIn(start), "client");
+    desk.server.x({"xdotool", "mousemove", "--sync", std::to_string(desk.app->rootX(client.left + 40)),
+                   std::to_string(desk.app->rootY(client.top + 20)), "click", "--repeat", "2", "--delay", "80", "1"});
+    auto hostWindow = [&](const std::string& name) {
+        std::string out;
+        desk.server.x({"xdotool", "search", "--onlyvisible", "--name", name}, &out);
+        return out.substr(0, out.find('\n'));
+    };
+    auto focused = [&] {
+        std::string out;
+        desk.server.x({"xdotool", "getactivewindow"}, &out);
+        return out.substr(0, out.find('\n'));
+    };
+    std::string panel;
+    ASSERT_TRUE(eventually([&] { return !(panel = hostWindow("^panel$")).empty() && focused() == panel; }, 20000))
+        << "the dictionary did not start with its panel active";
+
+    // In the dictionary: its two windows, then Program Manager, the last row.
+    desk.app->key("ctrl+Escape");
+    ASSERT_TRUE(eventually([&] { return !hostWindow("^Task List$").empty(); })) << "no Task List";
+    desk.app->key("End");
+    desk.app->key("Return");
+    tvjson::Value here = desk.viewWhen([&](const tvjson::Value& v) { return (*tve2e::topLevel(v, "Progman"))["active"].boolean; });
+    EXPECT_TRUE((*tve2e::topLevel(here, "Progman"))["active"].boolean) << "Program Manager, chosen";
+    std::string manager = hostWindow("^Program Manager$");
+    EXPECT_TRUE(eventually([&] { return focused() == manager; })) << "with the keyboard";
+
+    // In Program Manager: itself first, then the dictionary's panel (on top) and table.
+    desk.app->key("ctrl+Escape");
+    tvjson::Value up = desk.viewWhen([&](const tvjson::Value& v) { return activeIn(v, taskList(v)); });
+    ASSERT_TRUE(taskList(up));
+    Box list = boxOf(*tve2e::child(*taskList(up), 100));
+    Rows rows;
+    desk.shotWhen([&](const xvfb::Picture& shot) {
+        rows = rowsShown(desk, shot, list);
+        return rows.written == 3 && rows.selected == 0;
+    });
+    EXPECT_EQ(rows.written, 3) << "Program Manager and the dictionary's two windows";
+    EXPECT_EQ(rows.selected, 0) << "Program Manager's row selected";
+    desk.app->key("Down");
+    desk.app->key("Return");
+    EXPECT_TRUE(eventually([&] { return focused() == panel; })) << "the panel has the keyboard";
+    desk.app->type("apple");
+    desk.app->key("Return");
+    EXPECT_TRUE(eventually([&] { return !hostWindow("found: apple$").empty(); }, 15000))
+        << "the dictionary looked up what was typed";
+    desk.app->key("alt+F4");
 }
 
 INSTANTIATE_TEST_SUITE_P(Presenters, ProgramManager,

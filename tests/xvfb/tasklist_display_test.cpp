@@ -12,10 +12,7 @@ using namespace xvfbtest;
 
 namespace {
 
-constexpr int kRowHeight = 16;      // a row of the Task List's list
 constexpr int kMenuItemHeight = 18, kMenuShadow = 2;
-
-const tvjson::Value* taskList(const tvjson::Value& dump) { return captioned(dump, "Task List"); }
 
 const tvjson::Value* openMenu(const tvjson::Value& dump) {
     if (const tvjson::Value* windows = dump.find("windows"))
@@ -31,26 +28,6 @@ std::vector<std::string> switchable(const tvjson::Value& dump) {
         if (w["visible"].boolean && !w["text"].text.empty() && w["class"].text != "#32772")
             out.push_back(w["text"].text);
     return out;
-}
-
-// The Task List's rows as the display shows them: how many hold text, and which one is drawn
-// selected (-1: none).
-struct Rows {
-    int written = 0, selected = -1;
-};
-Rows rowsShown(const Desk& desk, const xvfb::Picture& shot, const Box& list) {
-    Rows r;
-    uint32_t highlight = sysColour(COLOR_HIGHLIGHT), text = sysColour(COLOR_WINDOWTEXT),
-             chosenText = sysColour(COLOR_HIGHLIGHTTEXT);
-    for (int row = 0; list.top + 1 + (row + 1) * kRowHeight <= list.bottom - 1; row++) {
-        Box b{list.left + 1, list.top + 1 + row * kRowHeight, list.right - 1,
-              list.top + 1 + (row + 1) * kRowHeight};
-        bool lit = desk.at(shot, b.left + 1, b.midY()) == highlight;
-        int ink = count(shot, *desk.app, b, lit ? chosenText : text);
-        if (lit) r.selected = row;
-        if (ink > 20) r.written++;
-    }
-    return r;
 }
 
 // No highlight above the first item that can be chosen: the greyed item's row (its grey text
