@@ -136,12 +136,15 @@ TEST_P(ProgramManager, TheGroupMaximizesRestoresSizesAndMinimizesWithinIt) {
     EXPECT_TRUE(same(group(open), s)) << "opened at the size it had";
 }
 
+// Program Manager beside the dictionary it starts, each program's windows host windows of their
+// own: another program's window is activated, and raised, through the window manager.
+class ProgramManagerAmongPrograms : public ProgramManager {};
+
 // The group's caption follows Program Manager's frame: active while it is, inactive while the
 // dictionary that its item started is the active program, active again once that has ended and
 // Program Manager is active again. The dictionary's windows lie over Program Manager's, so the
 // caption is read in Program Manager's own picture of what it drew.
-TEST_P(ProgramManager, ADoubleClickedItemStartsAndTheGroupCaptionGoesInactiveWithTheFrame) {
-    if (!desk.presenter.seamless) GTEST_SKIP() << "another program's window is activated through a window manager";
+TEST_P(ProgramManagerAmongPrograms, ADoubleClickedItemStartsAndTheGroupCaptionGoesInactiveWithTheFrame) {
     Box g = group(start);
     POINT caption{g.left + 60, captionMiddle(g).y};
     uint32_t active = sysColour(COLOR_ACTIVECAPTION), inactive = sysColour(COLOR_INACTIVECAPTION);
@@ -183,8 +186,7 @@ TEST_P(ProgramManager, ADoubleClickedItemStartsAndTheGroupCaptionGoesInactiveWit
 // The Task List lists every program's windows, as Windows 3.1's does: from the dictionary that
 // Program Manager started, Program Manager is chosen and takes the keys; from Program Manager,
 // the dictionary's panel is chosen and what is typed then looks the word up.
-TEST_P(ProgramManager, TheTaskListSwitchesBetweenThePrograms) {
-    if (!desk.presenter.seamless) GTEST_SKIP() << "the programs' host windows are raised through a window manager";
+TEST_P(ProgramManagerAmongPrograms, TheTaskListSwitchesBetweenThePrograms) {
     Box client = boxOf(*groupIn(start), "client");
     desk.server.x({"xdotool", "mousemove", "--sync", std::to_string(desk.app->rootX(client.left + 40)),
                    std::to_string(desk.app->rootY(client.top + 20)), "click", "--repeat", "2", "--delay", "80", "1"});
@@ -237,6 +239,9 @@ TEST_P(ProgramManager, TheTaskListSwitchesBetweenThePrograms) {
 INSTANTIATE_TEST_SUITE_P(Presenters, ProgramManager,
                          ::testing::Values(Presenter{"Screen", false, 1}, Presenter{"Seamless", true, 1},
                                            Presenter{"SeamlessAtScale2", true, 2}),
+                         nameOf);
+INSTANTIATE_TEST_SUITE_P(Presenters, ProgramManagerAmongPrograms,
+                         ::testing::Values(Presenter{"Seamless", true, 1}, Presenter{"SeamlessAtScale2", true, 2}),
                          nameOf);
 
 }  // namespace
