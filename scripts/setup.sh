@@ -7,7 +7,7 @@ set -euo pipefail
 packages=(
   build-essential cmake pkg-config git
   libsdl2-dev libfreetype-dev libfontconfig-dev libpng-dev nlohmann-json3-dev libopencc-dev
-  libx11-dev libxext-dev
+  libx11-dev libxext-dev libwayland-dev   # the host's own look at the X and Wayland connections
   libatk1.0-dev libatk-bridge2.0-dev libdbus-1-dev   # the accessibility bridge
   at-spi2-core dbus-x11 python3-pyatspi            # its tests: the buses and a reader
   libgtest-dev libgmock-dev libbenchmark-dev
@@ -17,6 +17,7 @@ packages=(
   # input methods as Chinese-speaking users have them, each on a session bus of its test's own
   dbus-x11 ibus ibus-libpinyin ibus-chewing fcitx5 fcitx5-chinese-addons fcitx5-chewing
   python3-gi   # the fcitx5 tests' first key, typed by a client of their own
+  gnome-shell   # GNOME's own compositor, which runs ibus itself and draws its candidates
   clang libclang-rt-14-dev
   python3 python3-matplotlib
   lintian desktop-file-utils

@@ -44,6 +44,12 @@ bool placesWindows();
 bool lost();
 // Ends the program as if closed when the connection of this window's display is lost.
 void watchConnection(SDL_Window* window);
+// On Wayland, hears the compositor's modifiers beside SDL (see waylandModifiers).
+void watchModifiers(SDL_Window* window);
+// The modifiers held as the Wayland compositor last said (Mod* bits; 0 elsewhere), and as
+// they were when the last key went down.
+unsigned waylandModifiers();
+unsigned waylandModifiersAtKey();
 // The program holds the mouse (SetCapture): the host keeps sending the pointer outside its
 // windows.
 void capture(bool on);

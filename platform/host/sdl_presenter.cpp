@@ -108,7 +108,7 @@ unsigned g_xModifiers = 0;
 
 unsigned modsOf(Uint16 m) {
     m |= SDL_GetModState();
-    unsigned mods = g_xModifiers;
+    unsigned mods = g_xModifiers | waylandModifiers();
     if (m & KMOD_SHIFT) mods |= ModShift;
     if (m & KMOD_CTRL) mods |= ModCtrl;
     if (m & KMOD_ALT) mods |= ModAlt;
@@ -153,6 +153,21 @@ void releaseModifiers() {
     }
 }
 
+bool onWayland() { return strcmp(SDL_GetCurrentVideoDriver(), "wayland") == 0; }
+
+// A Wayland compositor turns the caret's rectangle into a place on its screen as the window
+// lies when it is given (GNOME's still growing into view at its focus), and SDL sends no
+// rectangle equal to the last: given afresh as a composition begins, the candidates open by
+// the caret where the window is now.
+void giveSpotAfresh() {
+    RECT spot;
+    if (!onWayland() || !textInputSpot(spot)) return;
+    SDL_Rect none = {0, 0, 0, 0};
+    SDL_SetTextInputRect(&none);
+    if (g_seamless) windows::setTextInputSpot(spot);
+    else setTextInputSpot(spot);
+}
+
 // One SDL event into the queue; true when it gave the program input.
 bool translate(const SDL_Event& ev) {
     Event e;
@@ -164,7 +179,7 @@ bool translate(const SDL_Event& ev) {
         e.vk = virtualKeyOfSdl(ev.key.keysym.sym, ev.key.keysym.scancode);
         if (!e.vk) return false;
         // A modifier counts as held in its own key-down and no longer in its key-up.
-        e.mods = modsOf(ev.key.keysym.mod);
+        e.mods = modsOf(ev.key.keysym.mod) | waylandModifiersAtKey();
         if (unsigned bit = modifierBit(e.vk)) e.mods = down ? (e.mods | bit) : (e.mods & ~bit);
         e.repeat = ev.key.repeat != 0;
         g_heldModifiers = e.mods;
@@ -186,6 +201,9 @@ bool translate(const SDL_Event& ev) {
         const char* text = ext ? ev.editExt.text : ev.edit.text;
         e.kind = EventKind::Composition;
         e.text = text ? text : "";
+        static bool composing = false;
+        if (!composing && !e.text.empty()) giveSpotAfresh();
+        composing = !e.text.empty();
         e.cursor = std::max(0, (int)(ext ? ev.editExt.start : ev.edit.start));
         e.selected = std::max(0, (int)(ext ? ev.editExt.length : ev.edit.length));
         if (ext) SDL_free(ev.editExt.text);
@@ -231,6 +249,13 @@ bool translate(const SDL_Event& ev) {
         return false;
     case SDL_WINDOWEVENT:
         if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST) releaseModifiers();
+        // A compositor takes text-input-v3's enable only from a surface it has given the
+        // keyboard, and SDL sends it once, at the start, before any has it: again now, or
+        // every key reaches the program past the input method.
+        if (ev.window.event == SDL_WINDOWEVENT_FOCUS_GAINED && onWayland()) {
+            SDL_StopTextInput();
+            SDL_StartTextInput();
+        }
         if (g_seamless) return windows::windowEvent(ev.window) || ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST;
         switch (ev.window.event) {
         case SDL_WINDOWEVENT_CLOSE:
@@ -334,6 +359,7 @@ bool start(bool seamlessWindows) {
     }
     SDL_SetWindowMinimumSize(g_window, s.width / 4, s.height / 4);
     watchConnection(g_window);
+    watchModifiers(g_window);
     upload({0, 0, s.width, s.height});
     takeDirty();
     render();

@@ -150,6 +150,7 @@ HostWindow* create(const TopWindow& t) {
         return nullptr;
     }
     watchConnection(h.window);
+    watchModifiers(h.window);
     upload(h, t.rect);
     render(h);
     h.pressedAt = r;

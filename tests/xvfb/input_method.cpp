@@ -44,41 +44,83 @@ void writeText(const std::string& path, const std::string& text) {
     std::ofstream(path) << text;
 }
 
+// The session's environment with extra's variables in place of its own.
+std::vector<std::string> over(const std::vector<std::string>& base, const std::vector<std::string>& extra) {
+    std::vector<std::string> env;
+    for (const std::string& v : base) {
+        bool replaced = false;
+        for (const std::string& x : extra) replaced = replaced || x.compare(0, x.find('=') + 1, v, 0, v.find('=') + 1) == 0;
+        if (!replaced) env.push_back(v);
+    }
+    env.insert(env.end(), extra.begin(), extra.end());
+    return env;
+}
+
 }  // namespace
 
-InputMethod::InputMethod(const Server& server, Framework framework, const std::string& engine)
-    : server_(server), framework_(framework) {
-    const char* program = framework == IBus ? "ibus-daemon" : "fcitx5";
-    if (!server.ok()) {
-        why_ = "no X server";
-        return;
-    }
-    if (!installed(program) || !installed("dbus-daemon") || !installed("dbus-send")) {
-        why_ = std::string(program) + " or dbus-daemon is not installed (scripts/setup.sh)";
+Session::Session() {
+    if (!installed("dbus-daemon") || !installed("dbus-send")) {
+        why_ = "dbus-daemon is not installed (scripts/setup.sh)";
         return;
     }
     char tmpl[] = "/tmp/w16-im-XXXXXX";
     if (!mkdtemp(tmpl)) {
-        why_ = "no folder for the input method's home";
+        why_ = "no folder for the session's home";
         return;
     }
     home_ = tmpl;
-    env_ = {"DISPLAY=" + server.display(), "HOME=" + home_,
-            "XDG_CONFIG_HOME=" + home_ + "/.config", "XDG_CACHE_HOME=" + home_ + "/.cache",
+    env_ = {"HOME=" + home_, "XDG_CONFIG_HOME=" + home_ + "/.config", "XDG_CACHE_HOME=" + home_ + "/.cache",
             "XDG_DATA_HOME=" + home_ + "/.local/share", "XDG_RUNTIME_DIR=" + home_ + "/run"};
     fs::create_directories(home_ + "/run");
-    if (!startBus()) return;
-    bool started = framework == IBus ? startIBus(engine) : startFcitx5(engine);
-    if (!started && why_.empty()) why_ = std::string(program) + " did not start";
+    fs::permissions(home_ + "/run", fs::perms::owner_all);
+    std::string address = "unix:path=" + home_ + "/bus";
+    if (daemon({"dbus-daemon", "--session", "--nofork", "--nopidfile", "--address=" + address},
+               home_ + "/bus.log", {}) <= 0) {
+        why_ = "dbus-daemon did not start";
+        return;
+    }
+    bus_ = address;
+    env_.push_back("DBUS_SESSION_BUS_ADDRESS=" + address);
+    // Ready once the bus answers its own name.
+    if (!waitUntil([&] {
+            return tool({"dbus-send", "--session", "--print-reply", "--dest=org.freedesktop.DBus",
+                         "/org/freedesktop/DBus", "org.freedesktop.DBus.GetId"}, {}) == 0;
+        }, 10000))
+        why_ = "the session bus did not answer";
 }
 
-InputMethod::~InputMethod() {
-    // The framework first (it ends its engines and panel with it), then its bus.
+// The processes that run in a home: its path is the session's own, so they are the session's.
+std::vector<pid_t> livingIn(const std::string& home) {
+    std::vector<pid_t> pids;
+    std::string mark = "HOME=" + home;
+    std::error_code ignored;
+    for (const auto& entry : fs::directory_iterator("/proc", ignored)) {
+        pid_t pid = atoi(entry.path().filename().c_str());
+        if (pid <= 0 || pid == getpid()) continue;
+        std::ifstream in(entry.path() / "environ", std::ios::binary);
+        for (std::string var; std::getline(in, var, '\0');)
+            if (var == mark) {
+                pids.push_back(pid);
+                break;
+            }
+    }
+    return pids;
+}
+
+Session::~Session() {
+    // The daemons first (each ends its children with it), then the bus.
     for (pid_t group : groups_) {
         kill(-group, SIGTERM);
         bool gone = waitUntil([&] { return waitpid(group, nullptr, WNOHANG) == group; }, 3000);
         kill(-group, SIGKILL);
         if (!gone) waitpid(group, nullptr, 0);
+    }
+    // And what left their groups: the ibus GNOME Shell starts again puts itself in one of its
+    // own, and outlives the shell.
+    if (!home_.empty()) {
+        for (pid_t pid : livingIn(home_)) kill(pid, SIGTERM);
+        waitUntil([&] { return livingIn(home_).empty(); }, 3000);
+        for (pid_t pid : livingIn(home_)) kill(pid, SIGKILL);
     }
     if (!home_.empty()) {
         std::error_code ignored;
@@ -86,106 +128,106 @@ InputMethod::~InputMethod() {
     }
 }
 
-pid_t InputMethod::daemon(const std::vector<std::string>& argv, const std::string& log) {
-    std::vector<std::string> vars;
-    for (char** e = environ; *e; ++e) {
-        std::string v = *e;
-        bool ours = false;
-        for (const std::string& o : env_) ours = ours || v.substr(0, v.find('=')) == o.substr(0, o.find('='));
-        // A bus or an input method of the session that runs the tests is none of this one's.
-        if (!ours && v.rfind("DBUS_SESSION_BUS_ADDRESS=", 0) != 0 && v.rfind("IBUS_ADDRESS=", 0) != 0)
-            vars.push_back(v);
-    }
-    vars.insert(vars.end(), env_.begin(), env_.end());
-    pid_t pid = fork();
-    if (pid == 0) {
-        setpgid(0, 0);
-        int null = open("/dev/null", O_RDONLY);
-        int out = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        dup2(null, 0);
-        dup2(out, 1);
-        dup2(out, 2);
-        std::vector<char*> args, envp;
-        for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-        args.push_back(nullptr);
-        for (const std::string& v : vars) envp.push_back(const_cast<char*>(v.c_str()));
-        envp.push_back(nullptr);
-        execvpe(args[0], args.data(), envp.data());
-        _exit(127);
-    }
-    if (pid > 0) {
-        setpgid(pid, pid);
-        groups_.insert(groups_.begin(), pid);
-    }
+pid_t Session::daemon(const std::vector<std::string>& argv, const std::string& log,
+                      const std::vector<std::string>& extra) {
+    pid_t pid = startCommand(argv, over(env_, extra), -1, log);
+    if (pid > 0) groups_.insert(groups_.begin(), pid);
     return pid;
 }
 
+int Session::tool(const std::vector<std::string>& argv, const std::vector<std::string>& extra,
+                  std::string* out) const {
+    return runCommand(argv, over(env_, extra), out, 10000);
+}
+
+InputMethod::InputMethod(const Server& server, Framework framework, const std::string& engine)
+    : server_(server), framework_(framework), own_(std::make_unique<Session>()), session_(own_.get()) {
+    start(engine, Ours);
+}
+
+InputMethod::InputMethod(const Server& server, Framework framework, const std::string& engine,
+                         Session& session, Starter starter)
+    : server_(server), framework_(framework), session_(&session) {
+    start(engine, starter);
+}
+
+void InputMethod::start(const std::string& engine, Starter starter) {
+    const char* program = framework_ == IBus ? "ibus-daemon" : "fcitx5";
+    if (!server_.ok()) {
+        why_ = "no X server";
+        return;
+    }
+    if (!session_->ok()) {
+        why_ = session_->whyNot();
+        return;
+    }
+    if (!installed(program)) {
+        why_ = std::string(program) + " is not installed (scripts/setup.sh)";
+        return;
+    }
+    display_ = server_.environment();
+    appEnv_.push_back("DBUS_SESSION_BUS_ADDRESS=" + session_->bus());
+    bool started = framework_ == IBus ? startIBus(engine, starter) : startFcitx5(engine);
+    if (!started && why_.empty()) why_ = std::string(program) + " did not start";
+}
+
+InputMethod::~InputMethod() = default;
+
+pid_t InputMethod::daemon(const std::vector<std::string>& argv, const std::string& log) {
+    return session_->daemon(argv, log, display_);
+}
+
 int InputMethod::tool(const std::vector<std::string>& argv, std::string* out) const {
-    return runCommand(argv, env_, out, 10000);
+    return session_->tool(argv, display_, out);
 }
 
-bool InputMethod::startBus() {
-    std::string address = "unix:path=" + home_ + "/bus";
-    if (daemon({"dbus-daemon", "--session", "--nofork", "--nopidfile", "--address=" + address},
-               home_ + "/bus.log") <= 0) {
-        why_ = "dbus-daemon did not start";
-        return false;
-    }
-    env_.push_back("DBUS_SESSION_BUS_ADDRESS=" + address);
-    // Ready once the bus answers its own name.
-    if (!waitUntil([&] {
-            return tool({"dbus-send", "--session", "--print-reply", "--dest=org.freedesktop.DBus",
-                         "/org/freedesktop/DBus", "org.freedesktop.DBus.GetId"}) == 0;
-        }, 10000)) {
-        why_ = "the session bus did not answer";
-        return false;
-    }
-    appEnv_.push_back("DBUS_SESSION_BUS_ADDRESS=" + address);
-    return true;
-}
-
-bool InputMethod::startIBus(const std::string& engine) {
+bool InputMethod::startIBus(const std::string& engine, Starter starter) {
     // No XIM server: programs reach ibus over its bus, as SDL does.
-    if (daemon({"ibus-daemon", "--xim=false", "--replace"}, home_ + "/ibus.log") <= 0) return false;
+    const std::string& home = session_->home();
+    if (starter == Ours && daemon({"ibus-daemon", "--xim=false", "--replace"}, home + "/ibus.log") <= 0)
+        return false;
     std::string current;
     if (!waitUntil([&] { return tool({"ibus", "engine"}) == 0; }, 15000)) {
-        why_ = "ibus-daemon did not answer";
+        why_ = starter == Ours ? "ibus-daemon did not answer" : "the desktop's ibus did not answer";
         return false;
     }
-    if (!waitUntil([&] {
-            tool({"ibus", "engine", engine});
-            current.clear();
-            return tool({"ibus", "engine"}, &current) == 0 && current.rfind(engine, 0) == 0;
-        }, 15000)) {
-        why_ = "ibus has no engine " + engine + " (it says \"" + current + "\")";
-        return false;
-    }
+    // Ready once ibus has the engine on and its panel (the candidate window's owner) has its
+    // name on ibus's bus. GNOME Shell starts ibus again, with an X input method, once its
+    // Xwayland is up: the address is read each time, and the engine asked of the one there.
     std::string address;
-    tool({"ibus", "address"}, &address);
-    address = address.substr(0, address.find('\n'));
-    // The candidate window is the panel's: ready once the panel owns its name on ibus's bus.
-    if (address.empty() ||
-        !waitUntil([&] {
+    bool panel = false;
+    if (!waitUntil([&] {
+            address.clear();
+            current.clear();
+            tool({"ibus", "address"}, &address);
+            address = address.substr(0, address.find('\n'));
+            if (tool({"ibus", "engine"}, &current) != 0 || current.rfind(engine, 0) != 0) {
+                tool({"ibus", "engine", engine});
+                return false;
+            }
             std::string reply;
             tool({"dbus-send", "--address=" + address, "--print-reply",
                   "--dest=org.freedesktop.DBus", "/org/freedesktop/DBus",
                   "org.freedesktop.DBus.NameHasOwner", "string:org.freedesktop.IBus.Panel"},
                  &reply);
-            return reply.find("boolean true") != std::string::npos;
-        }, 15000)) {
-        why_ = "ibus's panel did not come";
+            panel = reply.find("boolean true") != std::string::npos;
+            return !address.empty() && panel;
+        }, 20000)) {
+        why_ = current.rfind(engine, 0) != 0 ? "ibus has no engine " + engine + " (it says \"" + current + "\")"
+                                             : "ibus's panel did not come";
         return false;
     }
     // SDL finds ibus by the address file in the person's configuration (it reads
     // IBUS_ADDRESS as the name of such a file, not as the address).
     ibusAddress_ = address;
-    appEnv_.push_back("HOME=" + home_);
-    appEnv_.push_back("XDG_CONFIG_HOME=" + home_ + "/.config");
+    appEnv_.push_back("HOME=" + home);
+    appEnv_.push_back("XDG_CONFIG_HOME=" + home + "/.config");
     appEnv_.push_back("SDL_IM_MODULE=ibus");
     return true;
 }
 
 bool InputMethod::startFcitx5(const std::string& engine) {
+    const std::string& home_ = session_->home();
     // One group with the keyboard and the engine, the engine active in every new window.
     writeText(home_ + "/.config/fcitx5/profile",
               "[Groups/0]\nName=Default\nDefault Layout=us\nDefaultIM=" + engine +

@@ -6,6 +6,7 @@
 
 #include <sys/types.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,11 +14,45 @@
 
 namespace xvfb {
 
+// A person's session: a home of its own and a session bus in it, which a desktop and an input
+// method share. ok() is false, with the reason, when the bus did not answer.
+class Session {
+public:
+    Session();
+    ~Session();   // ends what it started, last first, then removes the home
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+
+    bool ok() const { return why_.empty(); }
+    const std::string& whyNot() const { return why_; }
+    const std::string& home() const { return home_; }
+    const std::string& bus() const { return bus_; }   // the bus's address
+    // HOME, the XDG folders and the bus's address.
+    const std::vector<std::string>& environment() const { return env_; }
+    // A daemon of the session (its output into log), in a process group it ends with itself;
+    // a command of the session's run to its end. Both with extra environment.
+    pid_t daemon(const std::vector<std::string>& argv, const std::string& log,
+                 const std::vector<std::string>& extra);
+    int tool(const std::vector<std::string>& argv, const std::vector<std::string>& extra,
+             std::string* out = nullptr) const;
+
+private:
+    std::string home_, bus_, why_;
+    std::vector<std::string> env_;
+    std::vector<pid_t> groups_;   // process groups started, last first to end
+};
+
 class InputMethod {
 public:
     enum Framework { IBus, Fcitx5 };
+    // Who starts the framework: the test, or the desktop (GNOME Shell runs ibus itself).
+    enum Starter { Ours, Desktops };
     // engine: ibus's name ("libpinyin", "chewing") or fcitx5's ("pinyin", "chewing").
     InputMethod(const Server& server, Framework framework, const std::string& engine);
+    // The same in a session shared with a desktop; server is the display the framework's
+    // windows go to.
+    InputMethod(const Server& server, Framework framework, const std::string& engine,
+                Session& session, Starter starter);
     ~InputMethod();
     InputMethod(const InputMethod&) = delete;
     InputMethod& operator=(const InputMethod&) = delete;
@@ -36,8 +71,8 @@ public:
     bool waitForProgram(const std::string& before, int timeoutMs = 15000) const;
 
 private:
-    bool startBus();
-    bool startIBus(const std::string& engine);
+    void start(const std::string& engine, Starter starter);
+    bool startIBus(const std::string& engine, Starter starter);
     bool startFcitx5(const std::string& engine);
     // Runs a command of the framework's own (ibus, dbus-send) in its environment.
     int tool(const std::vector<std::string>& argv, std::string* out = nullptr) const;
@@ -45,9 +80,10 @@ private:
 
     const Server& server_;
     Framework framework_;
-    std::string home_, why_, ibusAddress_;
-    std::vector<std::string> env_, appEnv_;
-    std::vector<pid_t> groups_;   // process groups started, last first to end
+    std::unique_ptr<Session> own_;
+    Session* session_ = nullptr;
+    std::string why_, ibusAddress_;
+    std::vector<std::string> display_, appEnv_;
 };
 
 }  // namespace xvfb

@@ -1,14 +1,18 @@
 // Chinese typed into tarvolex's phrase field as a person types it, through the input methods
 // Debian has (ibus with libpinyin and chewing, fcitx5 with pinyin and chewing), real keys from
-// xdotool on an X server of the test's own: the composition shows at the caret before the
-// commit, the candidate window lies just below the caret, the commit is the field's text, and
-// what Big5 cannot hold is refused with a beep.
+// xdotool on an X server of the test's own, and on the Wayland desktops people have (GNOME
+// Shell, which runs ibus itself, and weston, nested in that X server), natively and through
+// Xwayland: the composition shows at the caret before the commit, the candidate window lies
+// just below the caret, the commit is the field's text, and what Big5 cannot hold is refused
+// with a beep.
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <sstream>
+#include <thread>
 
 #include "input_method.h"
 #include "pixels.h"
@@ -38,20 +42,50 @@ struct ChineseDictionary : Dictionary {
     }
 };
 
+// Where the program runs: on the X server itself, or in a compositor shown on it, as its
+// Wayland client or its Xwayland's.
+enum Desktop { OnX, GnomeWayland, GnomeXwayland, WestonWayland, WestonXwayland, MutterWayland };
+
 struct Setting {
     xvfb::InputMethod::Framework framework;
     const char* engine;
     const char* presenter;   // "screen" or "seamless"
     int scale;
+    Desktop desktop = OnX;
 };
 // Printed by its engine and presenter: a test's full name must not hold addresses, which
 // change each build.
 void PrintTo(const Setting& s, std::ostream* os) { *os << s.engine << " " << s.presenter << " x" << s.scale; }
 
+bool gnome(Desktop d) { return d == GnomeWayland || d == GnomeXwayland; }
+bool native(Desktop d) { return d == GnomeWayland || d == WestonWayland || d == MutterWayland; }
+
 std::string nameOf(const ::testing::TestParamInfo<Setting>& info) {
     const Setting& s = info.param;
-    return std::string(s.framework == xvfb::InputMethod::IBus ? "ibus_" : "fcitx5_") + s.engine +
-           "_" + s.presenter + "_x" + std::to_string(s.scale);
+    const char* desktops[] = {"", "gnome_", "gnome_xwayland_", "weston_", "weston_xwayland_", "mutter_"};
+    return desktops[s.desktop] + std::string(s.framework == xvfb::InputMethod::IBus ? "ibus_" : "fcitx5_") +
+           s.engine + "_" + s.presenter + "_x" + std::to_string(s.scale);
+}
+
+// GNOME Shell's view of the program's window (by its title: its surface, without the
+// decorations) and of its candidate popup, in the stage's points: "x y width height" of each,
+// "" for none.
+constexpr const char* kWindowActor =
+    "(() => { const a = global.get_window_actors().find(w => w.meta_window.get_title() === 'TARVOLEX');"
+    " if (!a) return ''; const r = a.meta_window.get_buffer_rect();"
+    " return [r.x, r.y, r.width, r.height].join(' '); })()";
+// The popup, and the cursor's rectangle ibus gave it (kept as an actor of the shell's own).
+constexpr const char* kCandidatePopup =
+    "(() => { const p = imports.misc.ibusManager.getIBusManager()._candidatePopup;"
+    " if (!p || !p.visible || !p.mapped) return ''; const c = p._dummyCursor;"
+    " const [x, y] = p.get_transformed_position(); const [w, h] = p.get_transformed_size();"
+    " return [x, y, w, h, c.x, c.y, c.width, c.height].map(Math.round).join(' '); })()";
+
+std::vector<int> numbers(const std::string& text) {
+    std::vector<int> out;
+    std::istringstream in(text);
+    for (int n; in >> n;) out.push_back(n);
+    return out;
 }
 
 class Typing : public ::testing::TestWithParam<Setting> {
@@ -59,31 +93,145 @@ protected:
     void SetUp() override {
         const Setting& s = GetParam();
         if (!server.ok()) GTEST_SKIP() << "no X display for the test: " << server.whyNot();
-        im = std::make_unique<xvfb::InputMethod>(server, s.framework, s.engine);
+        const xvfb::Server* display = &server;   // the program's X server, the input method's
+        if (s.desktop == OnX) {
+            im = std::make_unique<xvfb::InputMethod>(server, s.framework, s.engine);
+        } else {
+            session = std::make_unique<xvfb::Session>();
+            if (!session->ok()) GTEST_SKIP() << "no session: " << session->whyNot();
+            bool shellsOwn = gnome(s.desktop) && s.framework == xvfb::InputMethod::IBus;
+            // The person's input source, as GNOME's settings keep it: the shell turns ibus to it.
+            if (shellsOwn) {
+                ASSERT_EQ(session->tool({"gsettings", "set", "org.gnome.desktop.input-sources", "sources",
+                                         std::string("[('ibus', '") + s.engine + "')]"},
+                                        {}),
+                          0);
+            }
+            compositor = std::make_unique<xvfb::Compositor>(
+                server,
+                gnome(s.desktop)              ? xvfb::Compositor::GnomeShell
+                : s.desktop == MutterWayland ? xvfb::Compositor::Mutter
+                                              : xvfb::Compositor::Weston,
+                1, session->environment(), "1280x1000");
+            if (!compositor->ok()) GTEST_SKIP() << "no compositor: " << compositor->whyNot();
+            display = &compositor->xwayland();
+            im = std::make_unique<xvfb::InputMethod>(*display, s.framework, s.engine, *session,
+                                                     shellsOwn ? xvfb::InputMethod::Desktops
+                                                               : xvfb::InputMethod::Ours);
+        }
         if (!im->ok()) GTEST_SKIP() << "no input method: " << im->whyNot();
         std::string before = im->focus();
         std::vector<std::string> env = im->environment();
         env.push_back("W16_PRESENTER=" + std::string(s.presenter));
         env.push_back("W16_SCALE=" + std::to_string(s.scale));
         env.push_back("W16_SCRIPT=" + views.script());
-        app = std::make_unique<xvfb::App>(server, dict.folder + "/tarvolex", dict.folder, dict.root, env);
+        if (native(s.desktop)) {
+            // A Wayland session's programs have its Xwayland's display too (where SDL looks
+            // for ibus's address when it speaks to ibus itself).
+            for (const std::string& v : compositor->xwaylandEnvironment())
+                if (v.rfind("XDG_RUNTIME_DIR=", 0) != 0) env.push_back(v);
+            for (const std::string& v : compositor->waylandEnvironment()) env.push_back(v);
+            env.push_back("SDL_VIDEODRIVER=wayland");
+        }
+        // Keys and clicks go to the X server a person's keyboard is on: the one the nested
+        // compositor's window is on, for its own clients.
+        app = std::make_unique<xvfb::App>(display == &server || native(s.desktop) ? server : *display,
+                                          dict.folder + "/tarvolex", dict.folder, dict.root, env);
         if (std::string(s.presenter) == "seamless") app->seamless(s.scale);
+        else if (native(s.desktop)) ASSERT_NO_FATAL_FAILURE(findNativeWindow());
         else ASSERT_TRUE(app->findWindow("TARVOLEX")) << app->errors();
         last = until([](const tvjson::Value& d) { return tve2e::topLevel(d, "tvDict") != nullptr; });
         ASSERT_TRUE(tve2e::topLevel(last, "tvDict")) << "no panel: " << app->errors();
         if (std::string(s.presenter) == "seamless") {
             // The panel's host window is there before a click can reach the field.
             xvfb::HostWindow panel;
-            ASSERT_TRUE(server.waitForWindow(app->pid(), (*tve2e::topLevel(last, "tvDict"))["text"].text, panel));
+            ASSERT_TRUE(display->waitForWindow(app->pid(), (*tve2e::topLevel(last, "tvDict"))["text"].text, panel));
         }
-        Box f = boxOf(field(last));
-        app->click(f.midX(), f.midY());
+        // weston and mutter alone tell no client's place: their window has the keyboard, the
+        // field the focus as the panel opens.
+        if (!native(s.desktop) || gnome(s.desktop)) {
+            Box f = boxOf(field(last));
+            app->click(f.midX(), f.midY());
+        }
         last = until([](const tvjson::Value& d) { return field(d)["focus"].boolean; });
         ASSERT_TRUE(field(last)["focus"].boolean) << "the click did not focus the field";
+        // (mutter's own text input reaches no ibus context of the program's to wait for.)
+        if (s.desktop == MutterWayland) return composesAtAll();   // a skip, when it does not
         // As a person waits for the input method's indicator before typing.
         ready = im->waitForProgram(before);
         focusSeen = im->focus();
         focusBefore = before;
+    }
+
+    // mutter alone offers text-input-v3, so SDL speaks to no input method itself, and has
+    // none behind it (GNOME Shell is what gives it ibus): a key typed comes raw. Seen, that
+    // is mutter's limit, not a fault of the program's.
+    void composesAtAll() {
+        app->type("a");
+        last = until([](const tvjson::Value& d) { return !composing(d).empty() || textOf(d) == "a"; });
+        if (textOf(last) == "a" && composing(last).empty())
+            GTEST_SKIP() << "mutter without GNOME Shell has no input method behind text-input-v3, the one "
+                            "SDL2 2.26 speaks on Wayland: \"a\" came raw";
+        app->key("Escape");
+        last = until([](const tvjson::Value& d) { return composing(d).empty() && textOf(d).empty(); });
+    }
+
+    void TearDown() override {
+        // What the compositor said of it (a key its input method dropped, say).
+        if (HasFailure() && compositor) {
+            std::string log = compositor->log();
+            fprintf(stderr, "the compositor's log ends:\n%s\n", log.substr(log.size() > 4000 ? log.size() - 4000 : 0).c_str());
+        }
+    }
+
+    // The nested compositor's window: the X server's largest (its only one, with no window
+    // manager there).
+    xvfb::HostWindow nestedWindow() const {
+        std::string tree;
+        server.x({"xwininfo", "-root", "-children"}, &tree);
+        xvfb::HostWindow biggest;
+        std::istringstream lines(tree);
+        for (std::string line; std::getline(lines, line);) {
+            std::istringstream words(line);
+            for (std::string word; words >> word;) {
+                xvfb::HostWindow w;
+                if (sscanf(word.c_str(), "%dx%d+%d+%d", &w.width, &w.height, &w.x, &w.y) == 4 &&
+                    w.width * w.height > biggest.width * biggest.height)
+                    biggest = w;
+            }
+        }
+        return biggest;
+    }
+
+    // A native Wayland window is the compositor's alone: GNOME Shell says where it put it, in
+    // its window on the X server; weston says nothing (its window gets the pointer, so that
+    // the X server gives it the keys).
+    void findNativeWindow() {
+        if (!gnome(GetParam().desktop)) {
+            xvfb::HostWindow nested = nestedWindow();
+            ASSERT_GT(nested.width, 0) << "no window of weston's on the X server";
+            server.x({"xdotool", "mousemove", std::to_string(nested.x + 200), std::to_string(nested.y + 200)});
+            return;
+        }
+        // Where it stays: the shell places a new window after it maps it.
+        std::vector<int> actor, before;
+        auto deadline = Clock::now() + std::chrono::seconds(20);
+        while (Clock::now() < deadline) {
+            std::string where;
+            compositor->eval(kWindowActor, &where);
+            before = actor;
+            actor = numbers(where);
+            if (actor.size() == 4 && actor[2] > 0 && actor == before) break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        ASSERT_EQ(actor.size(), 4u) << "the shell shows no window TARVOLEX: " << app->errors();
+        ASSERT_EQ(actor, before) << "the window did not come to rest";
+        xvfb::HostWindow nested = nestedWindow();
+        ASSERT_GT(nested.width, 0) << "no window of the shell's on the X server";
+        stageX = nested.x;
+        stageY = nested.y;
+        ASSERT_TRUE(app->placed(stageX + actor[0], stageY + actor[1], actor[2], actor[3]))
+            << "a window of " << actor[2] << "x" << actor[3];
     }
 
     static const tvjson::Value& field(const tvjson::Value& dump) {
@@ -139,6 +287,22 @@ protected:
         ASSERT_TRUE(caret) << "no caret";
         Box c = boxOf(*caret);
         int x = app->rootX(c.left), bottom = app->rootY(c.bottom);
+        if (GetParam().desktop == GnomeWayland) {
+            // As the shell has the window now.
+            ASSERT_NO_FATAL_FAILURE(findNativeWindow());
+            x = app->rootX(c.left);
+            bottom = app->rootY(c.bottom);
+        }
+        if (gnome(GetParam().desktop) && GetParam().framework == xvfb::InputMethod::IBus)
+            return expectShellsCandidatesAt(x - stageX, app->rootY(c.top) - stageY, bottom - stageY);
+        if (GetParam().desktop == WestonWayland) {
+            // SDL hands the caret to ibus in the window's place on the screen, which a Wayland
+            // client is never told (SDL takes 0,0): the candidates lie where the window would
+            // be at the screen's corner.
+            unchecked = "the candidates' place: on weston a Wayland client knows no place of its own for ibus's candidates, "
+                                  "and weston offers no text-input-v3 for SDL2 to give the compositor the caret";
+            return;
+        }
         xvfb::HostWindow w;
         auto deadline = Clock::now() + std::chrono::seconds(10);
         // The input method moves its window there once it has the caret's place.
@@ -151,14 +315,39 @@ protected:
                             << "; the caret's bottom left at " << x << "," << bottom;
     }
 
+    // GNOME Shell draws ibus's candidates itself, below the rectangle ibus was given for the
+    // cursor: that rectangle is the caret's (in the stage's points), the popup just below it.
+    void expectShellsCandidatesAt(int left, int top, int bottom) {
+        std::vector<int> p;
+        auto deadline = Clock::now() + std::chrono::seconds(10);
+        bool placed = false;
+        while (!placed && Clock::now() < deadline) {
+            std::string popup;
+            compositor->eval(kCandidatePopup, &popup);
+            p = numbers(popup);
+            placed = p.size() == 8 && std::abs(p[4] - left) <= 2 && std::abs(p[5] - top) <= 2 &&
+                     std::abs(p[5] + p[7] - bottom) <= 2 && p[1] >= bottom - 2 && p[1] <= bottom + 16 &&
+                     p[0] <= left + 4 && p[0] + p[2] > left;
+            if (!placed) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        std::ostringstream seen;
+        for (int n : p) seen << n << " ";
+        EXPECT_TRUE(placed) << "the shell's popup and cursor (x y w h, x y w h): " << seen.str()
+                            << "; the caret's left, top and bottom at " << left << "," << top << "," << bottom;
+    }
+
     ChineseDictionary dict;
-    xvfb::Server server{std::string(GetParam().presenter) == "seamless"};
+    xvfb::Server server{GetParam().desktop == OnX && std::string(GetParam().presenter) == "seamless"};
+    std::unique_ptr<xvfb::Session> session;
+    std::unique_ptr<xvfb::Compositor> compositor;
     xvfb::Views views{dict.work, 400};
     std::unique_ptr<xvfb::InputMethod> im;
     std::unique_ptr<xvfb::App> app;
     tvjson::Value last;
     bool ready = false;
     std::string focusSeen, focusBefore;
+    std::string unchecked;   // what the desktop keeps the test from seeing, for a skip at the end
+    int stageX = 0, stageY = 0;   // the nested compositor's window on the X server
 };
 
 // ---- pinyin: the composition, its candidates, the commit, the look-up -------------------------
@@ -184,6 +373,7 @@ TEST_P(Pinyin, TheCompositionShowsAtTheCaretAndItsCommitFindsTheEntries) {
     app->key("Return");
     last = until([](const tvjson::Value& d) { return found(d, "蘋果"); });
     EXPECT_TRUE(found(last, "蘋果"));
+    if (!unchecked.empty()) GTEST_SKIP() << "all else passed; unchecked: " << unchecked;
 }
 
 TEST_P(Pinyin, SimplifiedIsLookedUpAsTraditionalAndWhatBig5LacksIsRefused) {
@@ -198,11 +388,16 @@ TEST_P(Pinyin, SimplifiedIsLookedUpAsTraditionalAndWhatBig5LacksIsRefused) {
     EXPECT_TRUE(found(last, "以後"));
 
     // 𠀀 has no Big5 form: a beep, and the field stays as it was.
-    int beeps = last["beeps"].integer();
-    app->type("\xf0\xa0\x80\x80");
-    last = until([&](const tvjson::Value& d) { return d["beeps"].integer() > beeps; });
-    EXPECT_EQ(last["beeps"].integer(), beeps + 1);
-    EXPECT_EQ(textOf(last), "以後");
+    if (GetParam().desktop == WestonWayland) {
+        unchecked = "weston makes its keyboard map from the X server's layout names, not from the map "
+                    "the test gives a key for 𠀀 in: no key types it there";
+    } else {
+        int beeps = last["beeps"].integer();
+        app->type("\xf0\xa0\x80\x80");
+        last = until([&](const tvjson::Value& d) { return d["beeps"].integer() > beeps; });
+        EXPECT_EQ(last["beeps"].integer(), beeps + 1);
+        EXPECT_EQ(textOf(last), "以後");
+    }
 
     // 台北 is Traditional writing's too: it stays as typed, over the field's text selected.
     app->key("End");
@@ -218,6 +413,7 @@ TEST_P(Pinyin, SimplifiedIsLookedUpAsTraditionalAndWhatBig5LacksIsRefused) {
     app->key("Return");
     last = until([](const tvjson::Value& d) { return found(d, "台北"); });
     EXPECT_TRUE(found(last, "台北"));
+    if (!unchecked.empty()) GTEST_SKIP() << "all else passed; unchecked: " << unchecked;
 }
 
 // ---- chewing: Enter commits, and Shift still works ------------------------------------------
@@ -265,5 +461,23 @@ const Setting kChewing[] = {
 
 INSTANTIATE_TEST_SUITE_P(InputMethods, Pinyin, ::testing::ValuesIn(kPinyin), nameOf);
 INSTANTIATE_TEST_SUITE_P(InputMethods, Chewing, ::testing::ValuesIn(kChewing), nameOf);
+
+const Setting kWaylandPinyin[] = {
+    {xvfb::InputMethod::IBus, "libpinyin", "screen", 1, GnomeWayland},
+    {xvfb::InputMethod::IBus, "libpinyin", "screen", 2, GnomeWayland},
+    {xvfb::InputMethod::IBus, "libpinyin", "screen", 1, GnomeXwayland},
+    {xvfb::InputMethod::IBus, "libpinyin", "seamless", 2, GnomeXwayland},
+    {xvfb::InputMethod::Fcitx5, "pinyin", "screen", 1, GnomeXwayland},
+    {xvfb::InputMethod::IBus, "libpinyin", "screen", 1, WestonWayland},
+    {xvfb::InputMethod::Fcitx5, "pinyin", "screen", 1, WestonXwayland},
+};
+const Setting kWaylandChewing[] = {
+    {xvfb::InputMethod::IBus, "chewing", "screen", 1, GnomeWayland},
+    {xvfb::InputMethod::IBus, "chewing", "seamless", 1, GnomeXwayland},
+    {xvfb::InputMethod::Fcitx5, "chewing", "screen", 1, WestonWayland},
+    {xvfb::InputMethod::IBus, "chewing", "screen", 1, MutterWayland},
+};
+INSTANTIATE_TEST_SUITE_P(Wayland, Pinyin, ::testing::ValuesIn(kWaylandPinyin), nameOf);
+INSTANTIATE_TEST_SUITE_P(Wayland, Chewing, ::testing::ValuesIn(kWaylandChewing), nameOf);
 
 }  // namespace

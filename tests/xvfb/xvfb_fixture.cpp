@@ -36,6 +36,7 @@ std::vector<std::string> childEnvironment(const std::vector<std::string>& extra)
         if (var.rfind("W16_", 0) == 0 || var.rfind("DISPLAY=", 0) == 0 ||
             var.rfind("WAYLAND_DISPLAY=", 0) == 0 || var.rfind("SDL_VIDEODRIVER=", 0) == 0 ||
             var.rfind("DBUS_SESSION_BUS_ADDRESS=", 0) == 0 || var.rfind("AT_SPI_BUS", 0) == 0 ||
+            var.rfind("IBUS_ADDRESS=", 0) == 0 || var.rfind("DBUS_SYSTEM_BUS_ADDRESS=", 0) == 0 ||
             var.rfind("NO_AT_BRIDGE=", 0) == 0 || given(var))
             continue;
         // What extra sets, it alone sets (a bus or an input method of the test's own).
@@ -299,7 +300,9 @@ std::string displayIn(const std::string& log, const std::string& marker, pid_t p
 
 }  // namespace
 
-Compositor::Compositor(const Server& server, Kind kind, int monitors) {
+Compositor::Compositor(const Server& server, Kind kind, int monitors,
+                       const std::vector<std::string>& session, const std::string& mode)
+    : session_(session) {
     if (!server.ok()) {
         why_ = "no X display to show it on: " + server.whyNot();
         return;
@@ -312,7 +315,13 @@ Compositor::Compositor(const Server& server, Kind kind, int monitors) {
     runtime_ = dir;
     std::string name = "wayland-w16";
     log_ = runtime_ + "/compositor.log";
-    std::vector<std::string> env = {"DISPLAY=" + server.display(), "XDG_RUNTIME_DIR=" + runtime_};
+    // The session's own folders and bus, the compositor's runtime folder (its socket's).
+    std::vector<std::string> env;
+    for (const std::string& v : session)
+        if (v.rfind("XDG_RUNTIME_DIR=", 0) != 0) env.push_back(v);
+    env.insert(env.end(), {"DISPLAY=" + server.display(), "XDG_RUNTIME_DIR=" + runtime_});
+    bool bus = false;
+    for (const std::string& v : session) bus = bus || v.rfind("DBUS_SESSION_BUS_ADDRESS=", 0) == 0;
     std::vector<std::string> argv;
     std::string program, marker;
     if (kind == Weston) {
@@ -322,23 +331,41 @@ Compositor::Compositor(const Server& server, Kind kind, int monitors) {
                 "--socket=" + name, "--width=1024", "--height=768", "--idle-time=0"};
         marker = "xserver listening on display";
     } else {
-        program = "mutter";
-        // A session bus of its own, which mutter needs; its monitors are dummies of the nested
-        // backend, as many as asked.
+        program = kind == Mutter ? "mutter" : "gnome-shell";
+        // Its monitors are dummies of the nested backend, as many as asked.
         std::string modes;
-        for (int i = 0; i < monitors; i++) modes += std::string(i ? "," : "") + "800x600";
+        for (int i = 0; i < monitors; i++) modes += std::string(i ? "," : "") + mode;
         env.push_back("MUTTER_DEBUG_DUMMY_MODE_SPECS=" + modes);
         env.push_back("MUTTER_DEBUG_NUM_DUMMY_MONITORS=" + std::to_string(monitors));
-        argv = {"dbus-run-session", "--", "mutter", "--wayland", "--nested", "--wayland-display=" + name};
+        argv = {program, "--wayland", "--nested", "--wayland-display=" + name};
+        // Eval, for the test to read where the shell put what it draws.
+        if (kind == GnomeShell) argv.push_back("--unsafe-mode");
+        // mutter needs a session bus: one of its own when the session has none.
+        if (!bus) argv.insert(argv.begin(), {"dbus-run-session", "--"});
         marker = "Using public X11 display";
+    }
+    if (kind == GnomeShell && !bus) {
+        why_ = "GNOME Shell needs a session of the test's (its bus)";
+        return;
     }
     if (runCommand({"sh", "-c", "command -v " + program + " && command -v Xwayland"}, {}, nullptr) != 0) {
         why_ = program + " or Xwayland missing (the " + program + " and xwayland packages)";
         return;
     }
+    if (kind == GnomeShell) {
+        // The shell asks logind on the system bus for the session: a bus of its own where
+        // nobody answers for logind, as a machine without systemd's session manager has.
+        std::string address = "unix:path=" + runtime_ + "/system_bus";
+        systemBus_ = spawn({"dbus-daemon", "--session", "--nofork", "--nopidfile", "--address=" + address},
+                           childEnvironment({}), "", -1, "");
+        env.push_back("DBUS_SYSTEM_BUS_ADDRESS=" + address);
+        auto until = Clock::now() + std::chrono::seconds(10);
+        while (access((runtime_ + "/system_bus").c_str(), F_OK) != 0 && Clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
     pid_ = spawn(argv, childEnvironment(env), "", -1, log_);
-    std::string x = displayIn(log_, marker, pid_, 20000);
-    auto until = Clock::now() + std::chrono::seconds(20);
+    std::string x = displayIn(log_, marker, pid_, 30000);
+    auto until = Clock::now() + std::chrono::seconds(30);
     while (access((runtime_ + "/" + name).c_str(), F_OK) != 0 && Clock::now() < until)
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     if (x.empty() || access((runtime_ + "/" + name).c_str(), F_OK) != 0) {
@@ -353,6 +380,56 @@ Compositor::Compositor(const Server& server, Kind kind, int monitors) {
     runCommand({"sh", "-c", "ls " + runtime_ + "/.mutter-Xwaylandauth.* 2>/dev/null | head -1"}, {}, &cookie);
     if (!cookie.empty()) xenv.push_back("XAUTHORITY=" + cookie.substr(0, cookie.find('\n')));
     xwayland_.attach(x, xenv);
+    if (kind != GnomeShell) return;
+    // The shell is up once its start is over; it starts in the overview, which a person
+    // leaves to reach the desktop.
+    std::string starting;
+    until = Clock::now() + std::chrono::seconds(60);
+    while (!(eval("Main.layoutManager._startingUp", &starting) && starting == "false") && Clock::now() < until) {
+        if (waitpid(pid_, nullptr, WNOHANG) == pid_) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    if (starting != "false") {
+        std::string log = slurp(log_);
+        why_ = "GNOME Shell did not finish its start: ..." + log.substr(log.size() > 3000 ? log.size() - 3000 : 0);
+        stop();
+        socket_.clear();
+        return;
+    }
+    eval("Main.overview.hide()");
+    // Its Xwayland starts at the first X client, and the shell then starts ibus again with an
+    // X input method, which ends every input context the first one had: all that, before the
+    // test's programs come.
+    auto ximUp = [&] {
+        std::string servers;
+        return xwayland_.x({"xprop", "-root", "XIM_SERVERS"}, &servers) == 0 &&
+               servers.find("@server=ibus") != std::string::npos;
+    };
+    until = Clock::now() + std::chrono::seconds(30);
+    while (!ximUp() && Clock::now() < until) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    if (!ximUp()) {
+        why_ = "GNOME Shell did not start ibus for its Xwayland";
+        stop();
+        socket_.clear();
+    }
+}
+
+std::string Compositor::log() const { return slurp(log_); }
+
+bool Compositor::eval(const std::string& js, std::string* result) const {
+    std::string out;
+    if (runCommand({"gdbus", "call", "--session", "--dest", "org.gnome.Shell", "--object-path",
+                    "/org/gnome/Shell", "--method", "org.gnome.Shell.Eval", js},
+                   session_, &out) != 0)
+        return false;
+    // (true, 'answer')
+    size_t open = out.find('\''), close = out.rfind('\'');
+    if (out.rfind("(true", 0) != 0 || open == std::string::npos || close <= open) return false;
+    // The answer is JSON: a string comes in quotes.
+    std::string answer = out.substr(open + 1, close - open - 1);
+    if (answer.size() >= 2 && answer.front() == '"' && answer.back() == '"') answer = answer.substr(1, answer.size() - 2);
+    if (result) *result = answer;
+    return true;
 }
 
 Compositor::~Compositor() {
@@ -361,11 +438,18 @@ Compositor::~Compositor() {
 }
 
 void Compositor::stop() {
-    if (pid_ <= 0) return;
-    // Its whole group: mutter under dbus-run-session, Xwayland under either.
-    kill(-pid_, SIGTERM);
-    if (waitFor(pid_, 10000) < 0) kill(-pid_, SIGKILL);
-    pid_ = -1;
+    // Its whole group: mutter under dbus-run-session, Xwayland (and the shell's ibus) under
+    // any of them.
+    if (pid_ > 0) {
+        kill(-pid_, SIGTERM);
+        if (waitFor(pid_, 10000) < 0) kill(-pid_, SIGKILL);
+        pid_ = -1;
+    }
+    if (systemBus_ > 0) {
+        kill(systemBus_, SIGTERM);
+        waitFor(systemBus_, 5000);
+        systemBus_ = -1;
+    }
 }
 
 std::vector<std::string> Compositor::waylandEnvironment() const {
@@ -504,20 +588,27 @@ bool App::findWindow(const std::string& moduleName, int timeoutMs) {
         return false;
     window_ = out.substr(0, out.find('\n'));
     if (window_.empty()) return false;
-    if (server_.x({"xdotool", "getwindowgeometry", "--shell", window_}, &out) != 0) return false;
+    // xwininfo's absolute place: xdotool's adds the window's offset in a window manager's frame
+    // once more (mutter's, weston's).
+    if (server_.x({"xwininfo", "-id", window_}, &out) != 0) return false;
     auto field = [&](const char* key) {
-        size_t at = out.find(std::string(key) + "=");
-        return at == std::string::npos ? -1 : atoi(out.c_str() + at + strlen(key) + 1);
+        size_t at = out.find(key);
+        return at == std::string::npos ? -1 : atoi(out.c_str() + at + strlen(key));
     };
-    int x = field("X"), y = field("Y"), w = field("WIDTH"), h = field("HEIGHT");
+    if (!placed(field("Absolute upper-left X:"), field("Absolute upper-left Y:"), field("Width:"), field("Height:")))
+        return false;
+    // No window manager gives the keyboard to the window: we do, as a click would.
+    return server_.x({"xdotool", "windowfocus", "--sync", window_}) == 0;
+}
+
+bool App::placed(int x, int y, int w, int h) {
     if (x < 0 || y < 0 || w <= 0 || h <= 0) return false;
     // The presenter shows the screen at the largest whole multiple that fits, centred.
     scale_ = std::min(w / kScreenWidth, h / kScreenHeight);
     if (scale_ < 1) return false;
     originX_ = x + (w - kScreenWidth * scale_) / 2;
     originY_ = y + (h - kScreenHeight * scale_) / 2;
-    // No window manager gives the keyboard to the window: we do, as a click would.
-    return server_.x({"xdotool", "windowfocus", "--sync", window_}) == 0;
+    return true;
 }
 
 void App::moveTo(int screenX, int screenY) const {

@@ -90,13 +90,16 @@ private:
 };
 
 // A Wayland compositor of the test's own, shown in a window of an Xvfb server: weston (its x11
-// backend, software rendering) or mutter (nested), each with Xwayland. ok() is false, with the
-// reason, when it did not start.
+// backend, software rendering), mutter (nested) or GNOME Shell (mutter with GNOME's own shell,
+// nested), each with Xwayland. ok() is false, with the reason, when it did not start.
 class Compositor {
 public:
-    enum Kind { Weston, Mutter };
-    // monitors: mutter's dummy monitors of 800x600 each (weston has one of 1024x768).
-    Compositor(const Server& server, Kind kind, int monitors = 1);
+    enum Kind { Weston, Mutter, GnomeShell };
+    // monitors: mutter's dummy monitors of mode each (weston has one of 1024x768); session:
+    // the environment of a person's session (home, session bus) to run in, which GNOME Shell
+    // needs (mutter alone gets a bus of its own when none is given).
+    Compositor(const Server& server, Kind kind, int monitors = 1,
+               const std::vector<std::string>& session = {}, const std::string& mode = "800x600");
     ~Compositor();
     Compositor(const Compositor&) = delete;
     Compositor& operator=(const Compositor&) = delete;
@@ -108,11 +111,16 @@ public:
     std::vector<std::string> xwaylandEnvironment() const;
     // Xwayland's display (":N") as a server of the tools; empty when it has none.
     const Server& xwayland() const { return xwayland_; }
+    // What it wrote on its standard error so far (for a failure's message).
+    std::string log() const;
+    // GNOME Shell's answer to JavaScript run in it (its unsafe mode): false when it failed.
+    bool eval(const std::string& js, std::string* result = nullptr) const;
     void stop();   // ends the compositor and waits for it
 
 private:
-    pid_t pid_ = -1;
+    pid_t pid_ = -1, systemBus_ = -1;
     std::string runtime_, socket_, log_, why_;
+    std::vector<std::string> session_;
     Server xwayland_{Server::Attached{}};
 };
 
@@ -131,6 +139,9 @@ public:
     // Finds the program's host window (titled with its module name) and where the screen lies
     // in it: false when it did not appear in time.
     bool findWindow(const std::string& moduleName, int timeoutMs = 15000);
+    // The screen presenter's host window lies there on the display (as a Wayland compositor
+    // says, where the X server knows nothing of it).
+    bool placed(int x, int y, int width, int height);
     // The seamless presenter: the program's screen is the host's, enlarged by scale.
     void seamless(int scale) {
         originX_ = originY_ = 0;
