@@ -69,8 +69,10 @@ TEST_P(Icons, MinimizedWindowsAreIconsWithTitlesAndADoubleClickBringsOneBack) {
     // 72x86 area would have covered it.
     Box around{std::max(0, icon.midX() - kIconSpacing / 2), std::max(0, icon.top - 4),
                icon.midX() + kIconSpacing / 2, std::min(480, icon.top - 4 + kBlankHeight)};
+    // Once the title shows its text: ink that is not the desktop's colour.
     xvfb::Picture shot = desk.shotWhen([&](const xvfb::Picture& s) {
-        return count(s, *desk.app, title, sysColour(COLOR_WINDOWTEXT)) > 10;
+        int area = (title.right - title.left) * (title.bottom - title.top);
+        return area - count(s, *desk.app, title, sysColour(COLOR_BACKGROUND)) > 10;
     });
     int changed = 0, compared = 0;
     for (int y = around.top; y < around.bottom; y++)

@@ -80,7 +80,10 @@ public:
         tvjson::Value last;
         eventually([&] {
             std::string json = views->take();
-            if (json.empty()) return true;   // no more views: the test fails on what it has
+            if (json.empty()) {
+                ADD_FAILURE() << "the program gave no view: " << app->errors();
+                return true;   // the test fails on what it has
+            }
             last = tvjson::parse(json);
             return shows(last);
         }, timeoutMs);
