@@ -23,6 +23,7 @@
 
 #include "data/entry_table.h"
 #include "data/ordering.h"
+#include "data/relevance.h"
 #include "dosrt.h"
 #include "bench_support.h"
 #include "w16hooks.h"
@@ -320,6 +321,7 @@ const char* const rankedQueries[] = {englishQuery, commonQuery};
 void FindRanked(benchmark::State& state) {
     const char* query = rankedQueries[state.range(0)];
     Loaded& l = loaded((uint32_t)state.range(1));
+    setOrderingThreads((unsigned)state.range(2));
     uint32_t found = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -329,6 +331,7 @@ void FindRanked(benchmark::State& state) {
         gatherMarked(l.table);
         found = orderFound(l.table);
     }
+    setOrderingThreads(0);
     state.counters["marked"] = found;
     reportSize(state, l.table->count, 0);
 }
@@ -376,13 +379,17 @@ void registerAll() {
         for (int64_t n : sizes) b->Arg(n);
         b->Complexity();
     }
-    for (auto [name, function] : std::vector<std::pair<const char*, void (*)(benchmark::State&)>>{
-             {"FindRanked", FindRanked}, {"GrepCount", GrepCount}}) {
-        auto* b = benchmark::RegisterBenchmark(name, function)->Unit(benchmark::kMillisecond);
-        for (int64_t query : {0, 1})
-            for (int64_t n : {188768, 1000000}) b->Args({query, n});
-        b->ArgNames({"query", "entries"});
-    }
+    // The ordering on the caller's thread alone (threads:1), and shared out as the program does
+    // (threads:0: up to four).
+    auto* ranked = benchmark::RegisterBenchmark("FindRanked", FindRanked)->Unit(benchmark::kMillisecond);
+    for (int64_t query : {0, 1})
+        for (int64_t n : {188768, 1000000})
+            for (int64_t threads : {1, 0}) ranked->Args({query, n, threads});
+    ranked->ArgNames({"query", "entries", "threads"});
+    auto* grep = benchmark::RegisterBenchmark("GrepCount", GrepCount)->Unit(benchmark::kMillisecond);
+    for (int64_t query : {0, 1})
+        for (int64_t n : {188768, 1000000}) grep->Args({query, n});
+    grep->ArgNames({"query", "entries"});
     for (int code : {0, 1, 2, 4}) {
         std::string name = "Order/code:" + std::to_string(code);
         auto* b = benchmark::RegisterBenchmark(name.c_str(), Order)->Unit(benchmark::kMillisecond);

@@ -8,8 +8,10 @@
 #include <benchmark/benchmark.h>
 
 #include <SDL.h>
+#include <X11/Xlib.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "host/host.h"
@@ -59,6 +61,37 @@ void CaretFrame(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(CaretFrame)->Unit(benchmark::kMicrosecond);
+
+// What "from clipboard" waits for before it searches: the host clipboard read with no program
+// owning it (Arg 0: the X server's word alone), against xclip owning it (Arg 1: asked for the
+// text and waited on), in the same run.
+void HostClipboard(benchmark::State& state) {
+    if (!w16host::hasDisplay() || strcmp(SDL_GetCurrentVideoDriver(), "x11") != 0) {
+        state.SkipWithError("needs an X display");
+        return;
+    }
+    // Nobody owns the clipboard once it is taken from its owner (xclip then ends).
+    auto disown = [] {
+        if (Display* d = XOpenDisplay(nullptr)) {
+            XSetSelectionOwner(d, XInternAtom(d, "CLIPBOARD", False), None, CurrentTime);
+            XCloseDisplay(d);
+        }
+    };
+    bool owned = state.range(0) != 0;
+    disown();
+    if (owned && system("printf apple | xclip -selection clipboard -i >/dev/null 2>&1") != 0) {
+        state.SkipWithError("xclip could not own the clipboard");
+        return;
+    }
+    std::string text;
+    for (auto _ : state) {
+        w16host::getHostClipboard(text);
+        benchmark::DoNotOptimize(text.data());
+    }
+    state.SetLabel(owned ? "xclip owns it: \"" + text + "\"" : "no owner");
+    disown();
+}
+BENCHMARK(HostClipboard)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

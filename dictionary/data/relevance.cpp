@@ -4,11 +4,14 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <thread>
+#include <vector>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
 
+#include "data/in_pieces.h"
 #include "data/key_sort.h"
 
 namespace {
@@ -95,10 +98,10 @@ enum { PAGE_BYTES = 4096, LOOK_BYTES = 32 };
 #endif
 
 // A row's key: five bytes of class (relevance, rarity, the length of the text searched), then
-// its texts' bytes (textBytes). A row carries its first sixteen bytes, the next sixteen wait
+// its texts' bytes (textBytes). A row carries its first twenty bytes, the next sixteen wait
 // beside it for the rows that tie on those (read in the one look at each row, as its texts
 // are), the rest are read from the texts when asked for.
-enum { CLASS_BYTES = 5, HEAD_BYTES = 32 - CLASS_BYTES };
+enum { CLASS_BYTES = 5, HEAD_BYTES = CARRIED_KEY_BYTES + 16 - CLASS_BYTES };
 
 #if defined(__SSE2__)
 
@@ -236,20 +239,15 @@ int compareTexts(const Entry& a, const Entry& b) {
     return 0;
 }
 
-// A row's key: five bytes of class (relevance, rarity, the length of the text searched), then
-// its texts' bytes. A row carries its first sixteen bytes, the next sixteen wait beside it for
-// the rows that tie on those (read in one look at each row, as its texts are), the rest are
-// read from the texts when asked for.
-
 struct Keys {
     const Entry* entries;
-    const uint64_t* next;   // key bytes 16-31 of each row, two words a row
+    const uint64_t* next;   // the sixteen key bytes after the carried ones, two words a row
 };
 
 void moreKeyBytes(const void* context, uint32_t row, size_t offset, uint64_t& high,
                   uint64_t& low) {
     const Keys& keys = *(const Keys*)context;
-    if (offset == 16) {
+    if (offset == CARRIED_KEY_BYTES) {
         high = keys.next[2 * (size_t)row];
         low = keys.next[2 * (size_t)row + 1];
         return;
@@ -262,7 +260,7 @@ void moreKeyBytes(const void* context, uint32_t row, size_t offset, uint64_t& hi
 
 void prefetchKeyBytes(const void* context, uint32_t row, size_t offset) {
     const Keys& keys = *(const Keys*)context;
-    if (offset == 16) __builtin_prefetch(&keys.next[2 * (size_t)row]);
+    if (offset == CARRIED_KEY_BYTES) __builtin_prefetch(&keys.next[2 * (size_t)row]);
     else __builtin_prefetch(&keys.entries[row]);
 }
 
@@ -298,26 +296,45 @@ struct Scratch {
     }
 };
 
-}  // namespace
+// A large search's rows are shared out to this many threads, the caller's one of them: up to
+// four, as the machine has cores, unless set.
+unsigned orderingThreads = 0;
+constexpr uint32_t sharedFrom = 65536;   // rows
 
-void orderByRelevance(EntryTable* table, uint32_t found, const char* englishQuery,
-                      const char* chineseQuery) {
-    if (found < 2) return;
-    if (englishQuery && !*englishQuery) englishQuery = nullptr;
-    if (chineseQuery && !*chineseQuery) chineseQuery = nullptr;
-    const bool byChinese = !englishQuery && chineseQuery;
-    const std::string prepared = englishQuery ? preparedQuery(englishQuery) : "";
-    const PreparedQuery query(prepared);
-    Entry* entries = table->entries;
-    // One look at each row for its class and its texts' first bytes; the sort then reads the
-    // texts again only where those agree.
-    static Scratch scratch;
-    scratch.reserve(found);
-    KeyedRow* const rows = scratch.sorted;
-    uint64_t* const next = scratch.next;
-    uint64_t anyHigh = 0, allHigh = ~0ull, anyLow = 0, allLow = ~0ull;
-    for (uint32_t i = 0; i < found; i++) {
-        const Entry& entry = entries[i];
+unsigned threadsFor(uint32_t rows) {
+    if (rows < sharedFrom) return 1;
+    if (orderingThreads) return orderingThreads;
+    return std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
+}
+
+// One look at each row for its class and its texts' first bytes; the sort then reads the texts
+// again only where those agree.
+struct KeyMaker {
+    const Entry* entries;
+    const char* englishQuery;
+    const char* chineseQuery;
+    bool byChinese;
+    const PreparedQuery& query;
+    KeyedRow* rows;
+    uint64_t* next;
+
+    KeySpread make(uint32_t begin, uint32_t end) const {
+        KeySpread spread;
+        for (uint32_t i = begin; i < end; i++) {
+            const Entry& entry = entries[i];
+            if (i + 8 < end) {   // the texts of the rows ahead, so that their reads overlap
+                const Entry& ahead = entries[i + 8];
+                __builtin_prefetch(ahead.texts[COLUMN_ENGLISH]);
+                __builtin_prefetch(ahead.texts[COLUMN_CHINESE]);
+                __builtin_prefetch(ahead.texts[COLUMN_SUBJECT]);
+            }
+            makeRow(entry, i);
+            spread.add(rows[i]);
+        }
+        return spread;
+    }
+
+    __attribute__((always_inline)) void makeRow(const Entry& entry, uint32_t i) const {
         const char* english = entry.texts[COLUMN_ENGLISH];
         size_t englishLength;
         Relevance relevance = RELEVANCE_OTHER;
@@ -354,33 +371,59 @@ void orderByRelevance(EntryTable* table, uint32_t found, const char* englishQuer
             COMMONNESS_LIMIT - std::min<uint32_t>(entryCommonness(entry), COMMONNESS_LIMIT);
         const uint64_t length = std::min<size_t>(
             byChinese ? strlen(entry.texts[COLUMN_CHINESE]) : englishLength, 511);
+        const uint64_t keyClass = (uint64_t)relevance << 33 | rarity << 9 | length;   // 40 bits
         KeyedRow& row = rows[i];
-        row.high = ((uint64_t)relevance << 33 | rarity << 9 | length) << 24 | bigEndian(bytes) >> 40;
-        row.low = bigEndian(bytes + 3);
-        next[2 * (size_t)i] = bigEndian(bytes + 11);
-        next[2 * (size_t)i + 1] = bigEndian(bytes + 19);
+        row.head = (uint32_t)(keyClass >> 8);
+        row.high = keyClass << 56 | bigEndian(bytes) >> 8;
+        row.low = bigEndian(bytes + 7);
+        next[2 * (size_t)i] = bigEndian(bytes + 15);
+        next[2 * (size_t)i + 1] = bigEndian(bytes + 23);
         row.row = i;
-        anyHigh |= row.high, allHigh &= row.high, anyLow |= row.low, allLow &= row.low;
     }
-    // The bytes that differ between rows (most rows share their relevance and rarity).
-    uint32_t varying = 0;
-    for (int b = 0; b < 16; b++) {
-        const uint64_t differ = b < 8 ? (anyHigh ^ allHigh) >> (56 - 8 * b)
-                                      : (anyLow ^ allLow) >> (120 - 8 * b);
-        if (differ & 0xFF) varying |= 1u << b;
-    }
-    const Keys keys{entries, next};
-    sortByKeyBytes(rows, scratch.spare, found, varying, KeyTail{moreKeyBytes, prefetchKeyBytes, compareRows, &keys});
+};
+
+}  // namespace
+
+void setOrderingThreads(unsigned threads) { orderingThreads = threads; }
+
+void orderByRelevance(EntryTable* table, uint32_t found, const char* englishQuery,
+                      const char* chineseQuery) {
+    if (found < 2) return;
+    if (englishQuery && !*englishQuery) englishQuery = nullptr;
+    if (chineseQuery && !*chineseQuery) chineseQuery = nullptr;
+    const std::string prepared = englishQuery ? preparedQuery(englishQuery) : "";
+    const PreparedQuery query(prepared);
+    Entry* entries = table->entries;
+    static Scratch scratch;
+    scratch.reserve(found);
+    KeyedRow* const rows = scratch.sorted;
+    const unsigned threads = threadsFor(found);
+    const KeyMaker maker{entries, englishQuery, chineseQuery, !englishQuery && chineseQuery, query,
+                         rows, scratch.next};
+    std::vector<KeySpread> spreads(threads);
+    inPieces(threads, found, [&](uint32_t begin, uint32_t end, unsigned t) {
+        spreads[t] = maker.make(begin, end);
+    });
+    KeySpread spread;
+    for (const KeySpread& s : spreads) spread.add(s);
+    const Keys keys{entries, scratch.next};
+    sortByKeyBytes(rows, scratch.spare, found, spread,
+                   KeyTail{moreKeyBytes, prefetchKeyBytes, compareRows, &keys}, threads);
     // The records into their order, those already in place left as they are.
     uint32_t first = 0, last = found;
     while (first < found && rows[first].row == first) first++;
     while (last > first && rows[last - 1].row == last - 1) last--;
     if (first == last) return;
     Entry* const ordered = scratch.ordered;
-    constexpr uint32_t ahead = 16;   // records asked for ahead, so that their reads overlap
-    for (uint32_t i = first; i < last; i++) {
-        if (i + ahead < last) __builtin_prefetch(&entries[rows[i + ahead].row]);
-        ordered[i - first] = entries[rows[i].row];
-    }
-    memcpy(entries + first, ordered, (last - first) * sizeof(Entry));
+    inPieces(threads, last - first, [=](uint32_t begin, uint32_t end, unsigned) {
+        constexpr uint32_t ahead = 16;   // records asked for ahead, so that their reads overlap
+        const KeyedRow* from = rows + first;
+        for (uint32_t i = begin; i < end; i++) {
+            if (i + ahead < end) __builtin_prefetch(&entries[from[i + ahead].row]);
+            ordered[i] = entries[from[i].row];
+        }
+    });
+    inPieces(threads, last - first, [=](uint32_t begin, uint32_t end, unsigned) {
+        memcpy(entries + first + begin, ordered + begin, (end - begin) * sizeof(Entry));
+    });
 }

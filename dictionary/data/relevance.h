@@ -23,3 +23,6 @@ Relevance chineseRelevance(const char* text, const char* query);
 // text searched, then the texts themselves (English, Chinese, subject) byte by byte.
 void orderByRelevance(EntryTable* table, uint32_t found, const char* englishQuery,
                       const char* chineseQuery);
+// How many threads a large ordering shares its rows out to (the caller's one of them); 0, the
+// start's value, as many as the machine has cores, up to four.
+void setOrderingThreads(unsigned threads);

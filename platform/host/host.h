@@ -100,6 +100,8 @@ void setCapture(bool on);
 // The work area (the display less the shell's bars) of the host display that holds most of r,
 // or the nearest one, in screen coordinates; the whole screen where there is one display.
 RECT workAreaOf(const RECT& r);
+// The primary display's work area (the whole screen where there is one display).
+RECT primaryWorkArea();
 
 // Where the caret is (screen rectangle), so that a host input method puts its candidates there;
 // kept, and given again whenever a host window that could hold it is placed or focused.

@@ -86,6 +86,13 @@ void hostEvent(const SDL_SysWMmsg* msg);
 // A button (1 left, 2 right, 3 middle) went down or up on a host window; the last one up ends
 // a press.
 void pressed(int button, bool down);
+// The SDL window of one of our host windows' X window; 0 for none of ours.
+Uint32 windowIdOf(unsigned long xwindow);
+// While a press lasts: a release the X server had and we never got ends the press now; true
+// when one did. SDL holds the pointer for the window with the keyboard, so a press on another
+// of ours moves its hold there once that window is activated, and a release meanwhile, with the
+// pointer off our windows, goes to whatever lies under it.
+bool checkRelease();
 // A window manager's doing to one host window, turned into the host's events; true when any.
 bool windowEvent(const SDL_WindowEvent& ev);
 // Another program of the host took the keyboard a while ago: an Activate of no window.

@@ -35,17 +35,32 @@ Surface& screen() {
     return s;
 }
 
+namespace {
+
+// A display's work area in screen coordinates.
+RECT workOf(const sdl::HostDisplay& d) {
+    SDL_Rect all = sdl::desktop();
+    int scale = hostScale();
+    return {(d.work.x - all.x) / scale, (d.work.y - all.y) / scale,
+            (d.work.x + d.work.w - all.x) / scale, (d.work.y + d.work.h - all.y) / scale};
+}
+
+}  // namespace
+
+RECT primaryWorkArea() {
+    Surface& s = screen();
+    if (!seamless()) return {0, 0, s.width, s.height};
+    return workOf(sdl::displays()[0]);
+}
+
 RECT workAreaOf(const RECT& r) {
     Surface& s = screen();
     RECT whole = {0, 0, s.width, s.height};
     if (!seamless()) return whole;
-    SDL_Rect all = sdl::desktop();
-    int scale = hostScale();
     RECT best = whole;
     long bestArea = -1, bestDistance = 0;
     for (const sdl::HostDisplay& d : sdl::displays()) {
-        RECT w = {(d.work.x - all.x) / scale, (d.work.y - all.y) / scale,
-                  (d.work.x + d.work.w - all.x) / scale, (d.work.y + d.work.h - all.y) / scale};
+        RECT w = workOf(d);
         long cx = ((long)r.left + r.right) / 2, cy = ((long)r.top + r.bottom) / 2;
         long dx = std::max({0L, w.left - cx, cx - w.right}), dy = std::max({0L, w.top - cy, cy - w.bottom});
         long area = std::max(0L, (long)std::min(r.right, w.right) - std::max(r.left, w.left)) *

@@ -31,6 +31,11 @@ bool g_framePending = false;
 bool g_seamless = false;
 bool g_lost = false;
 
+bool driverX11() {
+    const char* d = SDL_GetCurrentVideoDriver();
+    return d && strcmp(d, "x11") == 0;
+}
+
 // The display went away (its server or compositor ended): the program closes as if its windows
 // were closed, and nothing more is asked of the connection.
 void connectionLost() {
@@ -134,6 +139,25 @@ void notice(const SDL_SysWMmsg* msg) {
 #endif
 }
 
+// A button of an X event on a host window (seamless): taken from the X server's own events, as
+// SDL drops a press of a button it still thinks down once a release went elsewhere.
+bool xButton(const SDL_SysWMmsg* msg, Event& e) {
+    if (!msg || msg->subsystem != SDL_SYSWM_X11) return false;
+    const XEvent& x = msg->msg.x11.event;
+    if (x.type != ButtonPress && x.type != ButtonRelease) return false;
+    unsigned b = x.xbutton.button;
+    e.button = b == Button1 ? 1 : b == Button3 ? 2 : b == Button2 ? 3 : 0;
+    Uint32 id = windows::windowIdOf(x.xbutton.window);
+    if (!e.button || !id) return false;
+    bool down = x.type == ButtonPress;
+    e.kind = down ? EventKind::ButtonDown : EventKind::ButtonUp;
+    // The press begins before its point is taken, and ends after.
+    if (down) windows::pressed(e.button, true);
+    windows::pointerOf(id, x.xbutton.x, x.xbutton.y, e.x, e.y, e.window);
+    if (!down) windows::pressed(e.button, false);
+    return true;
+}
+
 unsigned modifierBit(int vk) {
     return vk == VK_SHIFT ? ModShift : vk == VK_CONTROL ? ModCtrl : vk == VK_MENU ? ModAlt : 0;
 }
@@ -223,6 +247,8 @@ bool translate(const SDL_Event& ev) {
                    : ev.button.button == SDL_BUTTON_MIDDLE ? 3
                                                             : 0;
         if (!e.button) return false;
+        // On X the seamless presenter has its buttons from the X events themselves.
+        if (g_seamless && driverX11()) return false;
         if (g_seamless) {
             // The press begins before its point is taken, and ends after.
             bool down = e.kind == EventKind::ButtonDown;
@@ -245,8 +271,11 @@ bool translate(const SDL_Event& ev) {
         break;
     case SDL_SYSWMEVENT:
         notice(ev.syswm.msg);
-        if (g_seamless) windows::hostEvent(ev.syswm.msg);
-        return false;
+        if (!g_seamless) return false;
+        windows::hostEvent(ev.syswm.msg);
+        if (!xButton(ev.syswm.msg, e)) return false;
+        e.mods = g_heldModifiers = modsOf(KMOD_NONE);
+        break;
     case SDL_WINDOWEVENT:
         if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST) releaseModifiers();
         // A compositor takes text-input-v3's enable only from a surface it has given the
@@ -397,6 +426,7 @@ bool pump() {
     while (SDL_PollEvent(&ev))
         if (translate(ev)) any = true;
     if (g_seamless && windows::checkFocus()) any = true;
+    if (g_seamless && windows::checkRelease()) any = true;
     return any;
 }
 

@@ -28,7 +28,8 @@ struct HostWindow {
     SDL_Rect pressedAt{};       // where it was as a press began: the pointer's frame meanwhile
     int shiftX = 0, shiftY = 0; // where the program has it less where the host has it
     bool shiftTaken = false;    // the shift is the one the press began with
-    std::vector<RECT> shape;    // the parts of it no window of ours above covers (window pixels)
+    std::vector<RECT> shape;    // the parts of it no window of ours above covers (screen)
+    std::vector<RECT> covered;  // the rest: another window's pixels on the screen
     RECT kept{};                // the place last checked against the work areas
 };
 
@@ -98,7 +99,13 @@ bool makeTexture(HostWindow& h) {
     return h.texture != nullptr;
 }
 
-// The screen's pixels of r (screen coordinates) into the window's picture.
+// What a host window shows where another window of ours covers it on the screen: the window's
+// own pixels there were never drawn, and the other window's would be a ghost of it wherever the
+// host puts the two apart (Wayland places windows itself, and no shape makes a hole there).
+constexpr uint32_t kCovered = 0xC0C0C0;
+
+// The screen's pixels of r (screen coordinates) into the window's picture, but for the parts
+// that other windows cover.
 void upload(HostWindow& h, RECT r) {
     Surface& s = screen();
     const RECT& w = h.shown.rect;
@@ -110,6 +117,15 @@ void upload(HostWindow& h, RECT r) {
     SDL_Rect area = {(int)(r.left - w.left), (int)(r.top - w.top), (int)(r.right - r.left),
                      (int)(r.bottom - r.top)};
     SDL_UpdateTexture(h.texture, &area, s.row(r.top) + r.left, s.width * 4);
+    for (const RECT& c : h.covered) {
+        RECT i = {std::max(c.left, r.left), std::max(c.top, r.top), std::min(c.right, r.right),
+                  std::min(c.bottom, r.bottom)};
+        if (i.left >= i.right || i.top >= i.bottom) continue;
+        std::vector<uint32_t> fill((size_t)(i.right - i.left) * (i.bottom - i.top), kCovered);
+        SDL_Rect part = {(int)(i.left - w.left), (int)(i.top - w.top), (int)(i.right - i.left),
+                         (int)(i.bottom - i.top)};
+        SDL_UpdateTexture(h.texture, &part, fill.data(), part.w * 4);
+    }
     h.stale = true;
 }
 
@@ -280,7 +296,8 @@ std::vector<RECT> subtract(const RECT& r, const std::vector<RECT>& cover) {
 // Each host window shows its own window only: where one of ours above it covers it on the
 // screen, the pixels there are that window's, so the host window has a hole there (for the eye
 // and for the pointer) through which that window's own host window is seen and clicked,
-// whichever way the window manager stacks the two.
+// whichever way the window manager stacks the two; where no hole can be made (Wayland) it
+// shows nothing of the other window there.
 void reshape(const std::vector<uintptr_t>& order) {
     std::vector<RECT> above;
     int s = hostScale();
@@ -292,6 +309,8 @@ void reshape(const std::vector<uintptr_t>& order) {
         if (shape.size() == h.shape.size() && std::equal(shape.begin(), shape.end(), h.shape.begin(), same))
             continue;
         h.shape = shape;
+        h.covered = subtract(h.shown.rect, shape);
+        upload(h, h.shown.rect);
         Display* display;
         ::Window x;
         if (!xWindowOf(h, display, x)) continue;
@@ -506,6 +525,44 @@ void pressed(int button, bool down) {
     if (!g_buttons)
         // Windows let go of at the end of a press get their captions checked now.
         for (uintptr_t id : g_order) g_windows[id].kept = {};
+}
+
+Uint32 windowIdOf(unsigned long xwindow) {
+    for (auto& [id, h] : g_windows) {
+        Display* display;
+        ::Window x;
+        if (xWindowOf(h, display, x) && x == xwindow) return SDL_GetWindowID(h.window);
+    }
+    return 0;
+}
+
+bool checkRelease() {
+    if (!g_buttons || g_windows.empty()) return false;
+    HostWindow& h = g_windows.begin()->second;
+    Display* display;
+    ::Window x, root, child;
+    int rx, ry, wx, wy;
+    unsigned mask = 0;
+    if (!xWindowOf(h, display, x) || !XQueryPointer(display, x, &root, &child, &rx, &ry, &wx, &wy, &mask))
+        return false;
+    // What came before the answer is read first: the release may be among it.
+    if (XEventsQueued(display, QueuedAlready) > 0) return false;
+    bool any = false;
+    for (int b = 1; b <= 3; b++) {
+        unsigned held = b == 1 ? Button1Mask : b == 2 ? Button3Mask : Button2Mask;
+        if (!(g_buttons & (1u << b)) || (mask & held)) continue;
+        g_rootX = rx;
+        g_rootY = ry;
+        g_rootFresh = true;
+        Event e;
+        e.kind = EventKind::ButtonUp;
+        e.button = b;
+        pointerOf(SDL_GetWindowID(h.window), wx, wy, e.x, e.y, e.window);
+        pressed(b, false);
+        queueEvent(e);
+        any = true;
+    }
+    return any;
 }
 
 bool windowEvent(const SDL_WindowEvent& ev) {

@@ -195,6 +195,36 @@ TEST(OrderByRelevanceDifferential, OrdersAsThePlainDefinition) {
     }
 }
 
+// Searches that find more rows than one thread orders alone, ordered on the caller's thread and
+// shared out to four: the same order as the plain definition either way.
+TEST(OrderByRelevanceDifferential, LargeSearchesOnOneThreadAndOnFour) {
+    w16test::freshRoot();
+    std::mt19937 random(1031);
+    const std::vector<uint32_t> commonness = {0, 0, 0, 7, 7, 0xFFFF, COMMONNESS_LIMIT};
+    std::vector<datatest::Row> rows(100000);
+    for (datatest::Row& row : rows) {
+        row.subject = std::string(1, (char)(1 + random() % 3));
+        row.english = randomEnglish(random);
+        row.chinese = randomChinese(random);
+        row.flags = (int32_t)(commonness[random() % commonness.size()] << COMMONNESS_SHIFT);
+    }
+    EntryTable* table = datatest::makeTable(rows);
+    for (unsigned threads : {1u, 4u}) {
+        setOrderingThreads(threads);
+        for (const char* english : {"", "e", "water"}) {
+            SCOPED_TRACE(std::to_string(threads) + " threads, English '" + english + "'");
+            const uint32_t marked = searchEntries(table, english, nullptr);
+            gatherMarked(table);
+            const std::vector<Entry> expected = plainOrder(table, english, nullptr);
+            ASSERT_EQ(orderFound(table), marked);
+            ASSERT_EQ(shownRows(std::vector<Entry>(table->entries, table->entries + marked)),
+                      shownRows(expected));
+        }
+    }
+    setOrderingThreads(0);
+    freeEntryTable(table);
+}
+
 // The tiers themselves, on the cases that decide between them.
 TEST(OrderByRelevanceDifferential, TiersOfEnglishAndChineseTexts) {
     struct Case {

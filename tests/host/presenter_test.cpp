@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "event_text.h"
+#include "host/host_internal.h"
 #include "testroot.h"
 
 using namespace w16host;
@@ -59,15 +60,38 @@ TEST(HostPresenter, DirtyAreaIsTheUnionOfWhatChanged) {
     EXPECT_TRUE(after.right <= after.left || after.bottom <= after.top);
 }
 
+// The window system's two windows as the dictionary has them: the panel (12), topmost and
+// active, over the table (11).
+namespace {
+
+// This process's presenter: seamless, on SDL's dummy video driver, at the given scale.
+void seamlessOnDummy(const char* scale) {
+    w16test::freshRoot();
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("W16_PRESENTER", "seamless", 1);
+    setenv("W16_SCALE", scale, 1);
+    unsetenv("W16_SCREEN");
+}
+
+std::vector<TopWindow> panelOverTable(const RECT& panel, const RECT& table) {
+    std::vector<TopWindow> shown(2);
+    shown[0].id = 12;
+    shown[0].rect = panel;
+    shown[0].title = "panel";
+    shown[0].topmost = shown[0].active = true;
+    shown[1].id = 11;
+    shown[1].rect = table;
+    shown[1].title = "table";
+    return shown;
+}
+
+}  // namespace
+
 // The seamless presenter on SDL's dummy video driver: a borderless host window for each
 // top-level window, at its place and size times the scale; the window manager's doings and the
 // pointer come back for the window they concern.
 TEST(HostPresenter, SeamlessGivesEachTopLevelWindowAHostWindowOfItsOwn) {
-    w16test::freshRoot();
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-    setenv("W16_PRESENTER", "seamless", 1);
-    setenv("W16_SCALE", "2", 1);
-    unsetenv("W16_SCREEN");
+    seamlessOnDummy("2");
     ASSERT_TRUE(hasDisplay());
     EXPECT_TRUE(seamless());
     EXPECT_EQ(hostScale(), 2);
@@ -76,14 +100,7 @@ TEST(HostPresenter, SeamlessGivesEachTopLevelWindowAHostWindowOfItsOwn) {
     EXPECT_EQ(screen().width, work.w / 2) << "the screen is the host's work area, unscaled";
     EXPECT_EQ(screen().height, work.h / 2);
 
-    std::vector<TopWindow> shown(2);
-    shown[0].id = 12;
-    shown[0].rect = {50, 60, 90, 100};
-    shown[0].title = "panel";
-    shown[0].topmost = shown[0].active = true;
-    shown[1].id = 11;
-    shown[1].rect = {10, 20, 110, 70};
-    shown[1].title = "table";
+    std::vector<TopWindow> shown = panelOverTable({50, 60, 90, 100}, {10, 20, 110, 70});
     setTopWindowsSource([&] { return shown; });
     present();
     auto find = [](const char* title) -> SDL_Window* {
@@ -160,4 +177,44 @@ TEST(HostPresenter, SeamlessGivesEachTopLevelWindowAHostWindowOfItsOwn) {
     mouse(SDL_MOUSEMOTION, 30, 10);
     EXPECT_EQ(hosttest::drainQueue(), "move:45,25 release1:45,25 move:55,25")
         << "during the press from where it began; after it, where the window is";
+}
+
+// Where a host window can't be given a hole (no X shape here, as on Wayland) it shows nothing
+// of another window that covers it on the screen: never a ghost of the panel inside the table,
+// whichever place the host gives the two; once the panel moves off, the table's own pixels.
+TEST(HostPresenter, SeamlessShowsNoGhostOfAWindowAboveWhereNoHoleCanBeMade) {
+    seamlessOnDummy("1");
+    ASSERT_TRUE(seamless());
+    constexpr uint32_t kTable = 0x0000FF, kPanel = 0xFF0000;
+    auto paint = [](const RECT& r, uint32_t colour) {
+        for (int y = r.top; y < r.bottom; y++)
+            for (int x = r.left; x < r.right; x++) screen().row(y)[x] = colour;
+        markDirty(r);
+    };
+    std::vector<TopWindow> shown = panelOverTable({50, 40, 90, 60}, {10, 20, 110, 70});
+    setTopWindowsSource([&] { return shown; });
+    paint(shown[1].rect, kTable);
+    paint(shown[0].rect, kPanel);
+    present();
+    SDL_Window* table = nullptr;
+    for (Uint32 id = 1; id < 64 && !table; id++)
+        if (SDL_Window* w = SDL_GetWindowFromID(id); w && std::string(SDL_GetWindowTitle(w)) == "table") table = w;
+    ASSERT_TRUE(table);
+    // What the table's host window shows at a point of the screen, its frame shown at once.
+    auto shows = [&](int x, int y) {
+        present();
+        sdl::flush(true);
+        uint32_t pixel = 0;
+        SDL_Rect at = {x - 10, y - 20, 1, 1};
+        SDL_RenderReadPixels(SDL_GetRenderer(table), &at, SDL_PIXELFORMAT_RGB888, &pixel, 4);
+        return pixel & 0xFFFFFF;
+    };
+    EXPECT_EQ(shows(20, 30), kTable);
+    EXPECT_NE(shows(60, 50), kPanel) << "no ghost of the panel";
+    EXPECT_NE(shows(89, 59), kPanel);
+
+    shown[0].rect = {150, 40, 190, 60};
+    paint(shown[1].rect, kTable);
+    paint(shown[0].rect, kPanel);
+    EXPECT_EQ(shows(60, 50), kTable) << "the table's own pixels where the panel was";
 }

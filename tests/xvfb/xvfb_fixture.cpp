@@ -479,10 +479,13 @@ int Server::x(const std::vector<std::string>& argv, std::string* out) const {
     return runCommand(argv, environment(), out, 15000);
 }
 
-Picture Server::screenshot() const {
+Picture Server::screenshot(const std::string& window) const {
     std::string bytes, why;
     Picture picture;
-    if (x({"xwd", "-root", "-silent"}, &bytes) != 0 || !parseXwd(bytes, picture, &why))
+    std::vector<std::string> argv = {"xwd", "-silent"};
+    if (window.empty()) argv.push_back("-root");
+    else argv.insert(argv.end(), {"-id", window});
+    if (x(argv, &bytes) != 0 || !parseXwd(bytes, picture, &why))
         fprintf(stderr, "xwd: no picture of %s: %s\n", display_.c_str(), why.c_str());
     return picture;
 }

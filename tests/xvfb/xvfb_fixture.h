@@ -71,7 +71,8 @@ public:
 
     // A command of the X tools on this display.
     int x(const std::vector<std::string>& argv, std::string* out = nullptr) const;
-    Picture screenshot() const;
+    // The whole display, or one window of it (Xwayland, rootless, has no picture of its root).
+    Picture screenshot(const std::string& window = "") const;
     // Puts UTF-8 text on the CLIPBOARD selection (xclip stays behind as its owner).
     bool setClipboard(const std::string& utf8) const;
 

@@ -4,6 +4,8 @@
 
 #include "dialog_internal.h"
 #include "gdi/gdi_internal.h"
+#include "host/host.h"
+#include "user/core/core_internal.h"
 #include "user/core/resources_internal.h"
 
 namespace w16dlg {
@@ -224,6 +226,23 @@ void releaseOwners(Modal& modal) {
     HWND to = modal.returnTo;
     modal.returnTo = 0;
     if (to && IsWindow(to) && IsWindowEnabled(to)) SetActiveWindow(to);
+}
+
+RECT ownerWorkArea(HWND owner) {
+    HWND top = owner && IsWindow(owner) ? w16user::frameWindowOf(owner) : GetActiveWindow();
+    RECT r;
+    if (!top || !IsWindow(top)) return w16host::primaryWorkArea();
+    GetWindowRect(top, &r);
+    return w16host::workAreaOf(r);
+}
+
+void centreIn(HWND hwnd, const RECT& area) {
+    RECT r;
+    GetWindowRect(hwnd, &r);
+    int w = r.right - r.left, h = r.bottom - r.top;
+    SetWindowPos(hwnd, 0, area.left + (area.right - area.left - w) / 2,
+                 area.top + (area.bottom - area.top - h) / 2, 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 int runModal(HWND dlg, Modal& modal) {

@@ -45,6 +45,12 @@ void syncDefaultButton(HWND dlg);        // a focused push button is drawn as th
 void restoreFocus(HWND dlg);
 bool isMessageBox(HWND dlg);             // a MessageBox's box (from WM_INITDIALOG on)
 
+// Where the platform centres a window of its own for owner (a message box, the Task List): the
+// work area of the display owner is on, else the active window's, else the primary display's;
+// centred on the seam between two monitors it would lie half on each.
+RECT ownerWorkArea(HWND owner);
+void centreIn(HWND hwnd, const RECT& area);
+
 // The Task List ("Switch To..." of the system menu, Ctrl+Esc), over the frame window of from.
 void showTaskList(HWND from);
 

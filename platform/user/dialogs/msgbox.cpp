@@ -181,10 +181,11 @@ BOOL collectEnabled(HWND hwnd, LPARAM lParam) {
     return TRUE;
 }
 
-// The box itself: text and icon above a centred row of buttons, centred on the screen.
+// The box itself: text and icon above a centred row of buttons, centred on its owner's display.
 int showBox(const w16::MessageBoxCall& call) {
     Box box{call.style, iconOf(call.style), buttonsOf(call.style)};
-    int screenW = GetSystemMetrics(SM_CXSCREEN), screenH = GetSystemMetrics(SM_CYSCREEN);
+    RECT area = w16dlg::ownerWorkArea(call.owner);
+    int screenW = area.right - area.left, screenH = area.bottom - area.top;
     constexpr int margin = 16, iconSize = 32, buttonH = 28, gap = 12;
 
     HDC dc = GetDC(0);
@@ -250,11 +251,7 @@ int showBox(const w16::MessageBoxCall& call) {
     HINSTANCE instance = owner ? (HINSTANCE)GetWindowWord(owner, GWW_HINSTANCE) : 0;
     HWND dlg = w16dlg::create(instance, t, owner, boxProc, (LPARAM)&box, &modal);
     if (!dlg) return 0;
-    RECT wr;
-    GetWindowRect(dlg, &wr);
-    SetWindowPos(dlg, 0, (screenW - (wr.right - wr.left)) / 2,
-                 (screenH - (wr.bottom - wr.top)) / 2, 0, 0,
-                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    w16dlg::centreIn(dlg, area);
     if (call.style & (MB_TASKMODAL | MB_SYSTEMMODAL))
         EnumWindows(collectEnabled, (LPARAM)&modal.toDisable);
     else if (owner)

@@ -169,12 +169,9 @@ void showTaskList(HWND from) {
     modal.returnTo = owner;
     HWND dlg = create(0, t, owner, taskListProc, 0, &modal);
     if (!dlg) return;
-    RECT r;
-    GetWindowRect(dlg, &r);
-    // Centred, and above any always-on-top window, which would hide its rows.
-    SetWindowPos(dlg, HWND_TOPMOST, (GetSystemMetrics(SM_CXSCREEN) - (r.right - r.left)) / 2,
-                 (GetSystemMetrics(SM_CYSCREEN) - (r.bottom - r.top)) / 2, 0, 0,
-                 SWP_NOSIZE | SWP_NOACTIVATE);
+    centreIn(dlg, ownerWorkArea(owner));
+    // Above any always-on-top window, which would hide its rows.
+    SetWindowPos(dlg, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     if (owner) modal.toDisable.push_back(owner);
     g_choice = {};
     g_running = true;
