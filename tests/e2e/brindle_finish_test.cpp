@@ -2,8 +2,7 @@
 // 0x5C, a second installation told to keep the font resource it finds, and the items' icons in
 // Program Manager.
 #include "brindle_support.h"
-#include "gdi/gdi_internal.h"
-#include "input.h"
+#include "icon_places.h"
 
 using namespace bre2e;
 
@@ -45,39 +44,6 @@ TEST(BrindleFinish, KeepingTheOldResourceLeavesItAndSaysTheNewOneCantBeMade) {
     EXPECT_NE(fot.find("TTF=C:\\FIRST\\HANSH.TTF"), std::string::npos) << "the old one stays: " << fot;
 }
 
-namespace {
-
-// Where a 32x32 block of pixels stands in the picture, every place.
-int placesOf(const e2e::Picture& pic, const std::vector<uint32_t>& block) {
-    int found = 0;
-    for (int y = 0; y + 32 <= pic.height; ++y)
-        for (int x = 0; x + 32 <= pic.width; ++x) {
-            bool same = true;
-            for (int i = 0; i < 32 * 32 && same; ++i) same = pic.at(x + i % 32, y + i / 32) == block[i];
-            found += same;
-        }
-    return found;
-}
-
-// An icon as it looks on white, drawn on this process's own screen.
-std::vector<uint32_t> onWhite(HICON icon) {
-    HDC dc = GetDC(0);
-    RECT r{0, 0, 32, 32};
-    FillRect(dc, &r, (HBRUSH)GetStockObject(WHITE_BRUSH));
-    DrawIcon(dc, 0, 0, icon);
-    ReleaseDC(0, dc);
-    std::vector<uint32_t> px;
-    for (int i = 0; i < 32 * 32; ++i) px.push_back(w16test::pixel(i % 32, i / 32) & 0xFFFFFF);
-    return px;
-}
-
-HICON iconOfPicture(const std::string& file) {
-    std::string bytes = w16test::readFile(std::string(W16_SOURCE_DIR) + "/" + file);
-    if (bytes.empty()) throw std::runtime_error("missing picture " + file);
-    return w16gdi::iconFromBmp((const unsigned char*)bytes.data(), bytes.size());
-}
-
-}  // namespace
 
 // After an installation Program Manager shows the six items with the icons of the programs as
 // installed: Tarvolex's book, the shell's seal, Write's page for the three notes, Help's book.

@@ -8,19 +8,6 @@ using namespace bre2e;
 namespace {
 
 constexpr uint32_t kLightGrey = 0xC0C0C0;
-constexpr DWORD kBlock = 16384;
-
-// What an entry adds to the bar: a copy each byte twice (read and written), an expansion each
-// block of 16,384 it begins; a file that is not there nothing.
-uint64_t countOf(const std::string& disk, const DiskEntry& e) {
-    std::string bytes = w16test::readFile(disk + "/" + e.onDisk);
-    if (!fs::exists(disk + "/" + e.onDisk)) return 0;
-    if (!e.compressed) return 2 * (uint64_t)bytes.size();
-    if (bytes.size() < 4) return 0;
-    uint64_t length = (uint8_t)bytes[0] | (uint8_t)bytes[1] << 8 | (uint8_t)bytes[2] << 16 |
-                      (uint64_t)(uint8_t)bytes[3] << 24;
-    return (length + kBlock - 1) / kBlock * kBlock;
-}
 
 // The grey part's width in pixels along the middle of the bar.
 int greyWidth(const e2e::Picture& pic, const std::vector<int>& bar) {
@@ -62,7 +49,7 @@ TEST(BrindleProgress, TheBarGrowsWithTheBytesInstalledAndIsFullAtTheEnd) {
     for (const DiskEntry& entry : diskEntries()) {
         for (const std::string& name : missing)
             if (entry.onDisk == name) before.push_back(total);
-        total += countOf(disk, entry);
+        total += progressCountOf(disk, entry);
     }
     ASSERT_EQ(before.size(), missing.size());
 
@@ -76,10 +63,10 @@ TEST(BrindleProgress, TheBarGrowsWithTheBytesInstalledAndIsFullAtTheEnd) {
         std::vector<int> bar = e2e::rectOf(*e2e::child(*setup, 206));
         ASSERT_FALSE(overlap(bar, e2e::rectOf(*shown))) << "the box hides the bar";
         int width = bar[2] - bar[0];
-        // MulDiv(width, done / 1000, total / 1000), with no 16-bit bound; the bar shows the
-        // count before the step under way, the last block of the expansion before the box
-        double expected = (double)width * (double)((before[i] - kBlock) / 1000) / (double)(total / 1000);
-        EXPECT_NEAR(greyWidth(e2e::readPicture(box + ".png"), bar), expected, 1.0)
+        // the bar shows the count before the step under way, the last block of the expansion
+        // before the box
+        EXPECT_NEAR(greyWidth(e2e::readPicture(box + ".png"), bar),
+                    barWidthFor(width, before[i] - kExpansionBlock, total), 1.0)
             << before[i] << " of " << total << " bytes counted";
     }
 

@@ -7,6 +7,7 @@
 #include <signal.h>
 #include <sys/wait.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -157,6 +158,25 @@ inline std::string originalOf(const std::string& installedName) {
 // The bytes a file of the disk should have once installed.
 inline std::string installedBytes(const DiskEntry& e) {
     return w16test::readFile(e.compressed ? originalOf(e.installed) : diskFolder() + "/" + e.onDisk);
+}
+
+// What an entry of a disk adds to the bar: a copy each byte twice (read and written), an
+// expansion each block of 16,384 it begins; a file that is not there nothing.
+constexpr uint64_t kExpansionBlock = 16384;
+inline uint64_t progressCountOf(const std::string& disk, const DiskEntry& e) {
+    if (!fs::exists(disk + "/" + e.onDisk)) return 0;
+    std::string bytes = w16test::readFile(disk + "/" + e.onDisk);
+    if (!e.compressed) return 2 * (uint64_t)bytes.size();
+    if (bytes.size() < 4) return 0;
+    uint64_t length = (uint8_t)bytes[0] | (uint8_t)bytes[1] << 8 | (uint8_t)bytes[2] << 16 |
+                      (uint64_t)(uint8_t)bytes[3] << 24;
+    return (length + kExpansionBlock - 1) / kExpansionBlock * kExpansionBlock;
+}
+
+// The grey part's width for a count of the bar's total, as the installer computes it:
+// MulDiv(width, done / 1000, total / 1000), with no 16-bit bound.
+inline double barWidthFor(int width, uint64_t done, uint64_t total) {
+    return (double)width * (double)(done / 1000) / (double)(total / 1000);
 }
 
 // A copy of the build's disk in the session's root, for a test to take files away from.

@@ -9,6 +9,7 @@
 
 #include "journeys.h"
 #include "programs.h"
+#include "waiting.h"
 #include "x_peer.h"
 
 using namespace xvfbtest;
@@ -48,14 +49,7 @@ protected:
     // until one shows what the test waits for (or the deadline passes; the last one then).
     template <class F>
     tvjson::Value viewWhen(F shows, int timeoutMs = 10000) {
-        tvjson::Value last;
-        eventually([&] {
-            std::string json = views.take();
-            if (json.empty()) return true;   // no more dumps: the test fails on what it has
-            last = tvjson::parse(json);
-            return shows(last);
-        }, timeoutMs);
-        return last;
+        return xvfbtest::viewWhen(views, shows, timeoutMs);
     }
     tvjson::Value viewWhenActive(const char* cls) {
         return viewWhen([&](const tvjson::Value& v) {

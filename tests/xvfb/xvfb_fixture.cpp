@@ -6,6 +6,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -490,6 +494,32 @@ Picture Server::screenshot(const std::string& window) const {
     return picture;
 }
 
+Picture Server::grab(int left, int top, int width, int height) const {
+    Picture picture;
+    Display* peer = XOpenDisplay(display_.c_str());
+    if (!peer) return picture;
+    // Only what lies on the root: a request past its edge is an X error, and Xlib's own
+    // handler would end the test.
+    int right = std::min(left + width, DisplayWidth(peer, 0));
+    int bottom = std::min(top + height, DisplayHeight(peer, 0));
+    left = std::max(left, 0);
+    top = std::max(top, 0);
+    XImage* image = right > left && bottom > top
+                        ? XGetImage(peer, DefaultRootWindow(peer), left, top, (unsigned)(right - left),
+                                    (unsigned)(bottom - top), AllPlanes, ZPixmap)
+                        : nullptr;
+    if (image) {
+        picture = {left, top, right - left, bottom - top, {}};
+        picture.pixels.resize((size_t)picture.width * picture.height);
+        for (int y = 0; y < picture.height; y++)
+            for (int x = 0; x < picture.width; x++)
+                picture.pixels[(size_t)y * picture.width + x] = (uint32_t)XGetPixel(image, x, y) & 0xFFFFFF;
+        XDestroyImage(image);
+    }
+    XCloseDisplay(peer);
+    return picture;
+}
+
 bool Server::setClipboard(const std::string& utf8) const {
     std::string file = tempPath("clip");
     {
@@ -615,8 +645,13 @@ bool App::placed(int x, int y, int w, int h) {
 }
 
 void App::moveTo(int screenX, int screenY) const {
-    server_.x({"xdotool", "mousemove", "--sync", std::to_string(rootX(screenX) + scale_ / 2),
-               std::to_string(rootY(screenY) + scale_ / 2)});
+    std::string x = std::to_string(rootX(screenX) + scale_ / 2), y = std::to_string(rootY(screenY) + scale_ / 2);
+    // xdotool's --sync waits for a motion, and a move to where the pointer is makes none (a
+    // button at the place of the last box's): it would wait out its whole timeout.
+    std::string at;
+    server_.x({"xdotool", "getmouselocation"}, &at);
+    if (at.rfind("x:" + x + " y:" + y + " ", 0) == 0) return;
+    server_.x({"xdotool", "mousemove", "--sync", x, y});
 }
 
 void App::click(int screenX, int screenY) const {

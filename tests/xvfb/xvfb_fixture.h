@@ -11,11 +11,12 @@
 
 namespace xvfb {
 
-// A picture of the display: 0x00RRGGBB pixels, row-major.
+// A picture of the display, or of a part of it from (left, top): 0x00RRGGBB pixels, row-major,
+// read at the display's own coordinates.
 struct Picture {
-    int width = 0, height = 0;
+    int left = 0, top = 0, width = 0, height = 0;
     std::vector<uint32_t> pixels;
-    uint32_t at(int x, int y) const { return pixels[(size_t)y * width + x]; }
+    uint32_t at(int x, int y) const { return pixels[(size_t)(y - top) * width + (x - left)]; }
 };
 
 // Reads an XWD file (a ZPixmap of 24 or 32 bits a pixel, as xwd writes a true-colour display).
@@ -73,6 +74,9 @@ public:
     int x(const std::vector<std::string>& argv, std::string* out = nullptr) const;
     // The whole display, or one window of it (Xwayland, rootless, has no picture of its root).
     Picture screenshot(const std::string& window = "") const;
+    // A part of the display straight from the server, quick enough to follow a program at work
+    // (xwd takes a tenth of a second for the whole display); an empty picture when it failed.
+    Picture grab(int left, int top, int width, int height) const;
     // Puts UTF-8 text on the CLIPBOARD selection (xclip stays behind as its owner).
     bool setClipboard(const std::string& utf8) const;
 
