@@ -11,20 +11,10 @@
 #include <thread>
 
 #include "pixels.h"
+#include "waiting.h"
 #include "windows.h"
 
 namespace xvfbtest {
-
-// Asks until the answer is what the test waits for (at most timeoutMs): true when it came.
-template <class F>
-bool eventually(F holds, int timeoutMs = 10000) {
-    auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    for (;;) {
-        if (holds()) return true;
-        if (std::chrono::steady_clock::now() > until) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(25));
-    }
-}
 
 inline uint32_t rgbOf(COLORREF c) {
     return ((uint32_t)GetRValue(c) << 16) | ((uint32_t)GetGValue(c) << 8) | GetBValue(c);
@@ -77,16 +67,8 @@ public:
     // the last one then).
     template <class F>
     tvjson::Value viewWhen(F shows, int timeoutMs = 10000) {
-        tvjson::Value last;
-        eventually([&] {
-            std::string json = views->take();
-            if (json.empty()) {
-                ADD_FAILURE() << "the program gave no view: " << app->errors();
-                return true;   // the test fails on what it has
-            }
-            last = tvjson::parse(json);
-            return shows(last);
-        }, timeoutMs);
+        tvjson::Value last = xvfbtest::viewWhen(*views, shows, timeoutMs);
+        if (!last.find("windows")) ADD_FAILURE() << "the program gave no view: " << app->errors();
         return last;
     }
     // The program's own pictures of its screen (taken with its views) until one shows what the
