@@ -43,8 +43,13 @@ typedef int HFILE;
 #ifndef NULL
 #define NULL 0
 #endif
+// GLib's, met where the platform speaks to ATK, are the same values.
+#ifndef TRUE
 #define TRUE 1
+#endif
+#ifndef FALSE
 #define FALSE 0
+#endif
 #define HFILE_ERROR ((HFILE)-1)
 
 #define LOBYTE(w) ((BYTE)((w) & 0xFF))
