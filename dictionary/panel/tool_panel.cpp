@@ -25,6 +25,16 @@ int16_t panelToggle = 0;
 
 namespace {
 
+// The control that had the focus when the panel was last deactivated or minimized: given the
+// focus again (back from its icon, the Task List, a click on its caption), the panel hands it on
+// there, so that typing goes on where it was, and into the phrase field at first.
+HWND lastFocus = 0;
+
+void rememberFocus(HWND panel) {
+    HWND focus = GetFocus();
+    if (focus && IsChild(panel, focus)) lastFocus = focus;
+}
+
 void tellTable(int id) { SendMessage(mainWindow, WM_COMMAND, (WPARAM)id, 0); }
 
 void find(HWND panel) {
@@ -211,6 +221,19 @@ LRESULT DICWNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_DESTROY:
         PostQuitMessage(0);
         return 0;
+    case WM_ACTIVATE:
+        if (wParam == WA_INACTIVE) rememberFocus(window);
+        break;
+    case WM_SIZE:
+        if (wParam == SIZE_MINIMIZED) rememberFocus(window);   // an icon holds no focus
+        break;
+    case WM_SETFOCUS: {
+        HWND to = lastFocus && IsChild(window, lastFocus) && IsWindowEnabled(lastFocus)
+                      ? lastFocus
+                      : GetDlgItem(window, PANEL_PHRASE_ID);
+        if (to) SetFocus(to);
+        return 0;
+    }
     case WM_COMMAND:
         command(window, wParam);
         // The field tells it lost the focus when the panel is being deactivated (another

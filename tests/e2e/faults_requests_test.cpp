@@ -5,6 +5,7 @@
 #include <sys/socket.h>
 #include <sys/un.h>
 
+#include <algorithm>
 #include <chrono>
 
 #include "brindle_support.h"
@@ -92,6 +93,8 @@ TEST(Requests, EveryFieldOfARequestIsCheckedAndABadOneGetsAnErrorAnswer) {
          "post: field 4 out of range: \"99999999999999999999\""},
         {frame(fields({"post", "12", " 1", "2", "3"})), "post: field 2 out of range: \" 1\""},
         {frame(fields({"text", "12", "3"})), "text takes 1 fields, got 2"},
+        {frame(fields({"tops", "12"})), "tops takes no fields, got 1"},
+        {frame(fields({"switch"})), "switch takes 1 fields, got 0"},
         {frame(fields({"frobnicate", "1"})), "unknown request \"frobnicate\""},
         {frame(""), "no request"},
         {tooLong, "a frame of 2147483647 bytes"},
@@ -108,6 +111,9 @@ TEST(Requests, EveryFieldOfARequestIsCheckedAndABadOneGetsAnErrorAnswer) {
     std::vector<std::string> found = sendRaw(sock, frame(fields({"find", "1", "ksetup", "0", ""})));
     ASSERT_EQ(found.size(), 1u);
     EXPECT_NE(found[0], "0");
+    // The Task List's rows it offers another program: the Setup window among them.
+    std::vector<std::string> tops = sendRaw(sock, frame(fields({"tops"})));
+    EXPECT_NE(std::find(tops.begin(), tops.end(), found[0]), tops.end());
 
     w16test::writeFile(s.path("stop"), "");
     Exit e = installer.wait();

@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <thread>
 
-#include "pixels.h"
+#include "journeys.h"
 #include "programs.h"
 #include "waiting.h"
 #include "x_peer.h"

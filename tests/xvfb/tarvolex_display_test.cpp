@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <sstream>
 
-#include "pixels.h"
+#include "journeys.h"
 #include "programs.h"
 #include "windows.h"
 
@@ -213,10 +213,6 @@ TEST_F(TarvolexOnDisplay, ALineCopiedWithItsLineEndIsFoundWithFromClipboard) {
     EXPECT_EQ(tve2e::rowOf(*table, 0).english, "apple pie");
     EXPECT_GT(expectRowsShownAsTheyAre(shot, *app, after), 5);
     closeByKeyboard();
-}
-
-uint32_t rgbOf(COLORREF c) {
-    return ((uint32_t)GetRValue(c) << 16) | ((uint32_t)GetGValue(c) << 8) | GetBValue(c);
 }
 
 // Where a window's caption band shows its colour, left of the title.

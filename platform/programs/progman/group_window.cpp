@@ -3,6 +3,7 @@
 // a system-menu box, minimize and maximize boxes and a sizing frame; its items a grid of icons
 // in its client area. Closed, a group becomes an icon.
 #include <algorithm>
+#include <map>
 #include <string>
 
 #include "app.h"
@@ -19,9 +20,26 @@ constexpr DWORD kGroupStyle = WS_CHILD | WS_VISIBLE | WS_CAPTION | WS_SYSMENU | 
 
 int groupOf(HWND hwnd) { return (int)GetWindowWord(hwnd, GWW_ID) - kFirstGroupId; }
 
+// Where a person put a group's window (moved or sized it), by the group's name, in the main
+// window's content (scrolled) coordinates: the layout no longer places it, so sizing Program
+// Manager or adding an item leaves it as it was, as Windows 3.1's groups stay.
+std::map<std::string, RECT> g_placed;
+bool g_syncing = false;   // the layout is placing the windows
+int g_scrolled = 0;
+
 const Group* groupAt(int g) {
     const Groups& gs = app().groups;
     return g >= 0 && g < (int)gs.list.size() ? &gs.list[g] : nullptr;
+}
+
+void rememberPlace(HWND hwnd) {
+    const Group* group = groupAt(groupOf(hwnd));
+    if (g_syncing || !group || IsIconic(hwnd) || IsZoomed(hwnd)) return;
+    RECT r;
+    GetWindowRect(hwnd, &r);
+    POINT corners[2] = {{r.left, r.top}, {r.right, r.bottom}};
+    for (POINT& p : corners) ScreenToClient(GetParent(hwnd), &p);
+    g_placed[group->name] = {corners[0].x, corners[0].y + g_scrolled, corners[1].x, corners[1].y + g_scrolled};
 }
 
 int columnsFor(int width) { return std::max(1, width / kCellWidth); }
@@ -68,6 +86,10 @@ LRESULT CALLBACK groupProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     }
     case WM_SIZE:
         InvalidateRect(hwnd, nullptr, TRUE);   // the grid follows the width
+        rememberPlace(hwnd);
+        return 0;
+    case WM_MOVE:
+        rememberPlace(hwnd);
         return 0;
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK: {
@@ -122,9 +144,12 @@ void syncGroupWindows(HWND main, const Layout& layout, int scroll) {
     }
     for (HWND c : have)
         if (groupOf(c) >= (int)gs.list.size()) DestroyWindow(c);
+    g_syncing = true;
+    g_scrolled = scroll;
     for (size_t g = 0; g < gs.list.size() && g < layout.groupFrames.size(); ++g) {
         HWND c = GetDlgItem(main, kFirstGroupId + (int)g);
-        RECT f = layout.groupFrames[g];
+        auto placed = g_placed.find(gs.list[g].name);
+        RECT f = placed != g_placed.end() ? placed->second : layout.groupFrames[g];
         OffsetRect(&f, 0, -scroll);
         if (!c) {
             c = CreateWindow(kGroupClass, gs.list[g].name.c_str(), kGroupStyle, f.left, f.top,
@@ -139,6 +164,7 @@ void syncGroupWindows(HWND main, const Layout& layout, int scroll) {
             SetWindowPos(c, 0, f.left, f.top, f.right - f.left, f.bottom - f.top,
                          SWP_NOZORDER | SWP_NOACTIVATE);
     }
+    g_syncing = false;
     showCurrentGroup(main, GetActiveWindow() == main);
 }
 

@@ -116,6 +116,8 @@ private:
 };
 
 std::vector<HWND> topLevelWindows();   // z-order, top first
+// Those a person can switch to (a Task List's rows): shown, owned by none, with a caption.
+std::vector<HWND> switchableWindows();
 void offsetTree(Window* w, int dx, int dy);   // moves a window and its descendants (screen)
 POINT clientOrigin(const Window* w);          // of the parent's client area, for positions
 
@@ -282,6 +284,10 @@ struct RemoteWindows {
     HWND (*lastActivePopup)(HWND proxy) = nullptr;
     // FindWindow among their top-level windows: a proxy, or 0.
     HWND (*find)(LPCSTR className, LPCSTR windowName) = [](LPCSTR, LPCSTR) -> HWND { return 0; };
+    // The windows of theirs a Task List offers (proxies), and the switch to one, which its
+    // program carries out as its own Task List would.
+    std::vector<HWND> (*switchable)() = [] { return std::vector<HWND>{}; };
+    BOOL (*switchTo)(HWND proxy) = nullptr;
     void (*listen)() = [] {};   // takes their requests from the window system's start on
 };
 void setRemoteWindows(const RemoteWindows& remote);

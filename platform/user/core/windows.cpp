@@ -163,6 +163,14 @@ std::vector<HWND> topLevelWindows() {
     return out;
 }
 
+std::vector<HWND> switchableWindows() {
+    std::vector<HWND> out;
+    for (Window* c : desktop()->children)
+        if (reallyVisible(c) && !win(c->owner) && !c->text.empty() && !c->destroying)
+            out.push_back(c->hwnd);
+    return out;
+}
+
 void offsetTree(Window* w, int dx, int dy) {
     OffsetRect(&w->rect, dx, dy);
     OffsetRect(&w->client, dx, dy);

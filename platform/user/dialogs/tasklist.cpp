@@ -1,7 +1,7 @@
-// The Task List of the system menu's "Switch To..." and of Ctrl+Esc: the program's top-level
-// windows by their captions, the active one selected; Switch To (Enter, a double click) brings
-// the chosen one up (an icon is opened, asking it WM_QUERYOPEN), End Task closes it, Cancel
-// (Escape) leaves everything as it was.
+// The Task List of the system menu's "Switch To..." and of Ctrl+Esc: the top-level windows of
+// this program and of the others on the root, by their captions, the active one selected;
+// Switch To (Enter, a double click) brings the chosen one up (an icon is opened, asking it
+// WM_QUERYOPEN), End Task closes it, Cancel (Escape) leaves everything as it was.
 #include <algorithm>
 #include <map>
 #include <string>
@@ -20,7 +20,8 @@ constexpr int kListId = 100, kEndTaskId = 101;
 constexpr int kRowHeight = 16;
 
 struct Tasks {
-    std::vector<HWND> windows;
+    std::vector<HWND> windows;        // this program's, then the other programs' (proxies)
+    std::vector<std::string> captions;
     int selected = -1;
 };
 std::map<HWND, Tasks>& lists() {
@@ -34,13 +35,13 @@ std::string captionOf(HWND hwnd) {
     return buf;
 }
 
-// The windows a person can switch to: shown, top-level, owned by none, with a caption.
-std::vector<HWND> switchable() {
-    std::vector<HWND> out;
-    for (HWND h : w16user::topLevelWindows())
-        if (IsWindowVisible(h) && !GetWindow(h, GW_OWNER) && !captionOf(h).empty())
-            out.push_back(h);
-    return out;
+// The windows a person can switch to, as Windows 3.1's lists every program's: this program's
+// first, then those the other programs on the root offer.
+void gather(Tasks& t) {
+    t.windows = w16user::switchableWindows();
+    for (HWND h : w16user::remoteWindows().switchable()) t.windows.push_back(h);
+    t.captions.clear();
+    for (HWND h : t.windows) t.captions.push_back(captionOf(h));
 }
 
 void paintList(HWND hwnd, HDC hdc, const Tasks& t) {
@@ -58,7 +59,7 @@ void paintList(HWND hwnd, HDC hdc, const Tasks& t) {
         bool hot = (int)i == t.selected;
         if (hot) FillRect(hdc, &row, w16gdi::sysColorBrush(COLOR_HIGHLIGHT));
         SetTextColor(hdc, hot ? GetSysColor(COLOR_HIGHLIGHTTEXT) : text);
-        std::string caption = captionOf(t.windows[i]);
+        const std::string& caption = t.captions[i];
         TextOut(hdc, 2, row.top, caption.c_str(), (int)caption.size());
     }
     SelectObject(hdc, oldFont);
@@ -74,7 +75,7 @@ LRESULT listProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     Tasks& t = lists()[hwnd];
     switch (msg) {
     case WM_CREATE: {
-        t.windows = switchable();
+        gather(t);
         auto it = std::find(t.windows.begin(), t.windows.end(), GetActiveWindow());
         t.selected = t.windows.empty() ? -1 : it == t.windows.end() ? 0 : (int)(it - t.windows.begin());
         return 0;
@@ -169,6 +170,8 @@ void showTaskList(HWND from) {
     HWND dlg = create(0, t, owner, taskListProc, 0, &modal);
     if (!dlg) return;
     centreIn(dlg, ownerWorkArea(owner));
+    // Above any always-on-top window, which would hide its rows.
+    SetWindowPos(dlg, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     if (owner) modal.toDisable.push_back(owner);
     g_choice = {};
     g_running = true;
@@ -178,6 +181,13 @@ void showTaskList(HWND from) {
     if (!chosen || !IsWindow(chosen)) return;
     if (g_choice.endTask) {
         PostMessage(chosen, WM_CLOSE, 0, 0);
+        return;
+    }
+    // Another program's window: that program brings it up, as its own Task List would, and
+    // none of this program's is active any more (nor takes the host's keyboard back).
+    if (const w16user::RemoteWindows* remote = w16user::lookup(chosen).remote) {
+        w16user::activate(0, WA_INACTIVE);
+        remote->switchTo(chosen);
         return;
     }
     SetActiveWindow(GetLastActivePopup(chosen));

@@ -63,6 +63,7 @@ const Shape kShapes[] = {
     {"alive", Request::Alive, 0, {}, {}},
     {"text", Request::Text, 0, {}, {}},
     {"post", Request::Post, 3, {0, 0, LONG_MIN}, {kWord, kWord, LONG_MAX}},
+    {"switch", Request::Switch, 0, {}, {}},
 };
 
 bool flagField(const std::string& text, bool& on) {
@@ -95,6 +96,14 @@ bool parseRequest(const Fields& f, Request& r, std::string& why) {
         }
         r.className = f[2];
         r.title = f[4];
+        return true;
+    }
+    if (f[0] == "tops") {
+        r.op = Request::Tops;
+        if (f.size() != 1) {
+            why = "tops takes no fields, got " + std::to_string(f.size() - 1);
+            return false;
+        }
         return true;
     }
     for (const Shape& s : kShapes) {

@@ -19,7 +19,7 @@ std::string encodeFrame(const Fields& fields);
 Fields splitPayload(const std::string& payload);
 
 struct Request {
-    enum Op { Find, Pos, Show, Top, Popup, Alive, Text, Post } op = Find;
+    enum Op { Find, Pos, Show, Top, Popup, Alive, Text, Post, Tops, Switch } op = Find;
     HWND hwnd = 0;
     bool hasClass = false, hasTitle = false;   // find
     std::string className, title;

@@ -15,6 +15,8 @@
 //   alive <hwnd>                                         -> <BOOL>
 //   text <hwnd>                                          -> <text>
 //   post <hwnd> <msg> <wParam> <lParam>                  -> <BOOL>
+//   tops                                                 -> <hwnd>...  (the Task List's rows)
+//   switch <hwnd>                                        -> 1  (chosen in another's Task List)
 // Every field is checked (frames.cpp): a request that is not one of these, or any of whose
 // fields is not what it takes, gets the reply  error <reason>.
 // An insertAfter of another program's proxy is sent as the owner's handle when both belong to
@@ -134,6 +136,11 @@ Fields handle(const Request& r) {
         }
         return {"0"};
     }
+    if (r.op == Request::Tops) {
+        Fields tops;
+        for (HWND t : switchableWindows()) tops.push_back(str(t));
+        return tops;
+    }
     HWND h = r.hwnd;
     const long* a = r.args;
     if (!win(h)) return {"0"};
@@ -157,6 +164,13 @@ Fields handle(const Request& r) {
     case Request::Post:
         if (carriesPointer(win(h), (UINT)a[0])) return {"0"};
         return {str(PostMessage(h, (UINT)a[0], (WPARAM)a[1], (LPARAM)a[2]))};
+    case Request::Switch:
+        // As this program's own Task List switches: its last active popup up, an icon opened;
+        // then its host window takes the keyboard.
+        SetActiveWindow(GetLastActivePopup(h));
+        if (IsIconic(h)) ShowWindow(h, SW_RESTORE);
+        w16host::raiseHostWindow();
+        return {"1"};
     default: return {"0"};
     }
 }
@@ -389,6 +403,28 @@ HWND findRemoteOrLocal(LPCSTR className, LPCSTR windowName) {
     for (const Asking& a : asked)
         if (HWND remote = (HWND)num(a.reply, 0, 65535)) return proxyFor(a.pid, remote);
     return 0;
+}
+
+std::vector<HWND> remoteSwitchable() {
+    std::vector<Asking> asked;
+    for (int pid : otherPrograms()) {
+        asked.emplace_back();
+        asked.back().pid = pid;
+    }
+    askEach(asked, {"tops"}, nullptr);
+    std::vector<HWND> out;
+    for (const Asking& a : asked)
+        for (const std::string& f : a.reply) {
+            long remote = 0;
+            if (numberField(f, 1, 65535, remote))
+                if (HWND proxy = proxyFor(a.pid, (HWND)remote)) out.push_back(proxy);
+        }
+    return out;
+}
+
+BOOL remoteSwitchTo(HWND proxy) {
+    Fields reply;
+    return askAbout(proxy, "switch", {}, reply);
 }
 
 bool remoteSetWindowPos(HWND proxy, HWND after, int x, int y, int cx, int cy, UINT flags) {

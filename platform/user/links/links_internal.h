@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "w16hooks.h"
 #include "windows.h"
@@ -32,6 +33,9 @@ HWND remoteLastActivePopup(HWND proxy);
 BOOL remoteIsWindow(HWND proxy);
 int remoteGetText(HWND proxy, LPSTR out, int size);
 BOOL remotePostMessage(HWND proxy, UINT msg, WPARAM wParam, LPARAM lParam);
+// The windows of the other programs that a Task List offers, as proxies; and the switch to one.
+std::vector<HWND> remoteSwitchable();
+BOOL remoteSwitchTo(HWND proxy);
 
 // ---- automation ----------------------------------------------------------------------------
 void registerAutomation();

@@ -16,6 +16,8 @@ void registerLinks() {
     remote.bringToTop = remoteBringToTop;
     remote.lastActivePopup = remoteLastActivePopup;
     remote.find = findRemoteOrLocal;
+    remote.switchable = remoteSwitchable;
+    remote.switchTo = remoteSwitchTo;
     // At the window system's start: the reader's bridge, then the requests of other programs.
     remote.listen = [] {
         registerAccess();
