@@ -1,6 +1,7 @@
 // The request frames of the instance sockets on any bytes, as another program could send them:
 // the checks never fail on a frame, a request they accept names a known operation with every
-// number in its range, and one encoded again reads back the same.
+// number in its range and a window where it takes one, and one encoded again reads back the
+// same.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -20,7 +21,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (why.empty()) abort();
         return 0;
     }
-    if (request.op != w16user::Request::Find && request.hwnd == 0) abort();
+    // Only the requests about all of a program's windows name none.
+    bool aboutAll = request.op == w16user::Request::Find || request.op == w16user::Request::Tops;
+    if (!aboutAll && request.hwnd == 0) abort();
     std::string again = w16user::encodeFrame(fields);
     if (again != bytes) abort();
     w16user::Request reread;

@@ -37,6 +37,9 @@ struct Event {
     int vk = 0;             // Windows virtual key (key events)
     unsigned mods = 0;      // modifiers held
     bool repeat = false;
+    // KeyUp: let go because the host window lost the keyboard (the window manager took a key,
+    // as Alt+Tab), not by the person: an Alt let go so was not tapped alone.
+    bool lostKeyboard = false;
     // Key events: the key as the host names it (X11: its keysym, the keysym's name and the key
     // code), for a screen reader; 0 and "" where the host has no such names.
     unsigned keysym = 0;

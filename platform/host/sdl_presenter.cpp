@@ -192,6 +192,7 @@ void releaseModifiers() {
         up.kind = EventKind::KeyUp;
         up.vk = vk;
         up.mods = g_heldModifiers;
+        up.lostKeyboard = true;
         queueEvent(up);
     }
 }
@@ -229,6 +230,9 @@ bool translate(const SDL_Event& ev) {
         e.keysym = g_xKey.keysym;
         e.keyName = g_xKey.name;
         e.keycode = g_xKey.keycode;
+        // A release the X server never sent is SDL's own, made as a window of ours gets the
+        // keyboard back from a window manager that took the keys (Alt+Tab): not the person's.
+        if (!down && !e.keycode && driverX11()) e.lostKeyboard = true;
         g_xKey = {};
         break;
     }

@@ -172,6 +172,30 @@ TEST_F(Seamless, AClipboardRequestFromAWindowAlreadyGoneLeavesTheProgramWorking)
     EXPECT_EQ(app->errors().find("X Error"), std::string::npos) << app->errors();
 }
 
+// Alt+Tab, which the window manager takes, from the panel to the table; then the arrow keys go
+// to the table, as after any other switch. The Alt the table never saw pressed is no Alt tap:
+// no menu of the panel opens.
+TEST_F(Seamless, AfterTheWindowManagersAltTabTheArrowsScrollTheTable) {
+    startWith(1);
+    viewWhenActive("tvDict");
+    // openbox lets an Alt+Tab pass now and then just after it has shown or focused a window: the
+    // person presses it again.
+    bool switched = false;
+    for (int tries = 0; tries < 5 && !switched; ++tries) {
+        app->key("alt+Tab");
+        switched = eventually([&] { return activeHostWindow(server) == table.id; }, 2000);
+    }
+    ASSERT_TRUE(switched) << "openbox did not switch to the table";
+    viewWhenActive("TARVOLEX");
+    app->key("Down");
+    tvjson::Value after = viewWhen([&](const tvjson::Value& v) {
+        return tve2e::rowOf(*tve2e::topLevel(v, "TARVOLEX"), 0).number == "2";
+    });
+    for (const tvjson::Value& w : after["windows"].items)
+        EXPECT_FALSE(w["class"].text == "#32768" && w["visible"].boolean) << "a menu opened";
+    EXPECT_EQ(tve2e::rowOf(*tve2e::topLevel(after, "TARVOLEX"), 0).number, "2");
+}
+
 // The table's thumb pressed and dragged as a hand drags it: to the middle of the track the
 // middle rows come, and past the bottom of the table's host window (the pointer elsewhere on
 // the host's screen, as Windows' capture keeps it) the last ones.

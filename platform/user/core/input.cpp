@@ -108,7 +108,7 @@ void keyEvent(const w16host::Event& e) {
     } else if (down) {
         g_altAlone = false;
     } else if (vk == VK_MENU) {
-        g_altTapped = g_altAlone;
+        g_altTapped = g_altAlone && !e.lostKeyboard;
         g_altAlone = false;
     }
     if (down && !wasDown) g_keys[vk] ^= 0x01;
