@@ -37,6 +37,8 @@ const std::vector<HostDisplay>& displays();
 SDL_Rect desktop();
 SDL_Rect workArea();
 int densityScale();
+// Whether SDL's video is the driver named so ("x11", "wayland").
+bool driverIs(const char* name);
 // Whether host windows go where they are put (not on Wayland, where the compositor places them).
 bool placesWindows();
 // The connection to the display is gone (the compositor or X server ended): nothing more is

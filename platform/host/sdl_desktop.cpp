@@ -23,11 +23,6 @@ constexpr int kUnknownBar = 32;
 // The smallest screen the programs are made for: no scale may leave less.
 constexpr int kLeastWidth = 640, kLeastHeight = 480;
 
-bool driverIs(const char* name) {
-    const char* d = SDL_GetCurrentVideoDriver();
-    return d && strcmp(d, name) == 0;
-}
-
 // A connection of our own to DISPLAY's server, for what SDL does not ask it (closed after).
 template <class F>
 void withX(F use) {
@@ -115,6 +110,11 @@ SDL_Rect desktop() {
 }
 
 SDL_Rect workArea() { return displays()[0].work; }
+
+bool driverIs(const char* name) {
+    const char* d = SDL_GetCurrentVideoDriver();
+    return d && strcmp(d, name) == 0;
+}
 
 bool placesWindows() { return !driverIs("wayland"); }
 

@@ -32,11 +32,6 @@ bool g_framePending = false;
 bool g_seamless = false;
 bool g_lost = false;
 
-bool driverX11() {
-    const char* d = SDL_GetCurrentVideoDriver();
-    return d && strcmp(d, "x11") == 0;
-}
-
 // The display went away (its server or compositor ended): the program closes as if its windows
 // were closed, and nothing more is asked of the connection.
 void connectionLost() {
@@ -197,15 +192,13 @@ void releaseModifiers() {
     }
 }
 
-bool onWayland() { return strcmp(SDL_GetCurrentVideoDriver(), "wayland") == 0; }
-
 // A Wayland compositor turns the caret's rectangle into a place on its screen as the window
 // lies when it is given (GNOME's still growing into view at its focus), and SDL sends no
 // rectangle equal to the last: given afresh as a composition begins, the candidates open by
 // the caret where the window is now.
 void giveSpotAfresh() {
     RECT spot;
-    if (!onWayland() || !textInputSpot(spot)) return;
+    if (!driverIs("wayland") || !textInputSpot(spot)) return;
     SDL_Rect none = {0, 0, 0, 0};
     SDL_SetTextInputRect(&none);
     if (g_seamless) windows::setTextInputSpot(spot);
@@ -232,7 +225,7 @@ bool translate(const SDL_Event& ev) {
         e.keycode = g_xKey.keycode;
         // A release the X server never sent is SDL's own, made as a window of ours gets the
         // keyboard back from a window manager that took the keys (Alt+Tab): not the person's.
-        if (!down && !e.keycode && driverX11()) e.lostKeyboard = true;
+        if (!down && !e.keycode && driverIs("x11")) e.lostKeyboard = true;
         g_xKey = {};
         break;
     }
@@ -275,7 +268,7 @@ bool translate(const SDL_Event& ev) {
                                                             : 0;
         if (!e.button) return false;
         // On X the seamless presenter has its buttons from the X events themselves.
-        if (g_seamless && driverX11()) return false;
+        if (g_seamless && driverIs("x11")) return false;
         if (g_seamless) {
             // The press begins before its point is taken, and ends after.
             bool down = e.kind == EventKind::ButtonDown;
@@ -290,7 +283,7 @@ bool translate(const SDL_Event& ev) {
     case SDL_QUIT:
         // Nothing else sends it here (no signal handlers, no quit on the last window): SDL's
         // word that the compositor went away.
-        if (strcmp(SDL_GetCurrentVideoDriver(), "wayland") == 0) {
+        if (driverIs("wayland")) {
             connectionLost();
             return true;
         }
@@ -308,7 +301,7 @@ bool translate(const SDL_Event& ev) {
         // A compositor takes text-input-v3's enable only from a surface it has given the
         // keyboard, and SDL sends it once, at the start, before any has it: again now, or
         // every key reaches the program past the input method.
-        if (ev.window.event == SDL_WINDOWEVENT_FOCUS_GAINED && onWayland()) {
+        if (ev.window.event == SDL_WINDOWEVENT_FOCUS_GAINED && driverIs("wayland")) {
             SDL_StopTextInput();
             SDL_StartTextInput();
         }
@@ -357,7 +350,7 @@ bool initVideo() {
         return false;
     }
     atexit(SDL_Quit);
-    if (const char* driver = SDL_GetCurrentVideoDriver(); driver && !strcmp(driver, "x11")) {
+    if (driverIs("x11")) {
         XErrorHandler was = XSetErrorHandler(xError);
         if (was != xError) g_xDefault = was;
     }

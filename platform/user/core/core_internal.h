@@ -18,10 +18,6 @@ namespace w16host {
 struct Event;
 }
 
-namespace w16host {
-struct Event;
-}
-
 namespace w16user {
 
 // ---- classes -------------------------------------------------------------------------------
