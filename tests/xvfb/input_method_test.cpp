@@ -377,6 +377,41 @@ TEST_P(Pinyin, TheCompositionShowsAtTheCaretAndItsCommitFindsTheEntries) {
     if (!unchecked.empty()) GTEST_SKIP() << "all else passed; unchecked: " << unchecked;
 }
 
+// Pinyin typed while the table window itself has the keyboard (its caption clicked): the
+// composition has no place there, the rows stay as they were, and back in the field the next
+// word is composed and found.
+TEST_P(Pinyin, ComposedOverTheTableLeavesItsRowsAndTheFieldGoesOn) {
+    if (native(GetParam().desktop))
+        GTEST_SKIP() << "a native Wayland window's caption is not where this test can click it "
+                        "(the compositor places the window, and weston's or GNOME's bar may cover it)";
+    const tvjson::Value* table = tve2e::topLevel(last, "TARVOLEX");
+    ASSERT_TRUE(table);
+    tve2e::Row before = tve2e::rowOf(*table, 0);
+    Box t = boxOf(*table);
+    app->click(t.left + 120, t.top + 9);
+    last = until([](const tvjson::Value& d) { return (*tve2e::topLevel(d, "TARVOLEX"))["active"].boolean; });
+    ASSERT_TRUE((*tve2e::topLevel(last, "TARVOLEX"))["active"].boolean) << "the table was not activated";
+    app->type("ni");
+    app->key("Escape");
+    last = until([](const tvjson::Value&) { return true; });
+    ASSERT_TRUE(last.find("windows")) << "the program ended: " << app->errors();
+    tve2e::Row after = tve2e::rowOf(*tve2e::topLevel(last, "TARVOLEX"), 0);
+    EXPECT_EQ(after.english, before.english);
+    EXPECT_EQ(after.chinese, before.chinese);
+
+    Box f = boxOf(field(last));
+    app->click(f.midX(), f.midY());
+    last = until([](const tvjson::Value& d) { return field(d)["focus"].boolean; });
+    compose("pingguo");
+    std::string shown = GetParam().framework == xvfb::InputMethod::IBus ? "蘋果" : "ping guo";
+    last = until([&](const tvjson::Value& d) { return composing(d) == shown; });
+    app->key("space");
+    last = until([](const tvjson::Value& d) { return textOf(d) == "蘋果" && composing(d).empty(); });
+    app->key("Return");
+    last = until([](const tvjson::Value& d) { return found(d, "蘋果"); });
+    EXPECT_TRUE(found(last, "蘋果")) << app->errors();
+}
+
 TEST_P(Pinyin, SimplifiedIsLookedUpAsTraditionalAndWhatBig5LacksIsRefused) {
     // 以后 committed as ibus-libpinyin types it (Simplified) is 以後 in the field.
     compose("yihou");
